@@ -1,0 +1,203 @@
+#include "admincommands.h"
+
+#include "app/democompany.h"
+#include "app/passwords.h"
+#include "app/users.h"
+#include "data/apppaths.h"
+#include "data/connection.h"
+#include "data/databases.h"
+#include "data/dberror.h"
+#include "data/migrations.h"
+#include "data/settings.h"
+
+#include <QDate>
+#include <QSqlQuery>
+
+#include <stdexcept>
+
+namespace stokdepo::admin {
+
+namespace {
+
+const QStringList kFlags{QStringLiteral("--password-stdin"), QStringLiteral("--help")};
+
+QString required(const Invocation &invocation, const QString &name)
+{
+    const QString value = invocation.option(name);
+    if (value.trimmed().isEmpty())
+        throw std::invalid_argument(QStringLiteral("%1 verilmedi.").arg(name).toStdString());
+    return value;
+}
+
+QString readPassword(const Invocation &invocation, QTextStream &in)
+{
+    if (!invocation.has(QStringLiteral("--password-stdin")))
+        throw std::invalid_argument("Şifre --password-stdin ile standart girdiden verilmeli.");
+    QString line = in.readLine();
+    while (line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
+    return line;
+}
+
+ConnectionSettings settingsOf(const Invocation &invocation)
+{
+    const QString file = invocation.option(QStringLiteral("--settings"));
+    return ConnectionSettings::read(SettingsFile(file.isEmpty() ? AppPaths::settingsFilePath() : file));
+}
+
+// The company-list database, which must already exist unless `create`.
+void openList(Connection &list, const ConnectionSettings &settings, bool create)
+{
+    list.arm();
+    if (!create && !databaseExists(settings, settings.companyListDb))
+        throw DbError(DbError::Kind::Connection,
+                      QStringLiteral("Şirket listesi veritabanı \"%1\" yok. Önce \"stokdepo-admin init\" ya da "
+                                     "\"stokdepo-admin demo\" çalıştırın.").arg(settings.companyListDb));
+    openCompanyList(list, settings, create);
+    list.ensureWritable();
+}
+
+int init(const Invocation &invocation, QTextStream &in, QTextStream &out)
+{
+    NewUser admin{required(invocation, QStringLiteral("--admin")), required(invocation, QStringLiteral("--name")),
+                  readPassword(invocation, in), Rights::all()};
+    const ConnectionSettings settings = settingsOf(invocation);
+    Connection list(QStringLiteral("qsirket"));
+    openList(list, settings, true);
+    addUser(list, admin);
+    out << QStringLiteral("Şirket listesi hazır (%1); yönetici \"%2\" eklendi.\n").arg(settings.companyListDb, admin.shortName);
+    return 0;
+}
+
+int companyAdd(const Invocation &invocation, QTextStream &out)
+{
+    const QString name = required(invocation, QStringLiteral("--name"));
+    bool yearOk = false;
+    const int year = required(invocation, QStringLiteral("--year")).toInt(&yearOk);
+    if (!yearOk || year < 1900 || year > 9999)
+        throw std::invalid_argument("--year bir yıl olmalı (ör. 2026).");
+    const QString dbName = required(invocation, QStringLiteral("--db"));
+    const ConnectionSettings settings = settingsOf(invocation);
+    Connection list(QStringLiteral("qsirket"));
+    openList(list, settings, false);
+    createCompany(list, settings, name, year, dbName);
+    out << QStringLiteral("\"%1\" (%2) şirketi \"%3\" veritabanında oluşturuldu.\n").arg(name).arg(year).arg(dbName);
+    return 0;
+}
+
+int userAdd(const Invocation &invocation, QTextStream &in, QTextStream &out)
+{
+    const QString rights = invocation.option(QStringLiteral("--rights"));
+    NewUser user{required(invocation, QStringLiteral("--short")), required(invocation, QStringLiteral("--name")),
+                 readPassword(invocation, in), rights.isEmpty() ? Rights::all() : Rights::parse(rights)};
+    const ConnectionSettings settings = settingsOf(invocation);
+    Connection list(QStringLiteral("qsirket"));
+    openList(list, settings, false);
+    addUser(list, user);
+    out << QStringLiteral("Kullanıcı \"%1\" eklendi.\n").arg(user.shortName);
+    return 0;
+}
+
+int demo(const Invocation &invocation, QTextStream &out)
+{
+    const ConnectionSettings settings = settingsOf(invocation);
+    const DemoResult result = createDemoCompany(settings, QDate::currentDate().year());
+    out << result.message << '\n';
+    return 0;
+}
+
+int migrateAll(const Invocation &invocation, QTextStream &out)
+{
+    const ConnectionSettings settings = settingsOf(invocation);
+    Connection list(QStringLiteral("qsirket"));
+    openList(list, settings, false); // opening brings the list itself up to date
+    out << QStringLiteral("Şirket listesi \"%1\": şema %2.\n").arg(settings.companyListDb).arg(readSchemaVersion(list));
+
+    QSqlQuery companies = list.exec(QStringLiteral("SELECT SirketAdi, DBAdi FROM sirketler ORDER BY CalismaYili DESC, SirketAdi"));
+    QList<QPair<QString, QString>> names;
+    while (companies.next())
+        names.append({companies.value(0).toString(), companies.value(1).toString()});
+    int failures = 0;
+    for (const auto &[company, dbName] : names) {
+        try {
+            Connection books(QStringLiteral("bag"));
+            books.arm();
+            books.open(settings, dbName);
+            const int steps = migrate(books, SchemaPlan::company());
+            out << QStringLiteral("\"%1\" (%2): %3 adım, şema %4.\n").arg(company, dbName).arg(steps).arg(readSchemaVersion(books));
+        } catch (const DbError &error) {
+            ++failures;
+            out << QStringLiteral("\"%1\" (%2): HATA: %3\n").arg(company, dbName, error.message());
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+} // namespace
+
+Invocation parse(const QStringList &arguments)
+{
+    Invocation invocation;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (!argument.startsWith(QLatin1String("--"))) {
+            invocation.words << argument;
+        } else if (kFlags.contains(argument)) {
+            invocation.flags << argument;
+        } else if (i + 1 < arguments.size()) {
+            invocation.options.insert(argument, arguments.at(++i));
+        } else {
+            throw std::invalid_argument(QStringLiteral("%1 için bir değer bekleniyordu.").arg(argument).toStdString());
+        }
+    }
+    return invocation;
+}
+
+int run(const Invocation &invocation, QTextStream &in, QTextStream &out, QTextStream &err)
+{
+    AppPaths::setProgramName(QStringLiteral("stokdepo")); // the desktop program's settings file
+    const QString command = invocation.words.join(QLatin1Char(' '));
+    if (command.isEmpty() || invocation.has(QStringLiteral("--help"))) {
+        out << usage();
+        return command.isEmpty() && !invocation.has(QStringLiteral("--help")) ? 2 : 0;
+    }
+    try {
+        if (command == QLatin1String("init"))
+            return init(invocation, in, out);
+        if (command == QLatin1String("company add"))
+            return companyAdd(invocation, out);
+        if (command == QLatin1String("user add"))
+            return userAdd(invocation, in, out);
+        if (command == QLatin1String("demo"))
+            return demo(invocation, out);
+        if (command == QLatin1String("migrate"))
+            return migrateAll(invocation, out);
+    } catch (const std::invalid_argument &) {
+        throw;
+    } catch (const std::exception &error) {
+        err << QStringLiteral("Hata: ") << QString::fromUtf8(error.what()) << '\n';
+        return 1;
+    }
+    throw std::invalid_argument(QStringLiteral("Bilinmeyen komut: \"%1\".").arg(command).toStdString());
+}
+
+QString usage()
+{
+    return QStringLiteral(
+        "Kullanım: stokdepo-admin [--settings DOSYA] KOMUT [SEÇENEKLER]\n"
+        "\n"
+        "  init --admin KISAAD --name \"AD SOYAD\" --password-stdin\n"
+        "        Şirket listesi veritabanını (yoksa) oluşturur ve yöneticiyi ekler.\n"
+        "  company add --name AD --year YIL --db VERITABANI\n"
+        "        Şirket veritabanını oluşturur ve şirket listesine ekler.\n"
+        "  user add --short KISAAD --name \"AD SOYAD\" [--rights ekle,sil,duzelt,yonet] --password-stdin\n"
+        "        Kullanıcı ekler (yetki verilmezse dördü de verilir).\n"
+        "  demo\n"
+        "        Yoksa örnek şirket listesini (kullanıcı demo / şifre demo) ve \"Demo Kurum\" şirketini oluşturur.\n"
+        "  migrate\n"
+        "        Şirket listesini ve kayıtlı bütün şirket veritabanlarını güncel şemaya getirir.\n"
+        "\n"
+        "Ayar dosyası verilmezse programın kendi ayar dosyası (stokdepo.Ini) kullanılır.\n");
+}
+
+} // namespace stokdepo::admin

@@ -1,0 +1,118 @@
+#include "databases.h"
+
+#include "connection.h"
+#include "dberror.h"
+#include "migrations.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace stokdepo {
+
+namespace {
+
+// PostgreSQL: a connection to the server's maintenance database, for creating and finding databases.
+class ServerConnection {
+public:
+    explicit ServerConnection(const ConnectionSettings &settings) : m_connection(QStringLiteral("sunucu"))
+    {
+        m_connection.arm();
+        m_connection.open(settings, QStringLiteral("postgres"));
+    }
+    Connection &operator*() { return m_connection; }
+    Connection *operator->() { return &m_connection; }
+
+private:
+    Connection m_connection;
+};
+
+QString quotedIdentifier(const QString &name)
+{
+    Connection::checkDatabaseName(name); // letters, digits and "_" only: nothing to escape
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+// Removes a database this very call created, when making its schema failed.
+void dropJustCreated(const ConnectionSettings &settings, const QString &databaseName)
+{
+    try {
+        if (settings.engine == Engine::SQLite) {
+            const QString path = Connection::sqliteFilePath(settings.server, databaseName);
+            for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                QFile::remove(path + suffix);
+        } else {
+            ServerConnection server(settings);
+            server->exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quotedIdentifier(databaseName)));
+        }
+    } catch (...) {
+        // the original error matters more
+    }
+}
+
+} // namespace
+
+bool databaseExists(const ConnectionSettings &settings, const QString &databaseName)
+{
+    Connection::checkDatabaseName(databaseName);
+    if (settings.engine == Engine::SQLite)
+        return QFileInfo::exists(Connection::sqliteFilePath(settings.server, databaseName));
+    ServerConnection server(settings);
+    return server->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {databaseName}).toInt() > 0;
+}
+
+void createEmptyDatabase(const ConnectionSettings &settings, const QString &databaseName)
+{
+    if (databaseExists(settings, databaseName))
+        throw DbError(DbError::Kind::DuplicateKey, QStringLiteral("\"%1\" adında bir veritabanı zaten var.").arg(databaseName));
+    if (settings.engine == Engine::SQLite) {
+        Connection file(QStringLiteral("yeni"));
+        file.arm();
+        file.open(settings, databaseName, Connection::OpenMode::CreateIfMissing);
+        return;
+    }
+    ServerConnection server(settings);
+    server->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LOCALE_PROVIDER icu "
+                                "ICU_LOCALE 'tr-TR' LOCALE 'C.UTF-8'")
+                     .arg(quotedIdentifier(databaseName)));
+}
+
+void openCompanyList(Connection &companyList, const ConnectionSettings &settings, bool create)
+{
+    const QString name = settings.companyListDb;
+    if (create && !databaseExists(settings, name))
+        createEmptyDatabase(settings, name);
+    companyList.open(settings, name);
+    prepareOnOpen(companyList, SchemaPlan::companyList());
+}
+
+void openCompany(Connection &company, const ConnectionSettings &settings, const QString &databaseName)
+{
+    company.open(settings, databaseName);
+    prepareOnOpen(company, SchemaPlan::company());
+}
+
+void createCompany(const Connection &companyList, const ConnectionSettings &settings, const QString &companyName,
+                   int workingYear, const QString &databaseName)
+{
+    companyList.ensureWritable();
+    if (companyName.trimmed().isEmpty())
+        throw DbError(DbError::Kind::General, QStringLiteral("Şirket adı boş olamaz."));
+    if (companyList.scalar(QStringLiteral("SELECT COUNT(*) FROM sirketler WHERE DBAdi = ?"), {databaseName}).toInt() > 0)
+        throw DbError(DbError::Kind::DuplicateKey,
+                      QStringLiteral("\"%1\" veritabanı şirket listesinde zaten kayıtlı.").arg(databaseName));
+
+    createEmptyDatabase(settings, databaseName);
+    try {
+        Connection company(QStringLiteral("yeni-sirket"));
+        company.arm();
+        company.open(settings, databaseName);
+        createSchema(company, SchemaPlan::company());
+    } catch (...) {
+        dropJustCreated(settings, databaseName); // no empty, unregistered database stays behind
+        throw;
+    }
+    companyList.exec(QStringLiteral("INSERT INTO sirketler (SirketAdi, CalismaYili, DBAdi) VALUES (?, ?, ?)"),
+                     {companyName.trimmed(), workingYear, databaseName});
+}
+
+} // namespace stokdepo
