@@ -121,52 +121,47 @@ void Connection::close()
     }
 }
 
-QSqlQuery Connection::prepared(const QString &sql) const
-{
-    QSqlQuery query(database());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw DbError::fromSql(query.lastError());
-    return query;
-}
-
-void Connection::run(QSqlQuery &query) const
-{
-    if (!query.exec())
-        throw DbError::fromSql(query.lastError());
-}
-
-QSqlQuery Connection::exec(const QString &sql) const
+QSqlQuery Connection::execute(const QString &sql, const QVariantList &positional, const QVariantMap &named, bool forwardOnly) const
 {
     if (!isOpen())
         throw DbError(DbError::Kind::Connection, QStringLiteral("Veritabanı bağlantısı açık değil (%1).").arg(m_name));
     QSqlQuery query(database());
-    query.setForwardOnly(true);
-    if (!query.exec(sql))
+    query.setForwardOnly(forwardOnly);
+    if (positional.isEmpty() && named.isEmpty()) {
+        // Not prepared: PostgreSQL prepares only plain DML, and DDL goes through here too.
+        if (!query.exec(sql))
+            throw DbError::fromSql(query.lastError());
+        return query;
+    }
+    if (!query.prepare(sql))
+        throw DbError::fromSql(query.lastError());
+    for (const QVariant &value : positional)
+        query.addBindValue(value);
+    for (auto it = named.cbegin(); it != named.cend(); ++it)
+        query.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(), it.value());
+    if (!query.exec())
         throw DbError::fromSql(query.lastError());
     return query;
 }
 
+QSqlQuery Connection::exec(const QString &sql) const
+{
+    return execute(sql, {}, {}, true);
+}
+
 QSqlQuery Connection::exec(const QString &sql, const QVariantList &values) const
 {
-    if (values.isEmpty())
-        return exec(sql);
-    QSqlQuery query = prepared(sql);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    run(query);
-    return query;
+    return execute(sql, values, {}, true);
 }
 
 QSqlQuery Connection::exec(const QString &sql, const QVariantMap &values) const
 {
-    if (values.isEmpty())
-        return exec(sql);
-    QSqlQuery query = prepared(sql);
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        query.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(), it.value());
-    run(query);
-    return query;
+    return execute(sql, {}, values, true);
+}
+
+QSqlQuery Connection::queryForModel(const QString &sql, const QVariantList &values) const
+{
+    return execute(sql, values, {}, false);
 }
 
 QVariant Connection::scalar(const QString &sql, const QVariantList &values) const

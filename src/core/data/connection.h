@@ -43,6 +43,8 @@ public:
     QSqlQuery exec(const QString &sql) const;
     QSqlQuery exec(const QString &sql, const QVariantList &values) const;
     QSqlQuery exec(const QString &sql, const QVariantMap &values) const;
+    // A scrollable query for a QSqlQueryModel (models refuse forward-only queries).
+    QSqlQuery queryForModel(const QString &sql, const QVariantList &values = {}) const;
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
     // Runs an INSERT ... and answers the new row's identity (INSERT ... RETURNING).
@@ -69,8 +71,7 @@ public:
     static void checkDatabaseName(const QString &databaseName);
 
 private:
-    QSqlQuery prepared(const QString &sql) const;
-    void run(QSqlQuery &query) const;
+    QSqlQuery execute(const QString &sql, const QVariantList &positional, const QVariantMap &named, bool forwardOnly) const;
     void configureSqlite(QSqlDatabase &db);
 
     QString m_name;

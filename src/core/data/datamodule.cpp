@@ -72,10 +72,8 @@ int DataModule::RefreshAndLocate(QSqlQueryModel &model, const QString &keyField,
     const auto keyAt = [&](int row) { return model.record(row).value(keyField).toInt(); };
     const int rememberedKey = model.rowCount() > 0 && currentRow >= 0 && currentRow < model.rowCount() ? keyAt(currentRow) : 0;
 
-    QSqlQuery query = model.query();
-    if (!query.exec())
-        throw DbError::fromSql(query.lastError());
-    model.setQuery(std::move(query));
+    const QSqlQuery previous = model.query();
+    model.setQuery(m_company.queryForModel(previous.lastQuery(), previous.boundValues()));
     while (model.canFetchMore())
         model.fetchMore();
 

@@ -41,9 +41,10 @@ public:
     // Empty (null or empty text) reads as 0.
     static double FieldAsFloat(const QVariant &value);
 
-    // Re-runs the model's statement and answers the row whose integer `keyField` equals the one of
-    // `currentRow` before, or 0 when that row is gone; -1 when the model is empty.
-    static int RefreshAndLocate(QSqlQueryModel &model, const QString &keyField, int currentRow);
+    // Re-runs the model's statement (with its bound values) and answers the row whose integer
+    // `keyField` equals the one of `currentRow` before, or 0 when that row is gone; -1 when the model
+    // is empty. The model's query must have come from this module's connection.
+    int RefreshAndLocate(QSqlQueryModel &model, const QString &keyField, int currentRow);
 
 private:
     QSqlQuery &run(QSqlQuery &query, const QString &statement, const QVariantList &values, const QVariantMap &named);

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages StokDepo needs. Idempotent: does nothing when all are present.
+#   install-deps.sh          build and run the program
+#   install-deps.sh --test   also what the tests need (a PostgreSQL 15 server)
+set -euo pipefail
+
+packages=(
+  g++ cmake make pkg-config
+  qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-psql
+  libsodium-dev libsqlite3-dev libxlsxwriter-dev libkainjow-mustache-dev
+  fonts-dejavu-core sqlite3
+)
+if [[ "${1:-}" == "--test" ]]; then
+  packages+=(postgresql-15 postgresql-client-15 unzip)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Kuruluyor: ${missing[*]}"
+sudo_cmd=()
+[[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,219 @@
+// stokdepo-admin, run as a real process against real databases: init, company add, user add,
+// migrate, and the demo company twice in a row.
+
+#include "app/passwords.h"
+#include "data/connection.h"
+#include "data/databases.h"
+#include "data/ddl.h"
+#include "data/migrations.h"
+#include "support/testdatabases.h"
+
+#include <QDate>
+#include <QMap>
+#include <QProcess>
+#include <QSqlQuery>
+
+using namespace stokdepo;
+using namespace stokdepo::testing;
+
+namespace {
+
+struct Outcome {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+Outcome admin(const QString &settingsFile, QStringList arguments, const QString &input = QString())
+{
+    QProcess process;
+    arguments.prepend(settingsFile);
+    arguments.prepend(QStringLiteral("--settings"));
+    process.start(QStringLiteral(STOKDEPO_BIN_DIR "/stokdepo-admin"), arguments);
+    process.write(input.toUtf8());
+    process.closeWriteChannel();
+    if (!process.waitForFinished(300000))
+        qFatal("stokdepo-admin did not finish");
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+
+class TestAdmin : public QObject {
+    Q_OBJECT
+
+    static QStringList column(Connection &db, const QString &sql)
+    {
+        QStringList values;
+        QSqlQuery q = db.exec(sql);
+        while (q.next())
+            values << q.value(0).toString();
+        return values;
+    }
+
+    static void checkDemoIsConsistent(Connection &db)
+    {
+        // Every voucher line belongs to a header of its kind.
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET H WHERE AYIR = 'GFISI' AND NOT EXISTS "
+                                          "(SELECT 1 FROM STOKFIS F WHERE F.FISNO = H.FISNO AND F.DURUM = 'GIRIS')")).toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET H WHERE AYIR = 'CFISI' AND NOT EXISTS "
+                                          "(SELECT 1 FROM CSTOKFIS F WHERE F.FISNO = H.FISNO AND F.DURUM = 'CIKIS')")).toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM ISTEKHAREKET H WHERE NOT EXISTS "
+                                          "(SELECT 1 FROM ISTEKFIS F WHERE F.FISNO = H.FISNO)")).toInt(), 0);
+        // Header totals are the sums of their lines.
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM CSTOKFIS F WHERE ABS(COALESCE(F.TUTAR, 0) - (SELECT COALESCE(SUM(TUTAR), 0) "
+                                          "FROM STOKHAREKET H WHERE H.FISNO = F.FISNO AND H.AYIR = 'CFISI')) > 0.005")).toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKFIS F WHERE ABS(COALESCE(F.TUTAR, 0) - (SELECT COALESCE(SUM(TUTAR), 0) "
+                                          "FROM STOKHAREKET H WHERE H.FISNO = F.FISNO AND H.AYIR = 'GFISI')) > 0.005")).toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE E_CIKAN > ADET + 0.0000001 OR E_CIKAN < 0")).toInt(), 0);
+
+        // Numbers follow the numbering rule, in the order the vouchers were made.
+        for (const char *table : {"STOKFIS", "CSTOKFIS", "ISTEKFIS"}) {
+            const QStringList numbers = column(db, QStringLiteral("SELECT FISNO FROM %1 ORDER BY ID").arg(QLatin1String(table)));
+            QVERIFY2(!numbers.isEmpty(), table);
+            for (int i = 0; i < numbers.size(); ++i)
+                QCOMPARE(numbers.at(i), QStringLiteral("%1").arg(i + 1, 7, 10, QLatin1Char('0')));
+        }
+
+        // No depot ever goes below zero: walk the lines day by day.
+        QMap<QPair<QString, QString>, double> balance;
+        QSqlQuery lines = db.exec(QStringLiteral("SELECT TARIH, STOKKODU, GDEPO, CDEPO, ADET FROM STOKHAREKET ORDER BY TARIH, ID"));
+        QDate day;
+        const auto checkDay = [&] {
+            for (auto it = balance.cbegin(); it != balance.cend(); ++it)
+                QVERIFY2(it.value() > -0.0000001, qPrintable(QStringLiteral("%1 %2 %3 on %4").arg(it.key().first, it.key().second)
+                                                                  .arg(it.value()).arg(day.toString(Qt::ISODate))));
+        };
+        while (lines.next()) {
+            const QDate date = lines.value(0).toDate();
+            if (date != day) {
+                checkDay();
+                day = date;
+            }
+            const QString stock = lines.value(1).toString();
+            const double quantity = lines.value(4).toDouble();
+            if (!lines.value(2).toString().isEmpty())
+                balance[{stock, lines.value(2).toString()}] += quantity;
+            if (!lines.value(3).toString().isEmpty())
+                balance[{stock, lines.value(3).toString()}] -= quantity;
+        }
+        checkDay();
+    }
+
+private Q_SLOTS:
+    void initCompanyAndUsers()
+    {
+        TestServer server;
+        const QString ini = server.writeSettingsFile();
+
+        Outcome o = admin(ini, {QStringLiteral("init"), QStringLiteral("--admin"), QStringLiteral("yonetici"), QStringLiteral("--name"),
+                                QStringLiteral("Ayşe Yılmaz"), QStringLiteral("--password-stdin")},
+                          QStringLiteral("gizli şifre\n"));
+        QVERIFY2(o.exitCode == 0, qPrintable(o.err));
+        o = admin(ini, {QStringLiteral("init"), QStringLiteral("--admin"), QStringLiteral("yonetici"), QStringLiteral("--name"),
+                        QStringLiteral("Başkası"), QStringLiteral("--password-stdin")},
+                  QStringLiteral("x\n"));
+        QCOMPARE(o.exitCode, 1); // the short name is taken
+        QVERIFY(!o.err.isEmpty());
+
+        const QString dbName = server.uniqueName(QStringLiteral("kurum"));
+        o = admin(ini, {QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("--name"), QStringLiteral("Çankaya Kaymakamlığı"),
+                        QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--db"), dbName});
+        QVERIFY2(o.exitCode == 0, qPrintable(o.err));
+        o = admin(ini, {QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("--name"), QStringLiteral("İkinci"),
+                        QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--db"), dbName});
+        QCOMPARE(o.exitCode, 1); // the database is registered already
+        o = admin(ini, {QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("--name"), QStringLiteral("Bozuk"),
+                        QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--db"), QStringLiteral("../bozuk")});
+        QCOMPARE(o.exitCode, 1);
+        o = admin(ini, {QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("--name"), QStringLiteral("Yılsız"),
+                        QStringLiteral("--db"), QStringLiteral("yilsiz")});
+        QCOMPARE(o.exitCode, 2);
+
+        o = admin(ini, {QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("--short"), QStringLiteral("memur"), QStringLiteral("--name"),
+                        QStringLiteral("Ali Veli"), QStringLiteral("--rights"), QStringLiteral("ekle,duzelt"), QStringLiteral("--password-stdin")},
+                  QStringLiteral("memur123\r\n"));
+        QVERIFY2(o.exitCode == 0, qPrintable(o.err));
+
+        o = admin(ini, {QStringLiteral("migrate")});
+        QVERIFY2(o.exitCode == 0, qPrintable(o.out + o.err));
+
+        Connection list(QStringLiteral("qsirket"));
+        list.arm();
+        openCompanyList(list, server.settings());
+        QSqlQuery company = list.exec(QStringLiteral("SELECT SirketAdi, CalismaYili FROM sirketler WHERE DBAdi = ?"), {dbName});
+        QVERIFY(company.next());
+        QCOMPARE(company.value(0).toString(), QStringLiteral("Çankaya Kaymakamlığı"));
+        QCOMPARE(company.value(1).toInt(), 2026);
+        QSqlQuery user = list.exec(QStringLiteral("SELECT Sifre, EKLE, SIL, DUZELT, YONET FROM kullanicilar WHERE KAdi = ?"), {QStringLiteral("memur")});
+        QVERIFY(user.next());
+        QVERIFY(Passwords::verify(QStringLiteral("memur123"), user.value(0).toString()));
+        QCOMPARE((QList<int>{user.value(1).toInt(), user.value(2).toInt(), user.value(3).toInt(), user.value(4).toInt()}), (QList<int>{1, 0, 1, 0}));
+        QVERIFY(Passwords::verify(QStringLiteral("gizli şifre"),
+                                  list.scalar(QStringLiteral("SELECT Sifre FROM kullanicilar WHERE KAdi = ?"), {QStringLiteral("yonetici")}).toString()));
+
+        Connection books(QStringLiteral("bag"));
+        books.arm();
+        openCompany(books, server.settings(), dbName);
+        QVERIFY(relationExists(books, QStringLiteral("STOKHAREKET")));
+        QCOMPARE(readSchemaVersion(books), SchemaPlan::company().currentVersion);
+    }
+
+    void commandsWithoutACompanyListSayWhatToDo()
+    {
+        TestServer server;
+        const Outcome o = admin(server.writeSettingsFile(), {QStringLiteral("migrate")});
+        QCOMPARE(o.exitCode, 1);
+        QVERIFY(o.err.contains(QStringLiteral("init")));
+    }
+
+    void demoTwiceLeavesOneConsistentDemo()
+    {
+        TestServer server;
+        const QString ini = server.writeSettingsFile();
+        const int year = QDate::currentDate().year();
+        const QString dbName = QStringLiteral("demo%1").arg(year);
+        if (server.settings().engine == Engine::PostgreSQL) {
+            if (databaseExists(server.settings(), dbName))
+                QSKIP("the server already holds a demo database of another run");
+            server.dropAtEnd(dbName);
+        }
+
+        Outcome o = admin(ini, {QStringLiteral("demo")});
+        QVERIFY2(o.exitCode == 0, qPrintable(o.out + o.err));
+
+        Connection books(QStringLiteral("bag"));
+        books.arm();
+        openCompany(books, server.settings(), dbName);
+        checkDemoIsConsistent(books);
+        const QStringList tables{QStringLiteral("STOK"), QStringLiteral("STOKHAREKET"), QStringLiteral("STOKFIS"), QStringLiteral("CSTOKFIS"),
+                                 QStringLiteral("ISTEKFIS"), QStringLiteral("DEPO"), QStringLiteral("ISIM"), QStringLiteral("SATICI"),
+                                 QStringLiteral("M_HESAP"), QStringLiteral("SIRKET")};
+        QMap<QString, int> counts;
+        for (const QString &table : tables)
+            counts[table] = books.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+        QVERIFY(counts[QStringLiteral("STOK")] >= 150);
+        QCOMPARE(counts[QStringLiteral("DEPO")], 4);
+        QCOMPARE(counts[QStringLiteral("SIRKET")], 1);
+        QVERIFY(books.scalar(QStringLiteral("SELECT COUNT(*) FROM CSTOKFIS WHERE GDEPO IS NOT NULL AND GDEPO <> ''")).toInt() > 0);
+        QVERIFY(books.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE AYIR = 'DFISI'")).toInt() > 0);
+        QVERIFY(books.scalar(QStringLiteral("SELECT COUNT(*) FROM duzeykodu1")).toInt() > 0);
+        QVERIFY(books.scalar(QStringLiteral("SELECT COUNT(*) FROM DUZEYKODU2")).toInt() > 0);
+
+        o = admin(ini, {QStringLiteral("demo")});
+        QVERIFY2(o.exitCode == 0, qPrintable(o.out + o.err));
+        for (const QString &table : tables)
+            QCOMPARE(books.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(), counts[table]);
+
+        Connection list(QStringLiteral("qsirket"));
+        list.arm();
+        openCompanyList(list, server.settings());
+        QCOMPARE(list.scalar(QStringLiteral("SELECT COUNT(*) FROM sirketler")).toInt(), 1);
+        QCOMPARE(list.scalar(QStringLiteral("SELECT SirketAdi FROM sirketler")).toString(), QStringLiteral("Demo Kurum"));
+        QVERIFY(Passwords::verify(QStringLiteral("demo"),
+                                  list.scalar(QStringLiteral("SELECT Sifre FROM kullanicilar WHERE KAdi = ?"), {QStringLiteral("demo")}).toString()));
+    }
+};
+
+STOKDEPO_ENGINE_TEST_MAIN(TestAdmin)
+#include "test_admin.moc"

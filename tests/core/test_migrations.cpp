@@ -1,0 +1,120 @@
+// Schema versions: ordered steps that commit with their version bump, and a database newer than the
+// program opened for reading only.
+
+#include "data/datamodule.h"
+#include "data/dberror.h"
+#include "data/ddl.h"
+#include "data/databases.h"
+#include "data/migrations.h"
+#include "support/testdatabases.h"
+
+using namespace stokdepo;
+using namespace stokdepo::testing;
+
+namespace {
+
+Schema smallSchema()
+{
+    Schema schema;
+    schema.tables.push_back(Table(QStringLiteral("NOT_DEFTERI"),
+                                  {Column{QStringLiteral("ID"), ColumnType::Identity, 0, {}, false},
+                                   Column{QStringLiteral("METIN"), ColumnType::VarChar, 20, {}, false}}));
+    return schema;
+}
+
+// Version 1 is the small schema; version 2 adds a column; version 3 (optional) fails half-way.
+SchemaPlan plan(int upTo, bool failingThirdStep = false)
+{
+    static const Schema schema = smallSchema();
+    SchemaPlan p{QStringLiteral("deneme"), &schema, upTo, {}};
+    p.migrations.push_back({2, QStringLiteral("tarih sütunu"), [](Connection &db) {
+                                db.exec(QStringLiteral("ALTER TABLE NOT_DEFTERI ADD COLUMN TARIH DATE"));
+                                db.exec(QStringLiteral("INSERT INTO NOT_DEFTERI (METIN) VALUES (?)"), {QStringLiteral("göç 2")});
+                            }});
+    if (failingThirdStep)
+        p.migrations.push_back({3, QStringLiteral("yarım kalan"), [](Connection &db) {
+                                    db.exec(QStringLiteral("CREATE TABLE YARIM (A INTEGER)"));
+                                    db.exec(QStringLiteral("INSERT INTO OLMAYAN_TABLO (A) VALUES (1)"));
+                                }});
+    return p;
+}
+
+} // namespace
+
+class TestMigrations : public QObject {
+    Q_OBJECT
+
+    struct Fresh {
+        TestServer server;
+        Connection db{QStringLiteral("bag")};
+        Fresh()
+        {
+            const QString name = server.uniqueName();
+            createEmptyDatabase(server.settings(), name);
+            db.arm();
+            db.open(server.settings(), name);
+        }
+    };
+
+private Q_SLOTS:
+    void olderDatabaseIsBroughtUpToDateStepByStep()
+    {
+        Fresh f;
+        createSchema(f.db, plan(1));
+        f.db.exec(QStringLiteral("INSERT INTO NOT_DEFTERI (METIN) VALUES (?)"), {QStringLiteral("eski kayıt")});
+        QCOMPARE(readSchemaVersion(f.db), 1);
+
+        QCOMPARE(migrate(f.db, plan(2)), 1);
+        QCOMPARE(readSchemaVersion(f.db), 2);
+        QVERIFY(existingColumns(f.db, QStringLiteral("NOT_DEFTERI")).join(',').toUpper().contains(QStringLiteral("TARIH")));
+        QCOMPARE(f.db.scalar(QStringLiteral("SELECT COUNT(*) FROM NOT_DEFTERI")).toInt(), 2); // nothing lost
+        QCOMPARE(migrate(f.db, plan(2)), 0); // already current
+    }
+
+    void failedStepLeavesTheLastWholeVersion()
+    {
+        Fresh f;
+        createSchema(f.db, plan(1));
+        QVERIFY_THROWS_EXCEPTION(DbError, migrate(f.db, plan(3, true)));
+        QCOMPARE(readSchemaVersion(f.db), 2);
+        QVERIFY(!relationExists(f.db, QStringLiteral("YARIM")));
+        QVERIFY(!f.db.inTransaction());
+    }
+
+    void emptyDatabaseGetsTheWholeSchema()
+    {
+        Fresh f;
+        QCOMPARE(readSchemaVersion(f.db), 0);
+        migrate(f.db, SchemaPlan::company());
+        QCOMPARE(readSchemaVersion(f.db), SchemaPlan::company().currentVersion);
+        QVERIFY(relationExists(f.db, QStringLiteral("STOKHAREKET")));
+    }
+
+    void newerDatabaseIsNotWritten()
+    {
+        Fresh f;
+        createSchema(f.db, plan(2));
+        f.db.exec(QStringLiteral("INSERT INTO NOT_DEFTERI (METIN) VALUES (?)"), {QStringLiteral("yeni sürüm")});
+
+        try {
+            migrate(f.db, plan(1));
+            QFAIL("a newer database was migrated");
+        } catch (const DbError &error) {
+            QCOMPARE(error.kind(), DbError::Kind::SchemaTooNew);
+            QVERIFY(error.message().contains(QStringLiteral("güncelleyin")));
+        }
+
+        QVERIFY(!prepareOnOpen(f.db, plan(1)));
+        QVERIFY(f.db.isReadOnly());
+        DataModule dm(f.db);
+        QVERIFY_THROWS_EXCEPTION(DbError, dm.RunSql(QStringLiteral("DELETE FROM NOT_DEFTERI")));
+        QVERIFY_THROWS_EXCEPTION(DbError, dm.SetTransaction(0));
+        // Even a statement that bypasses the program's own check is refused by the engine.
+        QVERIFY_THROWS_EXCEPTION(DbError, f.db.exec(QStringLiteral("DELETE FROM NOT_DEFTERI")));
+        QCOMPARE(dm.RunSql(QStringLiteral("select COUNT(*) from NOT_DEFTERI")).next(), true);
+        QCOMPARE(dm.q().value(0).toInt(), 1);
+    }
+};
+
+STOKDEPO_ENGINE_TEST_MAIN(TestMigrations)
+#include "test_migrations.moc"
