@@ -90,6 +90,21 @@ private Q_SLOTS:
         QVERIFY(relationExists(f.db, QStringLiteral("STOKHAREKET")));
     }
 
+    // A company database of the first version (without the costing trace) is brought up to date.
+    void companyDatabaseOfTheFirstVersion()
+    {
+        Fresh f;
+        createSchema(f.db, SchemaPlan::company());
+        f.db.exec(QStringLiteral("DROP TABLE CIKISLOT"));
+        f.db.exec(QStringLiteral("UPDATE schema_version SET version = 1"));
+        f.db.exec(QStringLiteral("INSERT INTO STOK (STOKKODU) VALUES (?)"), {QStringLiteral("150010101")});
+
+        QVERIFY(prepareOnOpen(f.db, SchemaPlan::company()));
+        QCOMPARE(readSchemaVersion(f.db), 2);
+        QVERIFY(relationExists(f.db, QStringLiteral("CIKISLOT")));
+        QCOMPARE(f.db.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK")).toInt(), 1);
+    }
+
     void newerDatabaseIsNotWritten()
     {
         Fresh f;

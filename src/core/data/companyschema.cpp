@@ -197,6 +197,18 @@ View countLedgerGroups()
                 "FROM STOK S WHERE EXISTS (SELECT 1 FROM STOKHAREKET SH WHERE SH.STOKKODU = S.STOKKODU)")};
 }
 
+// Which issue line drew how much from which receipt line, at what price: the first-in-first-out
+// trace that the costing rewrites.
+Table issueDraws()
+{
+    return Table(QStringLiteral("CIKISLOT"),
+                 {identity(), vc("STOKKODU", 20), integer("CIKISID"), integer("GIRISID"), real("ADET"), real("FIYAT")},
+                 {},
+                 {{QStringLiteral("IX_CIKISLOT_STOKKODU"), {QStringLiteral("STOKKODU")}},
+                  {QStringLiteral("IX_CIKISLOT_CIKISID"), {QStringLiteral("CIKISID")}},
+                  {QStringLiteral("IX_CIKISLOT_GIRISID"), {QStringLiteral("GIRISID")}}});
+}
+
 } // namespace
 
 const Schema &companySchema()
@@ -204,7 +216,7 @@ const Schema &companySchema()
     static const Schema schema{
         {stok(), stokalt(), stokhareket(), stokfis(), cstokfis(), istekfis(), istekhareket(), depo(), satici(),
          isim(), mhesap(), sirket(), rapor(), workTable("DEVIR", false), workTable("SAYIM", true), levelNames1(),
-         levelNames2()},
+         levelNames2(), issueDraws()},
         {countLedgerGroups()}};
     return schema;
 }

@@ -90,9 +90,23 @@ const SchemaPlan &SchemaPlan::companyList()
     return plan;
 }
 
+namespace {
+
+// Creates one table of the current description that an older database lacks.
+Migration addTable(int version, const char *table, const char *description)
+{
+    return {version, QString::fromUtf8(description), [table](Connection &connection) {
+                for (const QString &statement : createTableStatements(*companySchema().table(QLatin1String(table)), connection.dialect()))
+                    connection.exec(statement);
+            }};
+}
+
+} // namespace
+
 const SchemaPlan &SchemaPlan::company()
 {
-    static const SchemaPlan plan{QStringLiteral("şirket"), &companySchema(), 1, {}};
+    static const SchemaPlan plan{QStringLiteral("şirket"), &companySchema(), 2,
+                                 {addTable(2, "CIKISLOT", "çıkışların hangi girişlerden karşılandığı")}};
     return plan;
 }
 

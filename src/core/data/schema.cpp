@@ -18,4 +18,13 @@ const Table *Schema::table(const QString &name) const
     return nullptr;
 }
 
+QString fitToColumn(const QString &table, const QString &column, const QString &text)
+{
+    const Table *t = companySchema().table(table);
+    const Column *c = t ? t->column(column) : nullptr;
+    if (!c || c->type != ColumnType::VarChar || text.size() <= c->width)
+        return text;
+    return text.left(c->width);
+}
+
 } // namespace stokdepo

@@ -66,6 +66,10 @@ const Schema &companySchema();
 // The company-list database: companies and users.
 const Schema &companyListSchema();
 
+// `text` cut to the width of a company-database text column, for descriptive texts (amounts in
+// words) that must not make a save fail.
+QString fitToColumn(const QString &table, const QString &column, const QString &text);
+
 // Width of the password column: an Argon2id hash in its standard text form fits with room to spare.
 inline constexpr int kPasswordHashWidth = 255;
 

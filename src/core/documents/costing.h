@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace stokdepo {
+
+class Connection;
+
+// What a costing run changed.
+struct CostingResult {
+    int stockCodes = 0;     // stock codes walked
+    int linesRepriced = 0;  // issue lines whose price (and amounts) changed
+    int lotsChanged = 0;    // receipt lines whose consumed quantity (E_CIKAN) changed
+    int drawsRewritten = 0; // issue lines whose trace of draws was rewritten
+    int headersUpdated = 0; // exit voucher headers whose totals changed
+};
+
+// Called now and then during a long run: (stock codes done, stock codes in all).
+using CostingProgress = std::function<void(int done, int total)>;
+
+// Re-costs every issue line of the given stock codes first in, first out, in one transaction (or the
+// caller's):
+// - each receipt line (DURUM 'GIRIS', opening entries included) is a lot of its receiving depot;
+// - issue lines (DURUM 'CIKIS') are walked by date, then ID; each draws its quantity from the open
+//   lots of its issuing depot dated on or before it, oldest first (then by ID);
+// - a line the lots cover gets the drawn average as its price; a line they do not cover gets the
+//   price of the latest movement into that depot (or keeps its own when there is none), and its
+//   shortfall stays visible in CIKISLOT;
+// - E_CIKAN of every lot becomes what was drawn from it; CIKISLOT records each draw;
+// - exit voucher headers whose lines changed get their totals and the total in words again.
+// Only rows whose values change are written, so a second run changes nothing.
+CostingResult CikislariDuzenle(Connection &books, const QString &stockCode);
+CostingResult recostStockCodes(Connection &books, const QStringList &stockCodes);
+// The same for every stock code.
+CostingResult ButunCikislariDuzenle(Connection &books, const CostingProgress &progress = {});
+
+} // namespace stokdepo
