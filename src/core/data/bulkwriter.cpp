@@ -17,6 +17,7 @@ QString arrayType(BulkWriter::Type type)
     switch (type) {
     case BulkWriter::Type::Int: return QStringLiteral("int[]");
     case BulkWriter::Type::Float: return QStringLiteral("float8[]");
+    case BulkWriter::Type::Date: return QStringLiteral("date[]");
     case BulkWriter::Type::Text: break;
     }
     return QStringLiteral("text[]");
@@ -30,6 +31,7 @@ QString arrayElement(const QVariant &value, BulkWriter::Type type)
     switch (type) {
     case BulkWriter::Type::Int: return QString::number(value.toLongLong());
     case BulkWriter::Type::Float: return QString::number(value.toDouble(), 'g', 17);
+    case BulkWriter::Type::Date: return value.toDate().toString(Qt::ISODate);
     case BulkWriter::Type::Text: break;
     }
     QString text = value.toString();

@@ -22,7 +22,7 @@ class Connection;
 class BulkWriter {
 public:
     enum class Operation { Update, Insert, Delete };
-    enum class Type { Int, Float, Text };
+    enum class Type { Int, Float, Text, Date };
 
     BulkWriter(const Connection &connection, Operation operation, QString table, QStringList columns, std::vector<Type> types);
     ~BulkWriter() = default;

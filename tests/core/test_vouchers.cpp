@@ -1,0 +1,296 @@
+// Entry, exit and request vouchers as core writes them: new, save, correction, deletion, checks,
+// rights, line amounts and totals, and atomic saves.
+
+#include "data/connection.h"
+#include "data/datamodule.h"
+#include "data/dberror.h"
+#include "documents/voucherstore.h"
+#include "support/testdatabases.h"
+
+#include <QSqlQuery>
+
+using namespace stokdepo;
+using namespace stokdepo::testing;
+
+namespace {
+
+VoucherLine line(const QString &code, double quantity, double price, double rate = 20)
+{
+    VoucherLine l;
+    l.stockCode = code;
+    l.unit = QStringLiteral("ADET");
+    l.quantity = quantity;
+    l.price = price;
+    l.vatRate = rate;
+    hesapla(l);
+    return l;
+}
+
+void fillEntryHeader(Voucher &v)
+{
+    v.setField(QStringLiteral("ISLEMTIPI"), QStringLiteral("SATIN ALMA"));
+    v.setField(QStringLiteral("GDEPO"), QStringLiteral("01"));
+    v.setField(QStringLiteral("CARIKODU"), QStringLiteral("S001"));
+    v.setField(QStringLiteral("KAYITYET"), 1);
+    v.setField(QStringLiteral("KOMBASKAN"), 2);
+    v.setField(QStringLiteral("TESLIMALAN"), 3);
+    v.setField(QStringLiteral("UYE1"), 4);
+}
+
+void fillExitHeader(Voucher &v, const QString &from, const QString &to = QString())
+{
+    v.setField(QStringLiteral("ISLEMTIPI"), QStringLiteral("CIKIS"));
+    v.setField(QStringLiteral("CDEPO"), from);
+    v.setField(QStringLiteral("GDEPO"), to);
+    v.setField(QStringLiteral("TESLIMEDEN"), 5);
+    v.setField(QStringLiteral("KAYITYET"), 1);
+}
+
+int count(Connection &db, const QString &sql, const QVariantList &values = {})
+{
+    return db.scalar(sql, values).toInt();
+}
+
+} // namespace
+
+class TestVouchers : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void lineAmountsAndTotals_data()
+    {
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<double>("vat");
+        QTest::newRow("18 %") << 18.0 << 5.4;
+        QTest::newRow("8 %") << 8.0 << 2.4;
+        QTest::newRow("no VAT") << 0.0 << 0.0;
+        QTest::newRow("1,5 %") << 1.5 << 0.45;
+    }
+    void lineAmountsAndTotals()
+    {
+        QFETCH(double, rate);
+        QFETCH(double, vat);
+        const LineAmounts a = hesapla(rate, 3, 10);
+        QCOMPARE(a.amount, 30.0);
+        QCOMPARE(a.vatAmount, vat);
+        std::vector<VoucherLine> lines{line(QStringLiteral("A"), 3, 10, rate), line(QString(), 1, 5, 0)};
+        lines.push_back(line(QStringLiteral("B"), 1, 100, 0));
+        lines.back().marked = false; // untouched rows do not count
+        const VoucherTotals t = ToplamHesapla(lines);
+        QCOMPARE(t.tutar, 35.0);
+        QCOMPARE(t.tutarKdv, vat);
+        QCOMPARE(t.gtoplam, 35.0 + vat);
+    }
+
+    void entryVoucherFirstSaveAndTheNextProposal()
+    {
+        TestCompany company;
+        Connection &db = company.books();
+        const VoucherStore store(db, VoucherKind::Entry, Rights::all());
+
+        Voucher v = store.startNew();
+        QCOMPARE(v.number, QStringLiteral("0000001"));
+        QCOMPARE(v.field(QStringLiteral("TARIH")).toDate(), QDate::currentDate());
+        QCOMPARE(store.missingFields(v), QStringLiteral("-İşlem Tipi Seçin-Giriş Depo Seçin-Firma Bilgilerini Seçin-Kayıt Yetkilisini Seçin"
+                                                        "-Komisyon Başkan Seçin"));
+        fillEntryHeader(v);
+        v.setField(QStringLiteral("GDEPO"), QString());
+        v.number.clear();
+        QCOMPARE(store.missingFields(v), QStringLiteral("-Giriş Depo Seçin-Fiş No Girin"));
+        try {
+            store.save(v);
+            QFAIL("saved without its required fields");
+        } catch (const VoucherRefused &refused) {
+            QCOMPARE(refused.reason(), VoucherRefused::Reason::MissingFields);
+        }
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM STOKFIS")), 0);
+
+        v.setField(QStringLiteral("GDEPO"), QStringLiteral("01"));
+        v.number = QStringLiteral("0000001");
+        v.lines = {line(QStringLiteral("A"), 5, 10, 18), line(QStringLiteral("B"), 5, 1), line(QStringLiteral("A"), 2, 3), line(QString(), 9, 9)};
+        const SaveOutcome saved = store.save(v);
+        QVERIFY(saved.id > 0);
+        QCOMPARE(v.id, saved.id);
+
+        QSqlQuery header = db.exec(QStringLiteral("SELECT KALEM, ADET, TUTAR, TUTARKDV, GTOPLAM, YAZI, DURUM, FISNO FROM STOKFIS WHERE ID = ?"), {v.id});
+        QVERIFY(header.next());
+        QCOMPARE(header.value(0).toString(), QStringLiteral("3( üç ) Kalem"));
+        QCOMPARE(header.value(1).toString(), QStringLiteral("12( oniki ) Adet"));
+        QCOMPARE(header.value(2).toDouble(), 61.0);
+        QCOMPARE(header.value(3).toDouble(), 9.0 + 1.0 + 1.2);
+        QCOMPARE(header.value(5).toString(), QStringLiteral("yetmişiki TL yirmi KR"));
+        QCOMPARE(header.value(6).toString(), QStringLiteral("GIRIS"));
+
+        QSqlQuery lines = db.exec(QStringLiteral("SELECT FISNO, DURUM, AYIR, ISLEM, CKODU, GDEPO, CDEPO, TALAN, E_CIKAN, TARIH, STOKKODU "
+                                                 "FROM STOKHAREKET ORDER BY ID"));
+        int n = 0;
+        while (lines.next()) {
+            ++n;
+            QCOMPARE(lines.value(0).toString(), QStringLiteral("0000001"));
+            QCOMPARE(lines.value(1).toString(), QStringLiteral("GIRIS"));
+            QCOMPARE(lines.value(2).toString(), QStringLiteral("GFISI"));
+            QCOMPARE(lines.value(3).toString(), QStringLiteral("SATIN ALMA"));
+            QCOMPARE(lines.value(4).toString(), QStringLiteral("S001"));
+            QCOMPARE(lines.value(5).toString(), QStringLiteral("01"));
+            QVERIFY(lines.value(6).isNull());
+            QCOMPARE(lines.value(7).toInt(), 3);
+            QCOMPARE(lines.value(8).toDouble(), 0.0);
+            QCOMPARE(lines.value(9).toDate(), QDate::currentDate());
+        }
+        QCOMPARE(n, 3);
+
+        // The next voucher follows the number and takes over the officers, depot and kind, not the supplier.
+        const Voucher next = store.startNew();
+        QCOMPARE(next.number, QStringLiteral("0000002"));
+        QCOMPARE(next.field(QStringLiteral("KAYITYET")).toInt(), 1);
+        QCOMPARE(next.field(QStringLiteral("UYE1")).toInt(), 4);
+        QCOMPARE(next.field(QStringLiteral("GDEPO")).toString(), QStringLiteral("01"));
+        QCOMPARE(next.field(QStringLiteral("ISLEMTIPI")).toString(), QStringLiteral("SATIN ALMA"));
+        QVERIFY(!next.header.contains(QStringLiteral("CARIKODU")));
+    }
+
+    void emptyEntryVoucherCounts()
+    {
+        QCOMPARE(VoucherStore::lineCountText(0), QStringLiteral("0(  ) Kalem"));
+        QCOMPARE(VoucherStore::quantityText(0, 0), QStringLiteral("(  ) Adet"));
+        QCOMPARE(VoucherStore::quantityText(2, 2.5), QStringLiteral("2,5( iki, elli ) Adet"));
+    }
+
+    void correctionRewritesLinesUnderTheNewNumber()
+    {
+        TestCompany company;
+        Connection &db = company.books();
+        const VoucherStore store(db, VoucherKind::Entry, Rights::all());
+        Voucher first = store.startNew();
+        fillEntryHeader(first);
+        first.lines = {line(QStringLiteral("A"), 1, 1)};
+        store.save(first);
+        Voucher second = store.startNew();
+        fillEntryHeader(second);
+        second.lines = {line(QStringLiteral("B"), 2, 2)};
+        store.save(second);
+
+        Voucher v = store.beginCorrection(first.id);
+        QCOMPARE(v.lines.size(), std::size_t(1));
+        v.lines.push_back(line(QStringLiteral("C"), 4, 4));
+        store.save(v); // keeps its own number
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE FISNO = ?"), {QStringLiteral("0000001")}), 2);
+
+        v.number = second.number; // another voucher's number: refused, nothing changes
+        try {
+            store.save(v);
+            QFAIL("took another voucher's number");
+        } catch (const VoucherRefused &refused) {
+            QCOMPARE(refused.reason(), VoucherRefused::Reason::NumberTaken);
+        }
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE FISNO = ?"), {QStringLiteral("0000002")}), 1);
+
+        v.number = QStringLiteral("0000010");
+        store.save(v);
+        QCOMPARE(v.id, first.id); // the header keeps its ID
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE FISNO = ?"), {QStringLiteral("0000001")}), 0);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE FISNO = ?"), {QStringLiteral("0000010")}), 2);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT FISNO FROM STOKFIS WHERE ID = ?"), {first.id}).toString(), QStringLiteral("0000010"));
+    }
+
+    // A failure after the header is written leaves nothing, and the caller keeps its voucher.
+    void failedSaveLeavesNothing()
+    {
+        TestCompany company;
+        Connection &db = company.books();
+        const VoucherStore store(db, VoucherKind::Entry, Rights::all());
+        Voucher v = store.startNew();
+        fillEntryHeader(v);
+        v.lines = {line(QStringLiteral("A"), 1, 1), line(QString(25, QLatin1Char('X')), 1, 1)}; // the second code is too long
+        QVERIFY_THROWS_EXCEPTION(DbError, store.save(v));
+        QVERIFY(v.isNew());
+        QCOMPARE(v.lines.size(), std::size_t(2));
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM STOKFIS")), 0);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET")), 0);
+        QVERIFY(!db.inTransaction());
+
+        v.lines.pop_back(); // mended: the same voucher saves
+        store.save(v);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET")), 1);
+    }
+
+    void rightsAreCheckedInCore()
+    {
+        TestCompany company;
+        Connection &db = company.books();
+        const VoucherStore admin(db, VoucherKind::Exit, Rights::all());
+        Voucher v = admin.startNew();
+        fillExitHeader(v, QStringLiteral("01"));
+        admin.save(v);
+
+        const auto refusedSilently = [](auto &&operation) {
+            try {
+                operation();
+            } catch (const VoucherRefused &refused) {
+                return refused.reason() == VoucherRefused::Reason::MissingRight && refused.message().isEmpty();
+            }
+            return false;
+        };
+        const VoucherStore readOnly(db, VoucherKind::Exit, Rights{});
+        QVERIFY(refusedSilently([&] { readOnly.startNew(); }));
+        QVERIFY(refusedSilently([&] { readOnly.beginCorrection(v.id); }));
+        QVERIFY(refusedSilently([&] { Voucher copy = v; readOnly.save(copy); }));
+        QVERIFY(refusedSilently([&] { readOnly.remove(v); }));
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM CSTOKFIS")), 1);
+
+        // A request voucher's deletion needs no right.
+        const VoucherStore requests(db, VoucherKind::Request, Rights::all());
+        Voucher r = requests.startNew();
+        r.setField(QStringLiteral("IDEPO"), QStringLiteral("02"));
+        r.setField(QStringLiteral("KAYITYET"), 1);
+        r.setField(QStringLiteral("BIRIMYON"), 2);
+        VoucherLine wanted = line(QStringLiteral("A"), 4, 0);
+        wanted.met = 3;
+        r.lines = {wanted};
+        requests.save(r);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT DEPO FROM ISTEKHAREKET")).toString(), QStringLiteral("02"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT KARSILANAN FROM ISTEKHAREKET")).toDouble(), 3.0);
+        VoucherStore(db, VoucherKind::Request, Rights{}).remove(r);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM ISTEKFIS")), 0);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM ISTEKHAREKET")), 0);
+    }
+
+    // A saved exit draws from the lots through the costing; a transfer moves the balance.
+    void exitVoucherIsCostedOnSave()
+    {
+        TestCompany company;
+        Connection &db = company.books();
+        const VoucherStore entries(db, VoucherKind::Entry, Rights::all());
+        Voucher in = entries.startNew();
+        fillEntryHeader(in);
+        in.lines = {line(QStringLiteral("A"), 10, 2), line(QStringLiteral("B"), 10, 5)};
+        entries.save(in);
+
+        const VoucherStore exits(db, VoucherKind::Exit, Rights::all());
+        Voucher out = exits.startNew();
+        fillExitHeader(out, QStringLiteral("01"), QStringLiteral("02"));
+        out.lines = {line(QStringLiteral("A"), 4, 99), line(QStringLiteral("B"), 1, 99), line(QStringLiteral("A"), 1, 99)};
+        const SaveOutcome saved = exits.save(out);
+        QCOMPARE(saved.costing.linesRepriced, 3);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT MAX(FIYAT) FROM STOKHAREKET WHERE DURUM = 'CIKIS' AND STOKKODU = 'A'")).toDouble(), 2.0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT TUTAR FROM CSTOKFIS WHERE ID = ?"), {out.id}).toDouble(), 15.0);
+
+        DataModule dm(db);
+        QCOMPARE(dm.stockBalance(QStringLiteral("01"), QStringLiteral("A")), 5.0);
+        QCOMPARE(dm.stockBalance(QStringLiteral("02"), QStringLiteral("A")), 5.0);
+
+        // A correction that drops stock B gives B's lot back.
+        Voucher corrected = exits.beginCorrection(out.id);
+        corrected.lines.erase(corrected.lines.begin() + 1);
+        exits.save(corrected);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT E_CIKAN FROM STOKHAREKET WHERE DURUM = 'GIRIS' AND STOKKODU = 'B'")).toDouble(), 0.0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT TUTAR FROM CSTOKFIS WHERE ID = ?"), {out.id}).toDouble(), 10.0);
+
+        exits.remove(corrected);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE DURUM = 'CIKIS'")), 0);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM CSTOKFIS")), 0);
+    }
+};
+
+STOKDEPO_ENGINE_TEST_MAIN(TestVouchers)
+#include "test_vouchers.moc"
