@@ -2,6 +2,7 @@
 
 #include "app/democompany.h"
 #include "app/passwords.h"
+#include "app/pricemaintenance.h"
 #include "app/users.h"
 #include "data/apppaths.h"
 #include "data/connection.h"
@@ -9,6 +10,7 @@
 #include "data/dberror.h"
 #include "data/migrations.h"
 #include "data/settings.h"
+#include "documents/costing.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -133,6 +135,44 @@ int migrateAll(const Invocation &invocation, QTextStream &out)
     return failures == 0 ? 0 : 1;
 }
 
+// The company a command works on: --db names it, otherwise the newest working year of the list.
+void openBooks(Connection &books, const Invocation &invocation, const ConnectionSettings &settings, QString *companyName)
+{
+    Connection list(QStringLiteral("qsirket"));
+    openList(list, settings, false);
+    QString dbName = invocation.option(QStringLiteral("--db"));
+    QSqlQuery company = dbName.isEmpty()
+                            ? list.exec(list.dialect().limit(QStringLiteral("SELECT SirketAdi, DBAdi FROM sirketler ORDER BY CalismaYili DESC, ID DESC"), 1))
+                            : list.exec(QStringLiteral("SELECT SirketAdi, DBAdi FROM sirketler WHERE DBAdi = ?"), {dbName});
+    if (!company.next())
+        throw DbError(DbError::Kind::General, dbName.isEmpty() ? QStringLiteral("Şirket listesinde hiç şirket yok.")
+                                                               : QStringLiteral("\"%1\" şirket listesinde yok.").arg(dbName));
+    *companyName = company.value(0).toString();
+    dbName = company.value(1).toString();
+    books.arm();
+    openCompany(books, settings, dbName);
+    books.ensureWritable();
+}
+
+int recost(const Invocation &invocation, QTextStream &out)
+{
+    const ConnectionSettings settings = settingsOf(invocation);
+    Connection books(QStringLiteral("bag"));
+    QString companyName;
+    openBooks(books, invocation, settings, &companyName);
+    const QString stock = invocation.option(QStringLiteral("--stock"));
+    const CostingResult result = stock.isEmpty() ? recostAllIssues(books) : CikislariDuzenle(books, stock);
+    out << QStringLiteral("%1: %2 stok kodu; %3 çıkış satırının fiyatı, %4 giriş satırının çıkan miktarı, %5 satırın lot dağılımı, "
+                          "%6 çıkış fişinin toplamı değişti.\n")
+               .arg(companyName)
+               .arg(result.stockCodes)
+               .arg(result.linesRepriced)
+               .arg(result.lotsChanged)
+               .arg(result.drawsRewritten)
+               .arg(result.headersUpdated);
+    return 0;
+}
+
 } // namespace
 
 Invocation parse(const QStringList &arguments)
@@ -172,6 +212,8 @@ int run(const Invocation &invocation, QTextStream &in, QTextStream &out, QTextSt
             return demo(invocation, out);
         if (command == QLatin1String("migrate"))
             return migrateAll(invocation, out);
+        if (command == QLatin1String("recost"))
+            return recost(invocation, out);
     } catch (const std::invalid_argument &) {
         throw;
     } catch (const std::exception &error) {
@@ -194,6 +236,8 @@ QString usage()
         "        Kullanıcı ekler (yetki verilmezse dördü de verilir).\n"
         "  demo\n"
         "        Yoksa örnek şirket listesini (kullanıcı demo / şifre demo) ve \"Demo Kurum\" şirketini oluşturur.\n"
+        "  recost [--stock STOKKODU] [--db VERITABANI]\n"
+        "        Çıkışları ilk giren ilk çıkar kuralıyla yeniden maliyetlendirir (verilmezse en yeni yılın şirketi).\n"
         "  migrate\n"
         "        Şirket listesini ve kayıtlı bütün şirket veritabanlarını güncel şemaya getirir.\n"
         "\n"

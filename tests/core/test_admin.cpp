@@ -200,6 +200,13 @@ private Q_SLOTS:
         QVERIFY(books.scalar(QStringLiteral("SELECT COUNT(*) FROM duzeykodu1")).toInt() > 0);
         QVERIFY(books.scalar(QStringLiteral("SELECT COUNT(*) FROM DUZEYKODU2")).toInt() > 0);
 
+        // The demo's issue prices are first-in-first-out already: re-costing changes nothing.
+        o = admin(ini, {QStringLiteral("recost")});
+        QVERIFY2(o.exitCode == 0, qPrintable(o.out + o.err));
+        QVERIFY2(o.out.contains(QStringLiteral("; 0 çıkış satırının fiyatı, 0 giriş satırının çıkan miktarı, 0 satırın lot dağılımı, 0 çıkış")),
+                 qPrintable(o.out));
+        QVERIFY(books.scalar(QStringLiteral("SELECT COUNT(*) FROM CIKISLOT")).toInt() > 0);
+
         o = admin(ini, {QStringLiteral("demo")});
         QVERIFY2(o.exitCode == 0, qPrintable(o.out + o.err));
         for (const QString &table : tables)

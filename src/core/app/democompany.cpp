@@ -5,6 +5,7 @@
 #include "data/dberror.h"
 #include "data/transaction.h"
 #include "demodata.h"
+#include "documents/costing.h"
 #include "users.h"
 
 #include <QDate>
@@ -94,6 +95,7 @@ DemoResult createDemoCompany(const ConnectionSettings &settings, int year)
         openCompany(books, settings, dbName);
         TransactionGuard transaction(books);
         counts = fillDemoBooks(books, year, lastDay);
+        ButunCikislariDuzenle(books); // the prices agree already; this records which lots each issue drew from
         transaction.commit();
     } catch (...) {
         // No half demo stays behind: neither its registration nor its database nor a user made for it.

@@ -7,8 +7,10 @@
 
 #include "data/connection.h"
 #include "data/dberror.h"
+#include "data/schema.h"
+#include "documents/numberwords.h"
+#include "documents/voucherstore.h"
 
-#include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -999,9 +1001,9 @@ QString identityNumber(Dice &dice)
     return number;
 }
 
-QString amountText(double amount)
+QString amountText(const QString &table, double amount)
 {
-    return QLocale(QLocale::Turkish, QLocale::Turkey).toString(amount, 'f', 2) + QStringLiteral(" TL");
+    return fitToColumn(table, QStringLiteral("YAZI"), AmountInWords(amount));
 }
 
 void writeMasterData(const Connection &books, int year)
@@ -1135,23 +1137,25 @@ void writeVouchers(const Connection &books, const DemoYear &demo)
         entry({voucher.date, voucher.number, day(voucher.reportDate), text(voucher.reportNumber), voucher.operation,
                voucher.depot, text(voucher.supplier), day(voucher.invoiceDate), text(voucher.invoiceNumber),
                person(voucher.receiver), int(RecordKeeper), int(BoardChair), int(BoardMember1), int(BoardMember2),
-               amountText(totals.amount + totals.vat), totals.amount, totals.vat, totals.amount + totals.vat,
-               QStringLiteral("GIRIS"), QString::number(voucher.lines.size()), QString::number(totals.quantity)});
+               amountText(QStringLiteral("STOKFIS"), totals.amount + totals.vat), totals.amount, totals.vat,
+               totals.amount + totals.vat, QStringLiteral("GIRIS"),
+               fitToColumn(QStringLiteral("STOKFIS"), QStringLiteral("KALEM"), VoucherStore::lineCountText(int(voucher.lines.size()))),
+               fitToColumn(QStringLiteral("STOKFIS"), QStringLiteral("ADET"),
+                           VoucherStore::quantityText(int(voucher.lines.size()), totals.quantity))});
     }
 
     Insert issue(books, QStringLiteral("CSTOKFIS"),
                  {QStringLiteral("TARIH"), QStringLiteral("FISNO"), QStringLiteral("ISLEMTIPI"), QStringLiteral("GDEPO"),
                   QStringLiteral("CDEPO"), QStringLiteral("TESLIMEDEN"), QStringLiteral("TESLIMALAN"),
                   QStringLiteral("KAYITYET"), QStringLiteral("KOMBASKAN"), QStringLiteral("TUTAR"),
-                  QStringLiteral("TUTARKDV"), QStringLiteral("GTOPLAM"), QStringLiteral("DURUM"), QStringLiteral("KALEM"),
-                  QStringLiteral("ADET"), QStringLiteral("YAZI"), QStringLiteral("UYE1"), QStringLiteral("UYE2")});
+                  QStringLiteral("TUTARKDV"), QStringLiteral("GTOPLAM"), QStringLiteral("DURUM"), QStringLiteral("YAZI"),
+                  QStringLiteral("UYE1"), QStringLiteral("UYE2")});
     for (const ExitVoucher &voucher : demo.exits) {
         const Totals totals = totalsOf(voucher.lines);
         issue({voucher.date, voucher.number, voucher.operation, text(voucher.to), voucher.from, person(voucher.giver),
                person(voucher.receiver), int(RecordKeeper), int(BoardChair), totals.amount, totals.vat,
-               totals.amount + totals.vat, QStringLiteral("CIKIS"), QString::number(voucher.lines.size()),
-               QString::number(totals.quantity), amountText(totals.amount + totals.vat), int(BoardMember1),
-               int(BoardMember2)});
+               totals.amount + totals.vat, QStringLiteral("CIKIS"), amountText(QStringLiteral("CSTOKFIS"), totals.amount + totals.vat),
+               int(BoardMember1), int(BoardMember2)});
     }
 
     Insert request(books, QStringLiteral("ISTEKFIS"),
