@@ -2,9 +2,8 @@
 
 #include "connection.h"
 #include "dberror.h"
+#include "sqlitehandle.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace stokdepo {
 
@@ -122,20 +121,16 @@ void BulkWriter::flushPostgres()
 
 void BulkWriter::flushSqlite()
 {
-    QSqlQuery query(m_connection.database());
-    if (!query.prepare(rowStatement()))
-        throw DbError::fromSql(query.lastError());
+    SqliteStatement statement(sqliteHandle(m_connection), rowStatement());
     for (const QVariantList &row : m_pending) {
         if (m_operation == Operation::Update) {
             for (int i = 1; i < row.size(); ++i)
-                query.bindValue(i - 1, row.at(i));
-            query.bindValue(int(row.size()) - 1, row.first());
+                statement.bind(i - 1, row.at(i));
+            statement.bind(int(row.size()) - 1, row.first());
         } else {
-            for (int i = 0; i < row.size(); ++i)
-                query.bindValue(i, row.at(i));
+            statement.bindAll(row);
         }
-        if (!query.exec())
-            throw DbError::fromSql(query.lastError());
+        statement.run();
     }
     m_written += int(m_pending.size());
     m_pending.clear();

@@ -202,7 +202,7 @@ View countLedgerGroups()
 Table issueDraws()
 {
     return Table(QStringLiteral("CIKISLOT"),
-                 {identity(), vc("STOKKODU", 20), integer("CIKISID"), integer("GIRISID"), real("ADET"), real("FIYAT")},
+                 {rowId(), vc("STOKKODU", 20), integer("CIKISID"), integer("GIRISID"), real("ADET"), real("FIYAT")},
                  {},
                  {{QStringLiteral("IX_CIKISLOT_STOKKODU"), {QStringLiteral("STOKKODU")}},
                   {QStringLiteral("IX_CIKISLOT_CIKISID"), {QStringLiteral("CIKISID")}},

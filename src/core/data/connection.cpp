@@ -1,6 +1,7 @@
 #include "connection.h"
 
 #include "dberror.h"
+#include "sqlitehandle.h"
 #include "sqliteturkish.h"
 
 #include <QAtomicInt>
@@ -92,7 +93,7 @@ void Connection::open(const ConnectionSettings &settings, const QString &databas
     }
     try {
         if (settings.engine == Engine::SQLite)
-            configureSqlite(db);
+            configureSqlite();
     } catch (...) {
         db = QSqlDatabase();
         close();
@@ -100,9 +101,9 @@ void Connection::open(const ConnectionSettings &settings, const QString &databas
     }
 }
 
-void Connection::configureSqlite(QSqlDatabase &db)
+void Connection::configureSqlite()
 {
-    registerTurkishTextSupport(db);
+    registerTurkishTextSupport(sqliteHandle(*this));
     for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA cache_size=-65536",
                                "PRAGMA temp_store=MEMORY", "PRAGMA mmap_size=268435456"})
         exec(QString::fromLatin1(pragma));

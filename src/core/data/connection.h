@@ -72,7 +72,7 @@ public:
 
 private:
     QSqlQuery execute(const QString &sql, const QVariantList &positional, const QVariantMap &named, bool forwardOnly) const;
-    void configureSqlite(QSqlDatabase &db);
+    void configureSqlite();
 
     QString m_name;
     QString m_connectionName;

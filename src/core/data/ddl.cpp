@@ -15,6 +15,8 @@ QString columnDefinition(const Table &table, const Column &column, const Dialect
     QStringList checks;
     switch (column.type) {
     case ColumnType::Identity: return column.name + QLatin1Char(' ') + dialect.identityColumn();
+    case ColumnType::RowId:
+        return column.name + (dialect.isSqlite() ? QStringLiteral(" INTEGER PRIMARY KEY") : QLatin1Char(' ') + dialect.identityColumn());
     case ColumnType::Integer: type = QStringLiteral("INTEGER"); break;
     case ColumnType::SmallInt: type = QStringLiteral("SMALLINT"); break;
     case ColumnType::Float: type = dialect.floatType(); break;

@@ -9,7 +9,8 @@ namespace stokdepo {
 
 // The schema, described once. ddl.h turns it into CREATE statements for each engine.
 enum class ColumnType {
-    Identity, // row identity filled by the server
+    Identity, // row identity filled by the server, never reused
+    RowId,    // row identity filled by the server; a deleted row's number may come back (cheaper in SQLite)
     Integer,
     SmallInt,
     Float,

@@ -18,6 +18,7 @@ inline Column column(const char *name, ColumnType type, int width = 0, const cha
 }
 
 inline Column identity(const char *name = "ID") { return column(name, ColumnType::Identity); }
+inline Column rowId(const char *name = "ID") { return column(name, ColumnType::RowId); }
 inline Column integer(const char *name) { return column(name, ColumnType::Integer); }
 inline Column smallint(const char *name) { return column(name, ColumnType::SmallInt); }
 inline Column real(const char *name, const char *defaultValue = "", bool notNull = false)

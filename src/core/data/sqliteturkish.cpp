@@ -5,9 +5,6 @@
 
 #include <QCollator>
 #include <QLocale>
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QVariant>
 
 #include <sqlite3.h>
 
@@ -45,13 +42,8 @@ void foldCase(sqlite3_context *context, int argc, sqlite3_value **argv)
 
 } // namespace
 
-void registerTurkishTextSupport(QSqlDatabase &db)
+void registerTurkishTextSupport(sqlite3 *connection)
 {
-    const QVariant handle = db.driver()->handle();
-    sqlite3 *connection = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.data()) : nullptr;
-    if (!connection)
-        throw DbError(DbError::Kind::Connection, QStringLiteral("SQLite bağlantısına erişilemedi."));
-
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     const bool ok = sqlite3_create_collation_v2(connection, kTurkishCollation, SQLITE_UTF8, nullptr, compareTurkish, nullptr) == SQLITE_OK
                     && sqlite3_create_function_v2(connection, kTurkishUpper, 1, flags, nullptr, foldCase<true>, nullptr, nullptr, nullptr) == SQLITE_OK

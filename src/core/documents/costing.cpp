@@ -2,6 +2,7 @@
 
 #include "data/bulkwriter.h"
 #include "data/connection.h"
+#include "data/rowcursor.h"
 #include "data/schema.h"
 #include "data/transaction.h"
 #include "lotcost.h"
@@ -10,12 +11,13 @@
 #include <QDate>
 #include <QHash>
 #include <QSet>
-#include <QSqlQuery>
 
 #include <algorithm>
 #include <functional>
 #include <cmath>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace stokdepo {
@@ -29,15 +31,33 @@ bool same(double a, double b)
     return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
 }
 
+// Dates as yyyymmdd numbers: they order like dates and cost nothing to compare. A line without a
+// date counts as the oldest.
+constexpr int kNoDate = -1;
+
+int dateKey(const QByteArray &text) // ISO "yyyy-MM-dd"
+{
+    if (text.size() < 10)
+        return kNoDate;
+    int key = 0;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        const int digit = text.at(i) - '0';
+        if (digit < 0 || digit > 9)
+            return kNoDate;
+        key = key * 10 + digit;
+    }
+    return key;
+}
+
 struct Receipt {
     int id;
-    QString stock;
-    QString depot;
-    QDate date;
+    int stock;
+    int depot;
+    int date;
     double quantity;
     double price;
     double consumedStored;
-    double consumed = 0.0;
+    double consumed;
 };
 
 struct Draw {
@@ -48,26 +68,25 @@ struct Draw {
 
 struct Issue {
     int id;
-    QString stock;
-    QString fromDepot;
-    QString toDepot;
-    QDate date;
+    int stock;
+    int fromDepot;
+    int toDepot;
+    int date;
     double quantity;
     double price;
     double amount;
     double vatRate;
     double vatAmount;
-    QString number;
-    QString origin;
-    bool covered = false;
-    double newPrice = 0.0;
+    int number; // voucher number, as a code number
+    bool fromExitVoucher;
+    bool covered;
+    double newPrice;
     std::vector<Draw> draws;
 };
 
 struct StoredDraw {
     int id;
     QString stock;
-    int issueId;
     int receiptId;
     double quantity;
     double price;
@@ -79,11 +98,33 @@ bool byStockDateId(const Row &a, const Row &b)
     if (a.stock != b.stock)
         return a.stock < b.stock;
     if (a.date != b.date)
-        return a.date < b.date; // a line without a date counts as the oldest
+        return a.date < b.date;
     return a.id < b.id;
 }
 
-// "STOKKODU IN (?, ?, ...)" for one chunk of codes; empty when every code is wanted.
+// Small integer numbers for codes, so the walk compares integers instead of texts.
+class CodeNumbers {
+public:
+    int of(const QByteArray &code)
+    {
+        if (code.isEmpty())
+            return -1;
+        const auto found = m_numbers.constFind(code);
+        if (found != m_numbers.constEnd())
+            return found.value();
+        const QByteArray kept(code.constData(), code.size()); // the cursor's bytes live only until its next row
+        m_codes << QString::fromUtf8(kept);
+        return *m_numbers.insert(kept, int(m_codes.size()) - 1);
+    }
+    const QString &code(int number) const { return m_codes.at(number); }
+    int count() const { return int(m_codes.size()); }
+
+private:
+    QHash<QByteArray, int> m_numbers;
+    QStringList m_codes;
+};
+
+// "STOKKODU IN (?, ?, ...)" for one chunk of codes.
 QString codeFilter(const QString &column, int count)
 {
     return QStringLiteral(" AND %1 IN (%2)").arg(column, QStringList(count, QStringLiteral("?")).join(QStringLiteral(", ")));
@@ -94,14 +135,14 @@ template <typename Handler>
 void forEachRow(const Connection &books, const QString &sql, const QString &codeColumn, const QStringList *codes, Handler handle)
 {
     if (!codes) {
-        QSqlQuery rows = books.exec(sql);
+        RowCursor rows(books, sql);
         while (rows.next())
             handle(rows);
         return;
     }
     for (int first = 0; first < codes->size(); first += kCodesPerStatement) {
         const QStringList chunk = codes->mid(first, kCodesPerStatement);
-        QSqlQuery rows = books.exec(sql + codeFilter(codeColumn, int(chunk.size())), QVariantList(chunk.cbegin(), chunk.cend()));
+        RowCursor rows(books, sql + codeFilter(codeColumn, int(chunk.size())), QVariantList(chunk.cbegin(), chunk.cend()));
         while (rows.next())
             handle(rows);
     }
@@ -126,76 +167,53 @@ private:
     {
         forEachRow(m_books,
                    QStringLiteral("SELECT ID, STOKKODU, GDEPO, TARIH, ADET, FIYAT, E_CIKAN FROM STOKHAREKET WHERE DURUM = 'GIRIS'"),
-                   QStringLiteral("STOKKODU"), m_codes, [this](QSqlQuery &r) {
-                       m_receipts.push_back({r.value(0).toInt(), r.value(1).toString(), r.value(2).toString(), r.value(3).toDate(),
-                                             r.value(4).toDouble(), r.value(5).toDouble(), r.value(6).toDouble(), 0.0});
+                   QStringLiteral("STOKKODU"), m_codes, [this](RowCursor &r) {
+                       m_receipts.push_back({r.integer(0), m_stocks.of(r.utf8(1)), m_depots.of(r.utf8(2)),
+                                             dateKey(r.utf8(3)), r.real(4), r.real(5), r.real(6), 0.0});
                    });
         forEachRow(m_books,
                    QStringLiteral("SELECT ID, STOKKODU, CDEPO, GDEPO, TARIH, ADET, FIYAT, TUTAR, KDVORAN, KDVTUTAR, FISNO, AYIR "
                                   "FROM STOKHAREKET WHERE DURUM = 'CIKIS'"),
-                   QStringLiteral("STOKKODU"), m_codes, [this](QSqlQuery &r) {
-                       m_issues.push_back({r.value(0).toInt(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString(),
-                                           r.value(4).toDate(), r.value(5).toDouble(), r.value(6).toDouble(), r.value(7).toDouble(),
-                                           r.value(8).toDouble(), r.value(9).toDouble(), r.value(10).toString(), r.value(11).toString(),
-                                           false, 0.0, {}});
+                   QStringLiteral("STOKKODU"), m_codes, [this](RowCursor &r) {
+                       const bool fromExitVoucher = r.utf8(11) == "CFISI";
+                       m_issues.push_back({r.integer(0), m_stocks.of(r.utf8(1)), m_depots.of(r.utf8(2)),
+                                           m_depots.of(r.utf8(3)), dateKey(r.utf8(4)), r.real(5),
+                                           r.real(6), r.real(7), r.real(8), r.real(9),
+                                           fromExitVoucher ? m_numbers.of(r.utf8(10)) : -1, fromExitVoucher, false, 0.0, {}});
                    });
+
         // The trace so far: of these stock codes, and of their issue lines (in case a line changed code).
         const QString draws = QStringLiteral("SELECT ID, STOKKODU, CIKISID, GIRISID, ADET, FIYAT FROM CIKISLOT WHERE 1 = 1");
-        const auto keep = [this](QSqlQuery &r) {
-            const StoredDraw d{r.value(0).toInt(), r.value(1).toString(), r.value(2).toInt(), r.value(3).toInt(), r.value(4).toDouble(),
-                               r.value(5).toDouble()};
-            if (!m_storedDrawIds.contains(d.id)) {
-                m_storedDrawIds.insert(d.id);
-                m_storedDraws[d.issueId].push_back(d);
-            }
+        const auto keep = [this](RowCursor &r) {
+            const int id = r.integer(0);
+            if (m_storedDrawIds.insert(id).second)
+                m_storedDraws[r.integer(2)].push_back(
+                    {id, r.text(1), r.integer(3), r.real(4), r.real(5)});
         };
         forEachRow(m_books, draws, QStringLiteral("STOKKODU"), m_codes, keep);
-        if (m_codes)
-            loadDrawsOfIssueLines(keep);
+        if (m_codes) {
+            QStringList ids;
+            for (const Issue &issue : m_issues)
+                ids << QString::number(issue.id);
+            forEachRow(m_books, draws, QStringLiteral("CIKISID"), &ids, keep);
+        }
 
         std::sort(m_receipts.begin(), m_receipts.end(), byStockDateId<Receipt>);
         std::sort(m_issues.begin(), m_issues.end(), byStockDateId<Issue>);
     }
 
-    template <typename Keep>
-    void loadDrawsOfIssueLines(Keep keep)
-    {
-        std::vector<int> ids;
-        ids.reserve(m_issues.size());
-        for (const Issue &issue : m_issues)
-            ids.push_back(issue.id);
-        for (std::size_t first = 0; first < ids.size(); first += kCodesPerStatement) {
-            const std::size_t count = std::min<std::size_t>(kCodesPerStatement, ids.size() - first);
-            QVariantList values;
-            for (std::size_t i = 0; i < count; ++i)
-                values << ids[first + i];
-            QSqlQuery rows = m_books.exec(QStringLiteral("SELECT ID, STOKKODU, CIKISID, GIRISID, ADET, FIYAT FROM CIKISLOT WHERE 1 = 1")
-                                              + codeFilter(QStringLiteral("CIKISID"), int(count)),
-                                          values);
-            while (rows.next())
-                keep(rows);
-        }
-    }
-
     void walkAll(const CostingProgress &progress)
     {
-        // Both lists are sorted by stock code: walk them side by side, one stock code at a time.
-        QSet<QString> stocks;
-        for (const Receipt &r : m_receipts)
-            stocks.insert(r.stock);
-        for (const Issue &i : m_issues)
-            stocks.insert(i.stock);
-        const int total = int(stocks.size());
-
+        // Both lists are sorted by stock number: walk them side by side, one stock code at a time.
+        const int total = m_stocks.count();
         std::size_t r = 0;
         std::size_t i = 0;
         int done = 0;
+        m_lotsByDepot.resize(std::size_t(std::max(1, m_depots.count())));
         while (r < m_receipts.size() || i < m_issues.size()) {
-            QString stock;
-            if (r < m_receipts.size() && (i >= m_issues.size() || m_receipts[r].stock <= m_issues[i].stock))
-                stock = m_receipts[r].stock;
-            else
-                stock = m_issues[i].stock;
+            const int stock = r < m_receipts.size() && (i >= m_issues.size() || m_receipts[r].stock <= m_issues[i].stock)
+                                  ? m_receipts[r].stock
+                                  : m_issues[i].stock;
             const std::size_t rFirst = r;
             while (r < m_receipts.size() && m_receipts[r].stock == stock)
                 ++r;
@@ -213,41 +231,42 @@ private:
     // First in, first out over the lots of one stock code.
     void walkStock(std::size_t receiptsFirst, std::size_t receiptsEnd, std::size_t issuesFirst, std::size_t issuesEnd)
     {
-        std::map<QString, std::vector<Receipt *>> lotsByDepot;
-        for (std::size_t k = receiptsFirst; k < receiptsEnd; ++k)
-            lotsByDepot[m_receipts[k].depot].push_back(&m_receipts[k]); // already in date, ID order
-        std::map<QString, std::size_t> firstOpen;
+        std::vector<int> usedDepots;
+        for (std::size_t k = receiptsFirst; k < receiptsEnd; ++k) {
+            const int depot = m_receipts[k].depot;
+            if (depot < 0)
+                continue;
+            DepotLots &lots = m_lotsByDepot[std::size_t(depot)];
+            if (lots.lots.empty())
+                usedDepots.push_back(depot);
+            lots.lots.push_back(&m_receipts[k]); // already in date, ID order
+        }
 
         for (std::size_t k = issuesFirst; k < issuesEnd; ++k) {
             Issue &issue = m_issues[k];
             double remaining = issue.quantity;
             double cost = 0.0;
             double drawn = 0.0;
-            auto depotLots = lotsByDepot.find(issue.fromDepot);
-            if (depotLots != lotsByDepot.end() && !issue.fromDepot.isEmpty()) {
-                std::vector<Receipt *> &lots = depotLots->second;
-                std::size_t &cursor = firstOpen[issue.fromDepot];
-                for (std::size_t l = cursor; l < lots.size() && remaining > kQuantityEpsilon; ++l) {
-                    Receipt &lot = *lots[l];
-                    if (issue.date.isValid() && lot.date.isValid() && lot.date > issue.date)
+            if (issue.fromDepot >= 0) {
+                DepotLots &depot = m_lotsByDepot[std::size_t(issue.fromDepot)];
+                for (std::size_t l = depot.firstOpen; l < depot.lots.size() && remaining > kQuantityEpsilon; ++l) {
+                    Receipt &lot = *depot.lots[l];
+                    if (lot.date > issue.date)
                         break; // received later: not there yet
                     const double open = lot.quantity - lot.consumed;
-                    if (open <= kQuantityEpsilon) {
-                        if (l == cursor)
-                            ++cursor;
-                        continue;
-                    }
-                    const double take = std::min(open, remaining);
-                    lot.consumed += take;
-                    remaining -= take;
-                    cost += take * lot.price;
-                    drawn += take;
-                    issue.draws.push_back({lot.id, take, lot.price});
-                    if (lot.quantity - lot.consumed <= kQuantityEpsilon) {
+                    if (open > kQuantityEpsilon) {
+                        const double take = std::min(open, remaining);
+                        lot.consumed += take;
+                        remaining -= take;
+                        cost += take * lot.price;
+                        drawn += take;
+                        issue.draws.push_back({lot.id, take, lot.price});
+                        if (lot.quantity - lot.consumed > kQuantityEpsilon)
+                            continue;
                         lot.consumed = lot.quantity;
-                        if (l == cursor)
-                            ++cursor;
                     }
+                    if (l == depot.firstOpen)
+                        ++depot.firstOpen;
                 }
             }
             issue.covered = remaining <= kQuantityEpsilon && drawn > 0;
@@ -255,21 +274,29 @@ private:
                 issue.newPrice = cost / drawn;
         }
         priceShortfalls(receiptsFirst, receiptsEnd, issuesFirst, issuesEnd);
+        for (const int depot : usedDepots)
+            m_lotsByDepot[std::size_t(depot)] = {};
     }
 
     // A line the lots do not cover takes the price of the latest movement into its issuing depot, as
     // the stock picker proposes it; that movement may itself be a transfer priced by this run.
     void priceShortfalls(std::size_t receiptsFirst, std::size_t receiptsEnd, std::size_t issuesFirst, std::size_t issuesEnd)
     {
+        bool anyShort = false;
+        for (std::size_t k = issuesFirst; k < issuesEnd && !anyShort; ++k)
+            anyShort = !m_issues[k].covered;
+        if (!anyShort)
+            return;
+
         struct Latest {
-            QDate date;
+            int date = kNoDate;
             int id = -1;
             const Receipt *receipt = nullptr;
             Issue *transfer = nullptr;
         };
-        std::map<QString, Latest> latestInto;
-        const auto consider = [&](const QString &depot, const QDate &date, int id, const Receipt *receipt, Issue *transfer) {
-            if (depot.isEmpty())
+        std::map<int, Latest> latestInto;
+        const auto consider = [&](int depot, int date, int id, const Receipt *receipt, Issue *transfer) {
+            if (depot < 0)
                 return;
             Latest &l = latestInto[depot];
             if (l.id < 0 || date > l.date || (date == l.date && id > l.id))
@@ -280,13 +307,13 @@ private:
         for (std::size_t k = issuesFirst; k < issuesEnd; ++k)
             consider(m_issues[k].toDepot, m_issues[k].date, m_issues[k].id, nullptr, &m_issues[k]);
 
-        // Resolve with a guard against transfers that point at each other.
+        // Transfers that point at each other end the chain: the line keeps its own price.
         std::function<double(Issue &, int)> priceOf = [&](Issue &issue, int depth) -> double {
             if (issue.covered)
                 return issue.newPrice;
             const auto found = latestInto.find(issue.fromDepot);
             if (found == latestInto.end() || depth > 64)
-                return issue.price; // nothing ever came into the depot: the line keeps its own price
+                return issue.price; // nothing ever came into the depot
             const Latest &l = found->second;
             if (l.receipt)
                 return l.receipt->price;
@@ -322,8 +349,8 @@ private:
                 continue;
             prices.add({issue.id, issue.newPrice, amount, vat});
             ++m_result.linesRepriced;
-            if (issue.origin == QLatin1String("CFISI"))
-                changedVouchers.insert(issue.number);
+            if (issue.fromExitVoucher && issue.number >= 0)
+                changedVouchers.insert(m_numbers.code(issue.number));
         }
         prices.flush();
 
@@ -338,27 +365,30 @@ private:
                          {QStringLiteral("STOKKODU"), QStringLiteral("CIKISID"), QStringLiteral("GIRISID"), QStringLiteral("ADET"),
                           QStringLiteral("FIYAT")},
                          {BulkWriter::Type::Text, BulkWriter::Type::Int, BulkWriter::Type::Int, BulkWriter::Type::Float, BulkWriter::Type::Float});
-        QSet<int> current;
         for (const Issue &issue : m_issues) {
-            current.insert(issue.id);
-            const std::vector<StoredDraw> &stored = m_storedDraws[issue.id];
+            std::vector<StoredDraw> stored;
+            const auto found = m_storedDraws.find(issue.id);
+            if (found != m_storedDraws.end()) {
+                stored = std::move(found->second);
+                m_storedDraws.erase(found);
+            }
+            const QString &stock = m_stocks.code(issue.stock);
             bool unchanged = stored.size() == issue.draws.size();
             for (std::size_t k = 0; unchanged && k < stored.size(); ++k)
-                unchanged = stored[k].receiptId == issue.draws[k].receiptId && stored[k].stock == issue.stock
+                unchanged = stored[k].receiptId == issue.draws[k].receiptId && stored[k].stock == stock
                             && same(stored[k].quantity, issue.draws[k].quantity) && same(stored[k].price, issue.draws[k].price);
             if (unchanged)
                 continue;
             for (const StoredDraw &d : stored)
                 removed.add({d.id});
             for (const Draw &d : issue.draws)
-                added.add({issue.stock, issue.id, d.receiptId, d.quantity, d.price});
+                added.add({stock, issue.id, d.receiptId, d.quantity, d.price});
             ++m_result.drawsRewritten;
         }
-        // Draws of issue lines that are gone (a deleted or corrected voucher).
-        for (auto it = m_storedDraws.cbegin(); it != m_storedDraws.cend(); ++it)
-            if (!current.contains(it.key()))
-                for (const StoredDraw &d : it.value())
-                    removed.add({d.id});
+        // What is left belongs to issue lines that are gone (a deleted or corrected voucher).
+        for (const auto &[issueId, draws] : m_storedDraws)
+            for (const StoredDraw &d : draws)
+                removed.add({d.id});
         removed.flush();
         added.flush();
     }
@@ -366,40 +396,67 @@ private:
     // Totals and the total in words of the exit vouchers whose lines changed.
     void updateHeaders(const QSet<QString> &numbers)
     {
-        const QStringList list(numbers.cbegin(), numbers.cend());
+        if (numbers.isEmpty())
+            return;
+        // A full run holds every exit line in memory; a partial one reads the vouchers' other lines.
         QHash<QString, std::pair<double, double>> sums;
-        forEachRow(m_books,
-                   QStringLiteral("SELECT FISNO, TUTAR, KDVTUTAR FROM STOKHAREKET WHERE DURUM = 'CIKIS' AND AYIR = 'CFISI'"),
-                   QStringLiteral("FISNO"), &list, [&sums](QSqlQuery &r) {
-                       auto &s = sums[r.value(0).toString()];
-                       s.first += r.value(1).toDouble();
-                       s.second += r.value(2).toDouble();
-                   });
+        const QStringList list(numbers.cbegin(), numbers.cend());
+        if (!m_codes) {
+            for (const Issue &issue : m_issues) {
+                if (!issue.fromExitVoucher || issue.number < 0 || !numbers.contains(m_numbers.code(issue.number)))
+                    continue;
+                const double amount = issue.newPrice * issue.quantity;
+                auto &s = sums[m_numbers.code(issue.number)];
+                s.first += amount;
+                s.second += amount * issue.vatRate / 100.0;
+            }
+        } else {
+            forEachRow(m_books,
+                       QStringLiteral("SELECT FISNO, TUTAR, KDVTUTAR FROM STOKHAREKET WHERE DURUM = 'CIKIS' AND AYIR = 'CFISI'"),
+                       QStringLiteral("FISNO"), &list, [&sums](RowCursor &r) {
+                           auto &s = sums[r.text(0)];
+                           s.first += r.real(1);
+                           s.second += r.real(2);
+                       });
+        }
         BulkWriter headers(m_books, BulkWriter::Operation::Update, QStringLiteral("CSTOKFIS"),
                            {QStringLiteral("ID"), QStringLiteral("TUTAR"), QStringLiteral("TUTARKDV"), QStringLiteral("GTOPLAM"),
                             QStringLiteral("YAZI")},
                            {BulkWriter::Type::Int, BulkWriter::Type::Float, BulkWriter::Type::Float, BulkWriter::Type::Float,
                             BulkWriter::Type::Text});
-        forEachRow(m_books, QStringLiteral("SELECT ID, FISNO, TUTAR, TUTARKDV, GTOPLAM, YAZI FROM CSTOKFIS WHERE 1 = 1"),
-                   QStringLiteral("FISNO"), &list, [&](QSqlQuery &r) {
-                       const auto s = sums.value(r.value(1).toString());
-                       const double total = s.first + s.second;
-                       const QString words = fitToColumn(QStringLiteral("CSTOKFIS"), QStringLiteral("YAZI"), AmountInWords(total));
-                       if (same(s.first, r.value(2).toDouble()) && same(s.second, r.value(3).toDouble())
-                           && same(total, r.value(4).toDouble()) && words == r.value(5).toString())
-                           return;
-                       headers.add({r.value(0).toInt(), s.first, s.second, total, words});
-                       ++m_result.headersUpdated;
-                   });
+        const auto compare = [&](RowCursor &r) {
+            const QString number = r.text(1);
+            if (!m_codes && !numbers.contains(number))
+                return;
+            const auto s = sums.value(number);
+            const double total = s.first + s.second;
+            const bool sameNumbers = same(s.first, r.real(2)) && same(s.second, r.real(3)) && same(total, r.real(4));
+            const QString words = fitToColumn(QStringLiteral("CSTOKFIS"), QStringLiteral("YAZI"), AmountInWords(total));
+            if (sameNumbers && words == r.text(5))
+                return;
+            headers.add({r.integer(0), s.first, s.second, total, words});
+            ++m_result.headersUpdated;
+        };
+        const QString sql = QStringLiteral("SELECT ID, FISNO, TUTAR, TUTARKDV, GTOPLAM, YAZI FROM CSTOKFIS WHERE 1 = 1");
+        forEachRow(m_books, sql, QStringLiteral("FISNO"), m_codes ? &list : nullptr, compare);
         headers.flush();
     }
 
+    struct DepotLots {
+        std::vector<Receipt *> lots;
+        std::size_t firstOpen = 0;
+    };
+
     Connection &m_books;
     const QStringList *m_codes;
+    CodeNumbers m_stocks;
+    CodeNumbers m_depots;
+    CodeNumbers m_numbers;
     std::vector<Receipt> m_receipts;
     std::vector<Issue> m_issues;
-    QHash<int, std::vector<StoredDraw>> m_storedDraws;
-    QSet<int> m_storedDrawIds;
+    std::vector<DepotLots> m_lotsByDepot;
+    std::unordered_map<int, std::vector<StoredDraw>> m_storedDraws;
+    std::unordered_set<int> m_storedDrawIds;
     CostingResult m_result;
 };
 

@@ -1,0 +1,99 @@
+// stokdepo-bench: builds a large company database and measures the hot operations on it.
+//
+//   stokdepo-bench generate --sqlite DIR [--db NAME] [--lines N] [--cards N] [--depots N] [--years N]
+//   stokdepo-bench generate --pg "host=... port=... user=... password=..." [...]
+//   stokdepo-bench run (--sqlite DIR | --pg "...") [--db NAME] [--runs N]
+
+#include "generator.h"
+#include "measurements.h"
+
+#include <QCoreApplication>
+
+#include <stdexcept>
+
+using namespace stokdepo;
+using namespace stokdepo::bench;
+
+namespace {
+
+ConnectionSettings postgres(const QString &spec)
+{
+    ConnectionSettings s;
+    s.engine = Engine::PostgreSQL;
+    s.server = QStringLiteral("127.0.0.1");
+    for (const QString &pair : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString key = pair.section(QLatin1Char('='), 0, 0);
+        const QString value = pair.section(QLatin1Char('='), 1);
+        if (key == QLatin1String("host"))
+            s.server = value;
+        else if (key == QLatin1String("port"))
+            s.port = value.toInt();
+        else if (key == QLatin1String("user"))
+            s.user = value;
+        else if (key == QLatin1String("password"))
+            s.password = value;
+    }
+    return s;
+}
+
+Options parse(const QStringList &args)
+{
+    Options o;
+    bool where = false;
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        const QString &key = args.at(i);
+        const QString &value = args.at(i + 1);
+        if (key == QLatin1String("--sqlite")) {
+            o.server.engine = Engine::SQLite;
+            o.server.server = value;
+            where = true;
+        } else if (key == QLatin1String("--pg")) {
+            o.server = postgres(value);
+            where = true;
+        } else if (key == QLatin1String("--db")) {
+            o.database = value;
+        } else if (key == QLatin1String("--lines")) {
+            o.lines = value.toInt();
+        } else if (key == QLatin1String("--cards")) {
+            o.cards = value.toInt();
+        } else if (key == QLatin1String("--depots")) {
+            o.depots = value.toInt();
+        } else if (key == QLatin1String("--years")) {
+            o.years = value.toInt();
+        } else if (key == QLatin1String("--runs")) {
+            o.runs = value.toInt();
+        } else {
+            throw std::invalid_argument("bilinmeyen seçenek: " + key.toStdString());
+        }
+    }
+    if (!where || o.lines <= 0 || o.cards <= 0 || o.depots <= 0 || o.years <= 0 || o.runs <= 0)
+        throw std::invalid_argument("--sqlite KLASÖR ya da --pg \"host=... port=... user=... password=...\" gerekli");
+    return o;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    if (args.isEmpty() || (args.first() != QLatin1String("generate") && args.first() != QLatin1String("run"))) {
+        err << "Kullanım: stokdepo-bench generate|run (--sqlite KLASÖR | --pg \"host=... port=... user=... password=...\") "
+               "[--db AD] [--lines N] [--cards N] [--depots N] [--years N] [--runs N]\n";
+        return 2;
+    }
+    try {
+        const Options options = parse(args);
+        if (args.first() == QLatin1String("generate"))
+            generate(options, out);
+        else
+            measure(options, out);
+    } catch (const std::exception &error) {
+        err << "Hata: " << QString::fromUtf8(error.what()) << '\n';
+        return 1;
+    }
+    return 0;
+}

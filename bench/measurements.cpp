@@ -1,0 +1,140 @@
+#include "measurements.h"
+
+#include "data/connection.h"
+#include "data/datamodule.h"
+#include "data/transaction.h"
+#include "documents/costing.h"
+#include "documents/lotcost.h"
+#include "documents/voucherstore.h"
+
+#include <QElapsedTimer>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace stokdepo::bench {
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Median milliseconds of `runs` calls of `work`; `prepare` runs before each call, untimed.
+double timed(int runs, const std::function<void()> &work, const std::function<void()> &prepare = {})
+{
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
+        QElapsedTimer clock;
+        clock.start();
+        work();
+        ms.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    return median(ms);
+}
+
+QStringList column(Connection &books, const QString &sql)
+{
+    QStringList values;
+    QSqlQuery q = books.exec(sql);
+    while (q.next())
+        values << q.value(0).toString();
+    return values;
+}
+
+} // namespace
+
+void measure(const Options &o, QTextStream &out)
+{
+    Connection books(QStringLiteral("bench"));
+    books.arm();
+    books.open(o.server, o.database);
+    const QString engine = o.server.engine == Engine::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL");
+    const int lineCount = books.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET")).toInt();
+    out << QStringLiteral("%1, %2 hareket satırı, %3 tekrar (medyan)\n").arg(engine).arg(lineCount).arg(o.runs) << Qt::flush;
+
+    const auto report = [&](const QString &name, double ms, double reference, const QString &target) {
+        out << QStringLiteral("  %1 %2 ms  (%3 × tam tarama)  hedef %4\n")
+                   .arg(name, -44)
+                   .arg(ms, 10, 'f', ms < 10 ? 3 : 1)
+                   .arg(reference > 0 ? ms / reference : 0, 8, 'f', 3)
+                   .arg(target)
+            << Qt::flush;
+    };
+
+    const double scan = timed(std::max(5, o.runs), [&] { books.scalar(QStringLiteral("SELECT SUM(ADET) FROM STOKHAREKET")); });
+    report(QStringLiteral("tam tarama SELECT SUM(ADET)"), scan, scan, QStringLiteral("-"));
+
+    const bool sqlite = o.server.engine == Engine::SQLite;
+    // From scratch: no lot used, no trace, and every issue line off its first-in-first-out price (as
+    // the picker's proposals are), so the run must write all three.
+    const auto resetCosting = [&] {
+        TransactionGuard t(books);
+        books.exec(QStringLiteral("UPDATE STOKHAREKET SET E_CIKAN = 0 WHERE DURUM = 'GIRIS' AND E_CIKAN <> 0"));
+        books.exec(QStringLiteral("UPDATE STOKHAREKET SET FIYAT = FIYAT * 1.01 + 0.01, TUTAR = (FIYAT * 1.01 + 0.01) * ADET, "
+                                  "KDVTUTAR = (FIYAT * 1.01 + 0.01) * ADET * KDVORAN / 100 WHERE DURUM = 'CIKIS'"));
+        books.exec(QStringLiteral("DELETE FROM CIKISLOT"));
+        t.commit();
+        if (!sqlite)
+            books.exec(QStringLiteral("VACUUM ANALYZE STOKHAREKET"));
+    };
+    const double full = timed(o.runs, [&] { ButunCikislariDuzenle(books); }, resetCosting);
+    report(QStringLiteral("bütün çıkışlar, sıfırdan"), full, scan, sqlite ? QStringLiteral("≤ 5000") : QStringLiteral("≤ 15000"));
+    const double again = timed(o.runs, [&] { ButunCikislariDuzenle(books); });
+    report(QStringLiteral("bütün çıkışlar, değişiklik yok"), again, scan, sqlite ? QStringLiteral("≤ 3000") : QStringLiteral("≤ 8000"));
+
+    std::mt19937 random(7);
+    const QStringList codes = column(books, QStringLiteral("SELECT STOKKODU FROM STOK ORDER BY STOKKODU"));
+    const auto anyCode = [&] { return codes.at(int(std::uniform_int_distribution<int>(0, int(codes.size()) - 1)(random))); };
+    const double one = timed(51, [&] { CikislariDuzenle(books, anyCode()); });
+    report(QStringLiteral("bir stok kodu"), one, scan, QStringLiteral("≤ 5"));
+
+    // A 250-line exit voucher of distinct stock codes, saved with its costing, then removed untimed.
+    const QString depot = books.scalar(QStringLiteral("SELECT KODU FROM DEPO ORDER BY KODU")).toString();
+    const QStringList stocked = column(books, QStringLiteral("SELECT STOKKODU FROM STOKHAREKET WHERE DURUM = 'GIRIS' AND GDEPO = '%1' "
+                                                             "GROUP BY STOKKODU ORDER BY STOKKODU").arg(depot));
+    const VoucherStore exits(books, VoucherKind::Exit, Rights::all());
+    Voucher last;
+    std::size_t offset = 0;
+    const double voucher = timed(
+        11,
+        [&] {
+            exits.save(last);
+        },
+        [&] {
+            if (!last.isNew())
+                exits.remove(last);
+            last = exits.startNew();
+            last.number = QStringLiteral("B%1").arg(offset);
+            last.setField(QStringLiteral("ISLEMTIPI"), QStringLiteral("CIKIS"));
+            last.setField(QStringLiteral("CDEPO"), depot);
+            last.setField(QStringLiteral("TESLIMEDEN"), 1);
+            for (int l = 0; l < 250; ++l) {
+                VoucherLine line;
+                line.stockCode = stocked.at(int((offset + std::size_t(l)) % std::size_t(stocked.size())));
+                line.quantity = 1;
+                line.vatRate = 20;
+                last.lines.push_back(line);
+            }
+            offset += 250;
+        });
+    exits.remove(last);
+    report(QStringLiteral("250 satırlı çıkış fişi, maliyetiyle"), voucher, scan, sqlite ? QStringLiteral("≤ 100") : QStringLiteral("≤ 150"));
+    ButunCikislariDuzenle(books); // give back what the vouchers drew
+
+    DataModule dm(books);
+    const double balance = timed(1001, [&] { dm.stockBalance(depot, anyCode()); });
+    report(QStringLiteral("bir stok bakiyesi"), balance, scan, QStringLiteral("≤ 1"));
+    const double proposal = timed(1001, [&] { LotCost(books, QStringLiteral("GIRIS"), anyCode(), false, depot, 5); });
+    report(QStringLiteral("bir LotCost önerisi"), proposal, scan, QStringLiteral("≤ 1"));
+}
+
+} // namespace stokdepo::bench
