@@ -4,6 +4,8 @@
 #include "dberror.h"
 #include "sqlitehandle.h"
 
+#include <algorithm>
+
 
 namespace stokdepo {
 
@@ -121,6 +123,11 @@ void BulkWriter::flushPostgres()
 
 void BulkWriter::flushSqlite()
 {
+    // Rows in key order reach the pages of the table and its indexes in order, which costs far less
+    // than jumping about.
+    if (m_types.front() == Type::Int)
+        std::stable_sort(m_pending.begin(), m_pending.end(),
+                  [](const QVariantList &a, const QVariantList &b) { return a.first().toLongLong() < b.first().toLongLong(); });
     SqliteStatement statement(sqliteHandle(m_connection), rowStatement());
     for (const QVariantList &row : m_pending) {
         if (m_operation == Operation::Update) {

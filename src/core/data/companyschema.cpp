@@ -205,8 +205,7 @@ Table issueDraws()
                  {rowId(), vc("STOKKODU", 20), integer("CIKISID"), integer("GIRISID"), real("ADET"), real("FIYAT")},
                  {},
                  {{QStringLiteral("IX_CIKISLOT_STOKKODU"), {QStringLiteral("STOKKODU")}},
-                  {QStringLiteral("IX_CIKISLOT_CIKISID"), {QStringLiteral("CIKISID")}},
-                  {QStringLiteral("IX_CIKISLOT_GIRISID"), {QStringLiteral("GIRISID")}}});
+                  {QStringLiteral("IX_CIKISLOT_CIKISID"), {QStringLiteral("CIKISID")}}});
 }
 
 } // namespace

@@ -86,7 +86,7 @@ struct Issue {
 
 struct StoredDraw {
     int id;
-    QString stock;
+    int stock;
     int receiptId;
     double quantity;
     double price;
@@ -165,21 +165,20 @@ public:
 private:
     void load()
     {
+        // One pass over the movement lines: receipts become lots, issues the lines to cost.
         forEachRow(m_books,
-                   QStringLiteral("SELECT ID, STOKKODU, GDEPO, TARIH, ADET, FIYAT, E_CIKAN FROM STOKHAREKET WHERE DURUM = 'GIRIS'"),
+                   QStringLiteral("SELECT ID, STOKKODU, GDEPO, CDEPO, TARIH, ADET, FIYAT, E_CIKAN, DURUM, TUTAR, KDVORAN, KDVTUTAR, "
+                                  "FISNO, AYIR FROM STOKHAREKET WHERE DURUM IN ('GIRIS', 'CIKIS')"),
                    QStringLiteral("STOKKODU"), m_codes, [this](RowCursor &r) {
-                       m_receipts.push_back({r.integer(0), m_stocks.of(r.utf8(1)), m_depots.of(r.utf8(2)),
-                                             dateKey(r.utf8(3)), r.real(4), r.real(5), r.real(6), 0.0});
-                   });
-        forEachRow(m_books,
-                   QStringLiteral("SELECT ID, STOKKODU, CDEPO, GDEPO, TARIH, ADET, FIYAT, TUTAR, KDVORAN, KDVTUTAR, FISNO, AYIR "
-                                  "FROM STOKHAREKET WHERE DURUM = 'CIKIS'"),
-                   QStringLiteral("STOKKODU"), m_codes, [this](RowCursor &r) {
-                       const bool fromExitVoucher = r.utf8(11) == "CFISI";
-                       m_issues.push_back({r.integer(0), m_stocks.of(r.utf8(1)), m_depots.of(r.utf8(2)),
-                                           m_depots.of(r.utf8(3)), dateKey(r.utf8(4)), r.real(5),
-                                           r.real(6), r.real(7), r.real(8), r.real(9),
-                                           fromExitVoucher ? m_numbers.of(r.utf8(10)) : -1, fromExitVoucher, false, 0.0, {}});
+                       if (r.utf8(8) == "GIRIS") {
+                           m_receipts.push_back({r.integer(0), m_stocks.of(r.utf8(1)), m_depots.of(r.utf8(2)), dateKey(r.utf8(4)),
+                                                 r.real(5), r.real(6), r.real(7), 0.0});
+                           return;
+                       }
+                       const bool fromExitVoucher = r.utf8(13) == "CFISI";
+                       m_issues.push_back({r.integer(0), m_stocks.of(r.utf8(1)), m_depots.of(r.utf8(3)), m_depots.of(r.utf8(2)),
+                                           dateKey(r.utf8(4)), r.real(5), r.real(6), r.real(9), r.real(10), r.real(11),
+                                           fromExitVoucher ? m_numbers.of(r.utf8(12)) : -1, fromExitVoucher, false, 0.0, {}});
                    });
 
         // The trace so far: of these stock codes, and of their issue lines (in case a line changed code).
@@ -187,8 +186,7 @@ private:
         const auto keep = [this](RowCursor &r) {
             const int id = r.integer(0);
             if (m_storedDrawIds.insert(id).second)
-                m_storedDraws[r.integer(2)].push_back(
-                    {id, r.text(1), r.integer(3), r.real(4), r.real(5)});
+                m_storedDraws[r.integer(2)].push_back({id, m_stocks.of(r.utf8(1)), r.integer(3), r.real(4), r.real(5)});
         };
         forEachRow(m_books, draws, QStringLiteral("STOKKODU"), m_codes, keep);
         if (m_codes) {
@@ -358,13 +356,28 @@ private:
         updateHeaders(changedVouchers);
     }
 
+    // The stored trace of a line against the new one, in any order.
+    static bool sameDraws(std::vector<StoredDraw> &stored, const Issue &issue)
+    {
+        if (stored.size() != issue.draws.size())
+            return false;
+        std::vector<Draw> fresh = issue.draws;
+        std::sort(stored.begin(), stored.end(), [](const StoredDraw &a, const StoredDraw &b) { return a.receiptId < b.receiptId; });
+        std::sort(fresh.begin(), fresh.end(), [](const Draw &a, const Draw &b) { return a.receiptId < b.receiptId; });
+        for (std::size_t k = 0; k < stored.size(); ++k)
+            if (stored[k].receiptId != fresh[k].receiptId || stored[k].stock != issue.stock || !same(stored[k].quantity, fresh[k].quantity)
+                || !same(stored[k].price, fresh[k].price))
+                return false;
+        return true;
+    }
+
     void writeDraws()
     {
         BulkWriter removed(m_books, BulkWriter::Operation::Delete, QStringLiteral("CIKISLOT"), {QStringLiteral("ID")}, {BulkWriter::Type::Int});
         BulkWriter added(m_books, BulkWriter::Operation::Insert, QStringLiteral("CIKISLOT"),
-                         {QStringLiteral("STOKKODU"), QStringLiteral("CIKISID"), QStringLiteral("GIRISID"), QStringLiteral("ADET"),
+                         {QStringLiteral("CIKISID"), QStringLiteral("GIRISID"), QStringLiteral("STOKKODU"), QStringLiteral("ADET"),
                           QStringLiteral("FIYAT")},
-                         {BulkWriter::Type::Text, BulkWriter::Type::Int, BulkWriter::Type::Int, BulkWriter::Type::Float, BulkWriter::Type::Float});
+                         {BulkWriter::Type::Int, BulkWriter::Type::Int, BulkWriter::Type::Text, BulkWriter::Type::Float, BulkWriter::Type::Float});
         for (const Issue &issue : m_issues) {
             std::vector<StoredDraw> stored;
             const auto found = m_storedDraws.find(issue.id);
@@ -372,18 +385,13 @@ private:
                 stored = std::move(found->second);
                 m_storedDraws.erase(found);
             }
-            const QString &stock = m_stocks.code(issue.stock);
-            bool unchanged = stored.size() == issue.draws.size();
-            for (std::size_t k = 0; unchanged && k < stored.size(); ++k)
-                unchanged = stored[k].receiptId == issue.draws[k].receiptId && stored[k].stock == stock
-                            && same(stored[k].quantity, issue.draws[k].quantity) && same(stored[k].price, issue.draws[k].price);
-            if (unchanged)
-                continue;
-            for (const StoredDraw &d : stored)
-                removed.add({d.id});
-            for (const Draw &d : issue.draws)
-                added.add({stock, issue.id, d.receiptId, d.quantity, d.price});
-            ++m_result.drawsRewritten;
+            if (!sameDraws(stored, issue)) {
+                for (const StoredDraw &d : stored)
+                    removed.add({d.id});
+                for (const Draw &d : issue.draws)
+                    added.add({issue.id, d.receiptId, m_stocks.code(issue.stock), d.quantity, d.price});
+                ++m_result.drawsRewritten;
+            }
         }
         // What is left belongs to issue lines that are gone (a deleted or corrected voucher).
         for (const auto &[issueId, draws] : m_storedDraws)
