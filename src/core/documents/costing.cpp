@@ -16,8 +16,6 @@
 #include <functional>
 #include <cmath>
 #include <map>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace stokdepo {
@@ -85,6 +83,7 @@ struct Issue {
 };
 
 struct StoredDraw {
+    int issueId;
     int id;
     int stock;
     int receiptId;
@@ -185,8 +184,7 @@ private:
         const QString draws = QStringLiteral("SELECT ID, STOKKODU, CIKISID, GIRISID, ADET, FIYAT FROM CIKISLOT WHERE 1 = 1");
         const auto keep = [this](RowCursor &r) {
             const int id = r.integer(0);
-            if (m_storedDrawIds.insert(id).second)
-                m_storedDraws[r.integer(2)].push_back({id, m_stocks.of(r.utf8(1)), r.integer(3), r.real(4), r.real(5)});
+            m_storedDraws.push_back({r.integer(2), id, m_stocks.of(r.utf8(1)), r.integer(3), r.real(4), r.real(5)});
         };
         forEachRow(m_books, draws, QStringLiteral("STOKKODU"), m_codes, keep);
         if (m_codes) {
@@ -195,6 +193,12 @@ private:
                 ids << QString::number(issue.id);
             forEachRow(m_books, draws, QStringLiteral("CIKISID"), &ids, keep);
         }
+        // By issue line, then as stored; a row read twice (by code and by line) counts once.
+        std::sort(m_storedDraws.begin(), m_storedDraws.end(),
+                  [](const StoredDraw &a, const StoredDraw &b) { return a.issueId != b.issueId ? a.issueId < b.issueId : a.id < b.id; });
+        m_storedDraws.erase(std::unique(m_storedDraws.begin(), m_storedDraws.end(),
+                                        [](const StoredDraw &a, const StoredDraw &b) { return a.id == b.id; }),
+                            m_storedDraws.end());
 
         std::sort(m_receipts.begin(), m_receipts.end(), byStockDateId<Receipt>);
         std::sort(m_issues.begin(), m_issues.end(), byStockDateId<Issue>);
@@ -356,17 +360,25 @@ private:
         updateHeaders(changedVouchers);
     }
 
-    // The stored trace of a line against the new one, in any order.
-    static bool sameDraws(std::vector<StoredDraw> &stored, const Issue &issue)
+    // The stored trace of a line against the new one: usually in the same order, else in any order.
+    static bool sameDraws(const StoredDraw *stored, std::size_t count, const Issue &issue)
     {
-        if (stored.size() != issue.draws.size())
+        if (count != issue.draws.size())
             return false;
+        const auto equal = [&](const StoredDraw &a, const Draw &b) {
+            return a.receiptId == b.receiptId && a.stock == issue.stock && same(a.quantity, b.quantity) && same(a.price, b.price);
+        };
+        bool inOrder = true;
+        for (std::size_t k = 0; inOrder && k < count; ++k)
+            inOrder = equal(stored[k], issue.draws[k]);
+        if (inOrder)
+            return true;
+        std::vector<StoredDraw> old(stored, stored + count);
         std::vector<Draw> fresh = issue.draws;
-        std::sort(stored.begin(), stored.end(), [](const StoredDraw &a, const StoredDraw &b) { return a.receiptId < b.receiptId; });
+        std::sort(old.begin(), old.end(), [](const StoredDraw &a, const StoredDraw &b) { return a.receiptId < b.receiptId; });
         std::sort(fresh.begin(), fresh.end(), [](const Draw &a, const Draw &b) { return a.receiptId < b.receiptId; });
-        for (std::size_t k = 0; k < stored.size(); ++k)
-            if (stored[k].receiptId != fresh[k].receiptId || stored[k].stock != issue.stock || !same(stored[k].quantity, fresh[k].quantity)
-                || !same(stored[k].price, fresh[k].price))
+        for (std::size_t k = 0; k < count; ++k)
+            if (!equal(old[k], fresh[k]))
                 return false;
         return true;
     }
@@ -378,25 +390,30 @@ private:
                          {QStringLiteral("CIKISID"), QStringLiteral("GIRISID"), QStringLiteral("STOKKODU"), QStringLiteral("ADET"),
                           QStringLiteral("FIYAT")},
                          {BulkWriter::Type::Int, BulkWriter::Type::Int, BulkWriter::Type::Text, BulkWriter::Type::Float, BulkWriter::Type::Float});
-        for (const Issue &issue : m_issues) {
-            std::vector<StoredDraw> stored;
-            const auto found = m_storedDraws.find(issue.id);
-            if (found != m_storedDraws.end()) {
-                stored = std::move(found->second);
-                m_storedDraws.erase(found);
-            }
-            if (!sameDraws(stored, issue)) {
-                for (const StoredDraw &d : stored)
-                    removed.add({d.id});
-                for (const Draw &d : issue.draws)
-                    added.add({issue.id, d.receiptId, m_stocks.code(issue.stock), d.quantity, d.price});
-                ++m_result.drawsRewritten;
-            }
+        std::vector<const Issue *> byId;
+        byId.reserve(m_issues.size());
+        for (const Issue &issue : m_issues)
+            byId.push_back(&issue);
+        std::sort(byId.begin(), byId.end(), [](const Issue *a, const Issue *b) { return a->id < b->id; });
+
+        // Both lists in issue-line order: walk them together.
+        std::size_t d = 0;
+        for (const Issue *issue : byId) {
+            while (d < m_storedDraws.size() && m_storedDraws[d].issueId < issue->id)
+                removed.add({m_storedDraws[d++].id}); // the line is gone (a deleted or corrected voucher)
+            const std::size_t first = d;
+            while (d < m_storedDraws.size() && m_storedDraws[d].issueId == issue->id)
+                ++d;
+            if (sameDraws(m_storedDraws.data() + first, d - first, *issue))
+                continue;
+            for (std::size_t k = first; k < d; ++k)
+                removed.add({m_storedDraws[k].id});
+            for (const Draw &draw : issue->draws)
+                added.add({issue->id, draw.receiptId, m_stocks.code(issue->stock), draw.quantity, draw.price});
+            ++m_result.drawsRewritten;
         }
-        // What is left belongs to issue lines that are gone (a deleted or corrected voucher).
-        for (const auto &[issueId, draws] : m_storedDraws)
-            for (const StoredDraw &d : draws)
-                removed.add({d.id});
+        while (d < m_storedDraws.size())
+            removed.add({m_storedDraws[d++].id});
         removed.flush();
         added.flush();
     }
@@ -463,8 +480,7 @@ private:
     std::vector<Receipt> m_receipts;
     std::vector<Issue> m_issues;
     std::vector<DepotLots> m_lotsByDepot;
-    std::unordered_map<int, std::vector<StoredDraw>> m_storedDraws;
-    std::unordered_set<int> m_storedDrawIds;
+    std::vector<StoredDraw> m_storedDraws;
     CostingResult m_result;
 };
 
