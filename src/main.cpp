@@ -1,6 +1,8 @@
 // StokDepo: the desktop program.
 
 #include "app/mainwindow.h"
+#include "common/waitwindow.h"
+#include "data/datamodule.h"
 
 #include <QApplication>
 
@@ -9,8 +11,16 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stok Depo - Molvena"));
     QApplication::setOrganizationName(QStringLiteral("StokDepo"));
+    // The main window decides when the program ends ("Kapat" answers 1, "&Cıkış" 0).
+    QApplication::setQuitOnLastWindowClosed(false);
 
+    // In this order: the main window with its two (unconnected) connections, the hidden wait
+    // window, then the data module bound to the main window's company connection.
     stokdepo::Tanaform anaform;
+    stokdepo::TFBekleyin FBekleyin;
+    stokdepo::DataModule DMSTOK(anaform.bag());
+    anaform.setDataModule(&DMSTOK);
+
     anaform.showMaximized();
     return app.exec();
 }

@@ -16,14 +16,14 @@ namespace {
 
 Engine g_engine = Engine::SQLite;
 
-QString pgSpec() { return qEnvironmentVariable("STOKDEPO_TEST_PG"); }
+QString pgServerSetting() { return qEnvironmentVariable("STOKDEPO_TEST_PG"); }
 
 ConnectionSettings postgresSettings()
 {
     ConnectionSettings s;
     s.engine = Engine::PostgreSQL;
     s.server = QStringLiteral("127.0.0.1");
-    for (const QString &pair : pgSpec().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString &pair : pgServerSetting().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QString key = pair.section(QLatin1Char('='), 0, 0);
         const QString value = pair.section(QLatin1Char('='), 1);
         if (key == QLatin1String("host"))
@@ -49,7 +49,7 @@ const bool g_fastHashing = [] {
 QList<Engine> enginesUnderTest()
 {
     QList<Engine> engines{Engine::SQLite};
-    if (!pgSpec().isEmpty())
+    if (!pgServerSetting().isEmpty())
         engines << Engine::PostgreSQL;
     return engines;
 }

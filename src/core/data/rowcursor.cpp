@@ -53,7 +53,12 @@ private:
 
 class QuerySource final : public RowCursor::Source {
 public:
-    QuerySource(const Connection &connection, const QString &sql, const QVariantList &values) : m_query(connection.exec(sql, values)) {}
+    // Not forward-only: the driver then takes the whole result at once, so statements run while
+    // the rows are read (a bulk write flushing, say) cannot cut it short.
+    QuerySource(const Connection &connection, const QString &sql, const QVariantList &values)
+        : m_query(connection.queryForModel(sql, values))
+    {
+    }
     bool next() override { return m_query.next(); }
     bool isNull(int column) const override { return m_query.isNull(column); }
     int integer(int column) const override { return m_query.value(column).toInt(); }

@@ -1,0 +1,43 @@
+#include "shellfixture.h"
+
+#include "data/apppaths.h"
+#include "data/databases.h"
+
+namespace stokdepo::testing {
+
+ShellFixture::ShellFixture()
+{
+    m_settingsFile = m_server.writeSettingsFile();
+    AppPaths::setSettingsFilePath(m_settingsFile);
+    AppPaths::setWorkingFolder(m_work.path());
+    m_list.arm();
+    openCompanyList(m_list, m_server.settings(), true);
+}
+
+ShellFixture::~ShellFixture()
+{
+    m_list.close();
+    AppPaths::setSettingsFilePath(QString());
+    AppPaths::setWorkingFolder(QString());
+}
+
+CompanyEntry ShellFixture::addCompany(const QString &name, int year)
+{
+    const QString db = m_server.uniqueName(QStringLiteral("sirket"));
+    createCompany(m_list, m_server.settings(), name, year, db);
+    return {name, year, db};
+}
+
+void ShellFixture::addUser(const QString &shortName, const QString &fullName, const QString &password, const Rights &rights)
+{
+    stokdepo::addUser(m_list, {shortName, fullName, password, rights});
+}
+
+tkullanici ShellFixture::user(const QString &shortName, const QString &password, const QString &company)
+{
+    const auto signedIn = signIn(m_list, shortName, password, company);
+    QTest::qVerify(signedIn.has_value(), "signIn", "the fixture's user signs in", __FILE__, __LINE__);
+    return signedIn.value_or(tkullanici{});
+}
+
+} // namespace stokdepo::testing

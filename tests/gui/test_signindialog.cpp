@@ -1,0 +1,279 @@
+// Start-up and sign-in through the real dialogs: the company dialog `Tsirket`, the first-start
+// setup, and the main window reaching a signed-in company.
+
+#include "app/companydialog.h"
+#include "app/firststartdialog.h"
+#include "app/mainwindow.h"
+#include "app/passwords.h"
+#include "common/scripteddialogs.h"
+#include "data/apppaths.h"
+#include "data/databases.h"
+#include "shellfixture.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+using namespace stokdepo;
+using namespace stokdepo::testing;
+
+namespace {
+
+template <typename T>
+T *child(QWidget &parent, const char *name)
+{
+    T *found = parent.findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qWarning("no %s named %s", T::staticMetaObject.className(), name);
+    return found;
+}
+
+void fillAndSignIn(Tsirket &dialog, int companyRow, const QString &user, const QString &password)
+{
+    child<QTableWidget>(dialog, "DBGrid1")->selectRow(companyRow);
+    auto *users = child<QComboBox>(dialog, "ComboBox1");
+    users->setCurrentIndex(users->findText(user));
+    child<QLineEdit>(dialog, "LabeledEdit1")->setText(password);
+    child<QPushButton>(dialog, "BitBtn1")->click();
+}
+
+} // namespace
+
+class TestSignInDialog : public QObject {
+    Q_OBJECT
+
+    ScriptedDialogs m_dialogs;
+    std::unique_ptr<DialogsOverride> m_override;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dialogs.clear();
+        m_override = std::make_unique<DialogsOverride>(m_dialogs);
+    }
+    void cleanup() { m_override.reset(); }
+
+    void dialogListsCompaniesNewestFirstAndSelectsTheFirstUser()
+    {
+        ShellFixture f;
+        f.addCompany(QStringLiteral("Eski Yıl"), 2015);
+        f.addCompany(QStringLiteral("Yeni Yıl"), 2025);
+        f.addUser(QStringLiteral("zeynep"), QString(), QStringLiteral("z"), Rights::all());
+        f.addUser(QStringLiteral("ali"), QString(), QStringLiteral("a"), Rights::all());
+        Connection books(QStringLiteral("bag"));
+        Tsirket dialog(f.list(), books, f.settings());
+
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Şirket Seçin"));
+        auto *grid = child<QTableWidget>(dialog, "DBGrid1");
+        QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Sirket Adi"));
+        QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Calisma Yili"));
+        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("Yeni Yıl"));
+        QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("2025"));
+        QCOMPARE(grid->currentRow(), 0);
+        auto *users = child<QComboBox>(dialog, "ComboBox1");
+        QCOMPARE(users->count(), 2);
+        QCOMPARE(users->currentIndex(), 0);
+        QVERIFY(!users->isEditable());
+        QCOMPARE(child<QLineEdit>(dialog, "LabeledEdit1")->echoMode(), QLineEdit::Password);
+        QCOMPARE(child<QPushButton>(dialog, "BitBtn1")->text(), QStringLiteral("&Giris"));
+        QCOMPARE(child<QPushButton>(dialog, "BitBtn2")->text(), QStringLiteral("&Kapat"));
+        QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
+    }
+
+    void signIn_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("signsIn");
+        QTest::newRow("right password") << "o'ne\"il Ş" << true;
+        QTest::newRow("wrong password") << "o'ne\"il ş" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void signIn()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, signsIn);
+        ShellFixture f;
+        f.addCompany(QStringLiteral("Birinci"), 2024);
+        const CompanyEntry older = f.addCompany(QStringLiteral("İkinci"), 2023);
+        f.addUser(QStringLiteral("veli"), QStringLiteral("Veli Can"), QStringLiteral("o'ne\"il Ş"), Rights::parse(QStringLiteral("ekle")));
+        Connection books(QStringLiteral("bag"));
+        Tsirket dialog(f.list(), books, f.settings());
+        dialog.show();
+
+        fillAndSignIn(dialog, 1, QStringLiteral("veli"), typed);
+
+        QCOMPARE(dialog.result() == QDialog::Accepted, signsIn);
+        QCOMPARE(books.isOpen(), signsIn);
+        if (signsIn) {
+            QVERIFY(m_dialogs.shown().isEmpty());
+            QCOMPARE(books.databaseName(), older.databaseName);
+            QCOMPARE(dialog.user().KullaniciKisaAdi, QStringLiteral("veli"));
+            QCOMPARE(dialog.user().KullaniciTamAdi, QStringLiteral("Veli Can"));
+            QCOMPARE(dialog.user().AktifSirket, QStringLiteral("İkinci"));
+            QVERIFY(dialog.user().YetkiEkle && !dialog.user().YetkiYonet);
+        } else {
+            QCOMPARE(m_dialogs.texts(QStringLiteral("information")), QStringList{QStringLiteral("Yanlış Kullanıcı Şifresi")});
+            QVERIFY(dialog.isVisible());
+        }
+    }
+
+    void companyThatCannotBeOpenedLeavesTheDialogOpen()
+    {
+        ShellFixture f;
+        const CompanyEntry good = f.addCompany(QStringLiteral("Sağlam"), 2020);
+        f.list().exec(QStringLiteral("INSERT INTO sirketler (SirketAdi, CalismaYili, DBAdi) VALUES (?, ?, ?)"),
+                      {QStringLiteral("Kayıp"), 2030, QStringLiteral("kayip_veritabani_x")});
+        f.addUser(QStringLiteral("ali"), QString(), QStringLiteral("a"), Rights::all());
+        Connection books(QStringLiteral("bag"));
+        Tsirket dialog(f.list(), books, f.settings());
+        dialog.show();
+
+        fillAndSignIn(dialog, 0, QStringLiteral("ali"), QStringLiteral("a"));
+        QCOMPARE(m_dialogs.texts(QStringLiteral("error")).size(), 1);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!books.isOpen());
+
+        fillAndSignIn(dialog, 1, QStringLiteral("ali"), QStringLiteral("a"));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(books.databaseName(), good.databaseName);
+        QCOMPARE(dialog.user().AktifSirket, QStringLiteral("Sağlam"));
+    }
+
+    void cannotBeClosedBeforeSignInButKapatLeaves()
+    {
+        ShellFixture f;
+        f.addCompany(QStringLiteral("Kurum"), 2024);
+        f.addUser(QStringLiteral("ali"), QString(), QStringLiteral("a"), Rights::all());
+        Connection books(QStringLiteral("bag"));
+        Tsirket dialog(f.list(), books, f.settings());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        dialog.close();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        auto *grid = child<QTableWidget>(dialog, "DBGrid1");
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(grid->rowCount(), 1);
+
+        child<QPushButton>(dialog, "BitBtn2")->click();
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(dialog.leaveRequested());
+        QVERIFY(!books.isOpen());
+    }
+
+    void emptyListsSayWhatToDo_data()
+    {
+        QTest::addColumn<bool>("withCompany");
+        QTest::addColumn<bool>("withUser");
+        QTest::addColumn<QString>("advice");
+        QTest::newRow("no company") << false << true << "stokdepo-admin company add";
+        QTest::newRow("no user") << true << false << "stokdepo-admin user add";
+    }
+    void emptyListsSayWhatToDo()
+    {
+        QFETCH(bool, withCompany);
+        QFETCH(bool, withUser);
+        QFETCH(QString, advice);
+        ShellFixture f;
+        if (withCompany)
+            f.addCompany(QStringLiteral("Kurum"), 2024);
+        if (withUser)
+            f.addUser(QStringLiteral("ali"), QString(), QStringLiteral("a"), Rights::all());
+        Connection books(QStringLiteral("bag"));
+        Tsirket dialog(f.list(), books, f.settings());
+        auto *notice = child<QLabel>(dialog, "Durum");
+        QVERIFY(!notice->isHidden());
+        QVERIFY2(notice->text().contains(advice), qPrintable(notice->text()));
+        auto *signInButton = child<QPushButton>(dialog, "BitBtn1");
+        QVERIFY(!signInButton->isEnabled());
+        signInButton->click();
+        QVERIFY(!books.isOpen());
+    }
+
+    // The main window, once shown, leads through the company dialog to a signed-in company.
+    void mainWindowSignsInThroughTheDialog()
+    {
+        ShellFixture f;
+        const CompanyEntry company = f.addCompany(QStringLiteral("Demo Kurum"), 2024);
+        f.addUser(QStringLiteral("demo"), QStringLiteral("Demo Kullanıcı"), QStringLiteral("demo"), Rights::all());
+        Tanaform window;
+        QList<int> exits;
+        window.setQuitHandler([&](int code) { exits << code; });
+        QVERIFY(!window.bag().isArmed());
+        QVERIFY(!window.qsirket().isArmed());
+
+        whenModal<Tsirket>([](Tsirket &dialog) { fillAndSignIn(dialog, 0, QStringLiteral("demo"), QStringLiteral("demo")); });
+        window.show();
+        QTRY_VERIFY(window.isSignedIn());
+        QVERIFY(exits.isEmpty());
+        QCOMPARE(window.bag().databaseName(), company.databaseName);
+        QCOMPARE(window.panelText(1), QStringLiteral("Demo Kurum"));
+        QCOMPARE(window.panelText(3), QStringLiteral("demo"));
+        QCOMPARE(window.Kullanici().KullaniciTamAdi, QStringLiteral("Demo Kullanıcı"));
+        QVERIFY(window.QSIRKET().isOpen());
+        window.setQuitHandler({});
+    }
+
+    void kapatInTheDialogEndsTheProgram()
+    {
+        ShellFixture f;
+        f.addCompany(QStringLiteral("Kurum"), 2024);
+        f.addUser(QStringLiteral("demo"), QString(), QStringLiteral("demo"), Rights::all());
+        Tanaform window;
+        QList<int> exits;
+        window.setQuitHandler([&](int code) { exits << code; });
+        whenModal<Tsirket>([](Tsirket &dialog) { child<QPushButton>(dialog, "BitBtn2")->click(); });
+        window.show();
+        QTRY_COMPARE(exits, QList<int>{0});
+        QVERIFY(!window.isSignedIn());
+        QVERIFY(!window.bag().isOpen());
+        QVERIFY(m_dialogs.shown().isEmpty());
+    }
+
+    // No company list yet: the setup makes it, with the institution and its administrator, and
+    // signs in; the settings file holds no password of a user.
+    void firstStartCreatesTheBooksAndSignsIn()
+    {
+        TestServer server;
+        const QString settingsFile = server.writeSettingsFile();
+        AppPaths::setSettingsFilePath(settingsFile);
+        Tanaform window;
+        window.setQuitHandler([](int) {});
+
+        whenModal<TFIlkKurulum>([](TFIlkKurulum &setup) {
+            child<QLineEdit>(setup, "EditKurum")->setText(QStringLiteral("Şişli Kaymakamlığı"));
+            child<QSpinBox>(setup, "SpinYil")->setValue(2027);
+            child<QLineEdit>(setup, "EditAdiSoyadi")->setText(QStringLiteral("İpek Öz"));
+            child<QLineEdit>(setup, "EditKisaAdi")->setText(QStringLiteral("ipek"));
+            child<QLineEdit>(setup, "EditSifre")->setText(QStringLiteral("Gizli'Şifre"));
+            child<QLineEdit>(setup, "EditSifreTekrar")->setText(QStringLiteral("Gizli'Sifre"));
+            child<QPushButton>(setup, "b_KUR")->click(); // the two passwords differ: told, nothing made
+            child<QLineEdit>(setup, "EditSifreTekrar")->setText(QStringLiteral("Gizli'Şifre"));
+            child<QPushButton>(setup, "b_KUR")->click();
+        });
+        window.show();
+        QTRY_VERIFY(window.isSignedIn());
+        server.dropAtEnd(window.bag().databaseName());
+        QCOMPARE(m_dialogs.texts(QStringLiteral("ShowWarning")),
+                 QStringList{QStringLiteral("Şifreler aynı değil; şifreyi iki kez aynı yazınız.")});
+        QCOMPARE(window.panelText(1), QStringLiteral("Şişli Kaymakamlığı"));
+        QCOMPARE(window.panelText(3), QStringLiteral("ipek"));
+        QVERIFY(window.Kullanici().YetkiYonet);
+        QCOMPARE(window.QSIRKET().value(QStringLiteral("KURUMUNVANI")).toString(), QStringLiteral("Şişli Kaymakamlığı"));
+        QVERIFY(Passwords::isHash(window.qsirket().scalar(QStringLiteral("SELECT Sifre FROM kullanicilar")).toString()));
+        QFile ini(settingsFile);
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QVERIFY(!QString::fromUtf8(ini.readAll()).contains(QStringLiteral("Gizli")));
+        AppPaths::setSettingsFilePath(QString());
+    }
+};
+
+STOKDEPO_GUI_ENGINE_TEST_MAIN(TestSignInDialog)
+#include "test_signindialog.moc"
