@@ -99,6 +99,7 @@ Tanaform::Tanaform(QWidget *parent) : QMainWindow(parent), m_quit([](int code) {
     setMinimumSize(900, 600);
     resize(1200, 760); // until the window manager maximizes it
     wireOwnForms();
+    wirePriceCommands();
     setMenuBar(buildMainMenu(*this));
     buildLeftPanel();
     statusBar()->setObjectName(QStringLiteral("mxStatusBar1"));

@@ -123,6 +123,7 @@ protected:
 private:
     void buildLeftPanel();
     void wireOwnForms();
+    void wirePriceCommands();
     void runCommand(const QString &command);
     void enableCommand(const QString &command);
     bool FormKeyDown(int key);
