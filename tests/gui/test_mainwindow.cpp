@@ -202,10 +202,10 @@ private Q_SLOTS:
     void unwiredCommandsAreDisabledUntilWired()
     {
         SignedInWindow w(Rights::all());
-        for (const char *name : {"KullancifreDeitirme1", "KullancTanmlama1", "KurumSabitBilgileri1", "Molvena1", "Kapat1"})
+        for (const char *name : {"KullancifreDeitirme1", "KullancTanmlama1", "KurumSabitBilgileri1", "Molvena1", "Kapat1",
+                                 "Arlklortalamamaliyettablosunudzenle1", "SonAlFiyatlarnle1"})
             QVERIFY2(w.action(name)->isEnabled(), name);
-        for (const char *name : {"StokListesi1", "DepoTanmlar1", "ketimMalzemeDefteri1", "HarcamaBirimiTanrYnetimHesabCetveli1",
-                                 "Arlklortalamamaliyettablosunudzenle1", "SonAlFiyatlarnle1", "OrtalaFiyatle1"})
+        for (const char *name : {"StokListesi1", "DepoTanmlar1", "ketimMalzemeDefteri1", "HarcamaBirimiTanrYnetimHesabCetveli1"})
             QVERIFY2(!w.action(name)->isEnabled(), name);
         QVERIFY(!w.button("oxSTOKK")->isEnabled());
 
@@ -218,9 +218,10 @@ private Q_SLOTS:
         QCOMPARE(log, (QStringList{"stok listesi", "stok listesi"}));
 
         int runs = 0;
-        w.window->wireAction(QStringLiteral("SonAlFiyatlarnle1Click"), [&runs] { ++runs; });
-        QVERIFY(w.action("SonAlFiyatlarnle1")->isEnabled());
-        w.action("SonAlFiyatlarnle1")->trigger();
+        QVERIFY(!w.action("DepoTanmlar1")->isEnabled());
+        w.window->wireAction(QStringLiteral("DepoTanmlar1Click"), [&runs] { ++runs; });
+        QVERIFY(w.action("DepoTanmlar1")->isEnabled());
+        w.action("DepoTanmlar1")->trigger();
         QCOMPARE(runs, 1);
     }
 
