@@ -16,26 +16,6 @@ using namespace stokdepo::bench;
 
 namespace {
 
-ConnectionSettings postgres(const QString &spec)
-{
-    ConnectionSettings s;
-    s.engine = Engine::PostgreSQL;
-    s.server = QStringLiteral("127.0.0.1");
-    for (const QString &pair : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString key = pair.section(QLatin1Char('='), 0, 0);
-        const QString value = pair.section(QLatin1Char('='), 1);
-        if (key == QLatin1String("host"))
-            s.server = value;
-        else if (key == QLatin1String("port"))
-            s.port = value.toInt();
-        else if (key == QLatin1String("user"))
-            s.user = value;
-        else if (key == QLatin1String("password"))
-            s.password = value;
-    }
-    return s;
-}
-
 Options parse(const QStringList &args)
 {
     Options o;
@@ -48,7 +28,7 @@ Options parse(const QStringList &args)
             o.server.server = value;
             where = true;
         } else if (key == QLatin1String("--pg")) {
-            o.server = postgres(value);
+            o.server = ConnectionSettings::postgres(value);
             where = true;
         } else if (key == QLatin1String("--db")) {
             o.database = value;

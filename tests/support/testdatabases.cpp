@@ -18,25 +18,7 @@ Engine g_engine = Engine::SQLite;
 
 QString pgServerSetting() { return qEnvironmentVariable("STOKDEPO_TEST_PG"); }
 
-ConnectionSettings postgresSettings()
-{
-    ConnectionSettings s;
-    s.engine = Engine::PostgreSQL;
-    s.server = QStringLiteral("127.0.0.1");
-    for (const QString &pair : pgServerSetting().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString key = pair.section(QLatin1Char('='), 0, 0);
-        const QString value = pair.section(QLatin1Char('='), 1);
-        if (key == QLatin1String("host"))
-            s.server = value;
-        else if (key == QLatin1String("port"))
-            s.port = value.toInt();
-        else if (key == QLatin1String("user"))
-            s.user = value;
-        else if (key == QLatin1String("password"))
-            s.password = value;
-    }
-    return s;
-}
+ConnectionSettings postgresSettings() { return ConnectionSettings::postgres(pgServerSetting()); }
 
 // Hashing at full strength costs a tenth of a second per user; tests need correctness, not cost.
 const bool g_fastHashing = [] {

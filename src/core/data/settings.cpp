@@ -65,4 +65,24 @@ ConnectionSettings ConnectionSettings::read(const SettingsFile &file)
     return s;
 }
 
+ConnectionSettings ConnectionSettings::postgres(const QString &keyValues)
+{
+    ConnectionSettings s;
+    s.engine = Engine::PostgreSQL;
+    s.server = QStringLiteral("127.0.0.1");
+    for (const QString &pair : keyValues.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString key = pair.section(QLatin1Char('='), 0, 0);
+        const QString value = pair.section(QLatin1Char('='), 1);
+        if (key == QLatin1String("host"))
+            s.server = value;
+        else if (key == QLatin1String("port"))
+            s.port = value.toInt();
+        else if (key == QLatin1String("user"))
+            s.user = value;
+        else if (key == QLatin1String("password"))
+            s.password = value;
+    }
+    return s;
+}
+
 } // namespace stokdepo

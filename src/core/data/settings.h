@@ -36,6 +36,8 @@ struct ConnectionSettings {
     QString companyListDb; // SirketDB
 
     static ConnectionSettings read(const SettingsFile &file);
+    // A PostgreSQL server written as libpq writes one: "host=... port=... user=... password=...".
+    static ConnectionSettings postgres(const QString &keyValues);
 };
 
 } // namespace stokdepo
