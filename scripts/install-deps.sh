@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages StokDepo needs. Idempotent: does nothing when all are present.
 #   install-deps.sh          build and run the program
-#   install-deps.sh --test   also what the tests need (a PostgreSQL 15 server)
+#   install-deps.sh --test   also what the tests need (a PostgreSQL 15 server; poppler-utils to read PDFs back)
 set -euo pipefail
 
 packages=(
@@ -11,7 +11,7 @@ packages=(
   fonts-dejavu-core sqlite3
 )
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(postgresql-15 postgresql-client-15 unzip)
+  packages+=(postgresql-15 postgresql-client-15 unzip poppler-utils)
 fi
 
 missing=()

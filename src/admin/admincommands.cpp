@@ -11,8 +11,15 @@
 #include "data/migrations.h"
 #include "data/settings.h"
 #include "documents/costing.h"
+#include "reportprinter.h"
+#include "reports/defaultlayouts.h"
+#include "reports/reportdata.h"
+#include "reports/reportdefinitions.h"
+#include "reports/templaterenderer.h"
 
 #include <QDate>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QSqlQuery>
 
 #include <stdexcept>
@@ -102,8 +109,15 @@ int userAdd(const Invocation &invocation, QTextStream &in, QTextStream &out)
 
 int demo(const Invocation &invocation, QTextStream &out)
 {
+    int year = QDate::currentDate().year();
+    if (!invocation.option(QStringLiteral("--year")).isEmpty()) {
+        bool ok = false;
+        year = invocation.option(QStringLiteral("--year")).toInt(&ok);
+        if (!ok || year < 1900 || year > QDate::currentDate().year())
+            throw std::invalid_argument("--year geçmiş ya da bu yıl olmalı (ör. 2025).");
+    }
     const ConnectionSettings settings = settingsOf(invocation);
-    const DemoResult result = createDemoCompany(settings, QDate::currentDate().year());
+    const DemoResult result = createDemoCompany(settings, year);
     out << result.message << '\n';
     return 0;
 }
@@ -173,6 +187,59 @@ int recost(const Invocation &invocation, QTextStream &out)
     return 0;
 }
 
+// Renders a layout of a report key headlessly: the voucher with --fisno for the voucher keys,
+// every row for the lists; .html as it is, .pdf on A4 pages.
+int report(const Invocation &invocation, QTextStream &out)
+{
+    const QString key = required(invocation, QStringLiteral("--key"));
+    const QString outFile = required(invocation, QStringLiteral("--out"));
+    const QString suffix = QFileInfo(outFile).suffix().toLower();
+    if (suffix != QLatin1String("html") && suffix != QLatin1String("htm") && suffix != QLatin1String("pdf"))
+        throw std::invalid_argument("--out .html ya da .pdf uzantılı bir dosya olmalı.");
+    const ConnectionSettings settings = settingsOf(invocation);
+    Connection books(QStringLiteral("bag"));
+    QString companyName;
+    openBooks(books, invocation, settings, &companyName);
+    reports::installMissingDefaultTemplates();
+
+    const reports::ReportDefinitions definitions(books, Rights{});
+    int layout = 0;
+    if (invocation.options.contains(QStringLiteral("--layout"))) {
+        bool ok = false;
+        layout = invocation.option(QStringLiteral("--layout")).toInt(&ok);
+        const std::optional<reports::ReportDefinition> definition = ok ? definitions.find(layout) : std::nullopt;
+        if (!definition || definition->key != key)
+            throw std::invalid_argument(QStringLiteral("--layout %1, \"%2\" raporunun bir tasarımı değil.")
+                                            .arg(invocation.option(QStringLiteral("--layout")), key).toStdString());
+    } else {
+        const std::vector<reports::ReportDefinition> active = definitions.activeOf(key);
+        if (active.empty())
+            throw DbError(DbError::Kind::General, reports::ReportDefinitions::noActiveDefinitionMessage(key));
+        layout = active.front().id;
+    }
+    const QString templateText = reports::readTemplate(layout);
+    if (templateText.isEmpty())
+        throw DbError(DbError::Kind::General, QStringLiteral("Rapor şablonu bulunamadı: %1").arg(reports::templatePath(layout)));
+
+    reports::DatasetList datasets;
+    try {
+        datasets = reports::datasetsForKey(books, key, invocation.option(QStringLiteral("--fisno")));
+    } catch (const std::invalid_argument &error) {
+        throw std::runtime_error(error.what()); // no such voucher, or a key without data: not a usage error
+    }
+    const QString html = reports::renderTemplate(templateText, datasets);
+    if (suffix == QLatin1String("pdf")) {
+        const int pages = print::writePdf(html, outFile);
+        out << QStringLiteral("%1: %2 (tasarım %3) %4 sayfa olarak %5 dosyasına yazıldı.\n").arg(companyName, key).arg(layout).arg(pages).arg(outFile);
+        return 0;
+    }
+    QSaveFile file(outFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write(html.toUtf8()) < 0 || !file.commit())
+        throw std::runtime_error(QStringLiteral("%1 yazılamadı: %2").arg(outFile, file.errorString()).toStdString());
+    out << QStringLiteral("%1: %2 (tasarım %3) %4 dosyasına yazıldı.\n").arg(companyName, key).arg(layout).arg(outFile);
+    return 0;
+}
+
 } // namespace
 
 Invocation parse(const QStringList &arguments)
@@ -214,6 +281,8 @@ int run(const Invocation &invocation, QTextStream &in, QTextStream &out, QTextSt
             return migrateAll(invocation, out);
         if (command == QLatin1String("recost"))
             return recost(invocation, out);
+        if (command == QLatin1String("report"))
+            return report(invocation, out);
     } catch (const std::invalid_argument &) {
         throw;
     } catch (const std::exception &error) {
@@ -234,12 +303,15 @@ QString usage()
         "        Şirket veritabanını oluşturur ve şirket listesine ekler.\n"
         "  user add --short KISAAD --name \"AD SOYAD\" [--rights ekle,sil,duzelt,yonet] --password-stdin\n"
         "        Kullanıcı ekler (yetki verilmezse dördü de verilir).\n"
-        "  demo\n"
+        "  demo [--year YIL]\n"
         "        Yoksa örnek şirket listesini (kullanıcı demo / şifre demo) ve \"Demo Kurum\" şirketini oluşturur.\n"
         "  recost [--stock STOKKODU] [--db VERITABANI]\n"
         "        Çıkışları ilk giren ilk çıkar kuralıyla yeniden maliyetlendirir (verilmezse en yeni yılın şirketi).\n"
         "  migrate\n"
         "        Şirket listesini ve kayıtlı bütün şirket veritabanlarını güncel şemaya getirir.\n"
+        "  report --key RAPORADI [--layout ID] [--fisno FISNO] [--db VERITABANI] --out DOSYA.pdf|DOSYA.html\n"
+        "        Bir raporu basar: fiş raporları (STOKGIRISFIS, STOKCIKISFIS, ISTEKFIS) --fisno ile verilen fişi,\n"
+        "        listeler (STOKLISTE, SATICILISTE) bütün satırları. Tasarım verilmezse sıradaki ilk etkin tasarım.\n"
         "\n"
         "Ayar dosyası verilmezse programın kendi ayar dosyası (stokdepo.Ini) kullanılır.\n");
 }

@@ -1,15 +1,41 @@
-// stokdepo-admin: creates databases, companies and users, and the demo company, from the command line.
+// stokdepo-admin: creates databases, companies and users, and the demo company, and renders reports, from the command line.
 
 #include "admincommands.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
+
+namespace {
+
+// "report" lays out pages with QtGui (fonts, PDF); it needs no display.
+bool rendersReport(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    try {
+        return stokdepo::admin::parse(arguments).words.value(0) == QLatin1String("report");
+    } catch (const std::invalid_argument &) {
+        return false;
+    }
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> application;
+    if (rendersReport(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setOrganizationName(QStringLiteral("StokDepo"));
     QTextStream in(stdin);
     QTextStream out(stdout);

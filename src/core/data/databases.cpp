@@ -3,6 +3,7 @@
 #include "connection.h"
 #include "dberror.h"
 #include "migrations.h"
+#include "reports/defaultlayouts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -107,12 +108,14 @@ void createCompany(const Connection &companyList, const ConnectionSettings &sett
         company.arm();
         company.open(settings, databaseName);
         createSchema(company, SchemaPlan::company());
+        reports::seedDefaultReportDefinitions(company); // RAPOR rows 1..5: the shipped layouts
     } catch (...) {
         dropJustCreated(settings, databaseName); // no empty, unregistered database stays behind
         throw;
     }
     companyList.exec(QStringLiteral("INSERT INTO sirketler (SirketAdi, CalismaYili, DBAdi) VALUES (?, ?, ?)"),
                      {companyName.trimmed(), workingYear, databaseName});
+    reports::installMissingDefaultTemplates(); // their templates, unless the program folder has them
 }
 
 } // namespace stokdepo

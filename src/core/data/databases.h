@@ -25,7 +25,8 @@ void openCompanyList(Connection &companyList, const ConnectionSettings &settings
 // program is opened read-only (Connection::isReadOnly() then says why).
 void openCompany(Connection &company, const ConnectionSettings &settings, const QString &databaseName);
 
-// Creates a company database with the whole schema and registers it in `sirketler`.
+// Creates a company database with the whole schema and the default report definitions, and
+// registers it in `sirketler`; the program folder gets the shipped templates it lacks.
 void createCompany(const Connection &companyList, const ConnectionSettings &settings, const QString &companyName,
                    int workingYear, const QString &databaseName);
 

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <vector>
+
+namespace stokdepo::reports {
+
+struct Dataset;
+
+// One row of a dataset: a value per field of its dataset, and the detail rows that belong to it,
+// each detail dataset under its own name (the lines of a voucher under its header row).
+struct DataRow {
+    QVector<QVariant> values;
+    std::vector<Dataset> details;
+};
+
+// What a template reads under one name ("DMQSFYAZ", "DMQSTOKHARE", "DMSIRKET", ...): field names
+// in the schema's spelling and the rows in order.
+struct Dataset {
+    QString name;
+    QStringList fields;
+    std::vector<DataRow> rows;
+
+    int fieldIndex(const QString &field) const; // exact name, then any case; -1 when missing
+    QVariant value(int row, const QString &field) const;
+    void addRow(QVector<QVariant> values);
+    // The detail dataset `name` of row `row`, or nullptr.
+    const Dataset *detail(int row, const QString &name) const;
+};
+
+using DatasetList = std::vector<Dataset>;
+
+// The dataset `name` of the list, or nullptr.
+const Dataset *findDataset(const DatasetList &datasets, const QString &name);
+
+// Every row of an executed query. Column names come back in the schema's spelling (PostgreSQL
+// reports them in lower case); the query is read to its end.
+Dataset datasetFromQuery(const QString &name, QSqlQuery &query);
+
+// Rows made elsewhere, e.g. the rows a grid shows, in the order shown.
+Dataset datasetFromRows(const QString &name, const QStringList &fields, const QVector<QVector<QVariant>> &rows);
+
+// Master-detail: every master row gets, under the detail's name, the detail rows whose
+// `detailKey` equals its `masterKey` (compared as text), in their order.
+void nestDetail(Dataset &master, const QString &masterKey, const Dataset &detail, const QString &detailKey);
+
+// The heading row "DMTBLBASLIK": `secenek` is the filter the user set in the form's grid, as the
+// grid words it (DataGrid::filterText()); `secenek2` a period or other selection. Cut to 255 and
+// 150 characters.
+Dataset headingDataset(const QString &filterText, const QString &selection = QString());
+
+} // namespace stokdepo::reports

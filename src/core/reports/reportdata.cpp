@@ -1,0 +1,167 @@
+#include "reportdata.h"
+
+#include "data/connection.h"
+#include "data/sharedstatements.h"
+#include "documents/numberwords.h"
+#include "documents/voucherkind.h"
+
+#include <stdexcept>
+
+namespace stokdepo::reports {
+
+namespace {
+
+Dataset read(const Connection &books, const QString &name, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery query = books.exec(sql, values);
+    return datasetFromQuery(name, query);
+}
+
+// The column of the header that names the voucher's own depot.
+QString depotColumnOf(VoucherKind kind)
+{
+    switch (kind) {
+    case VoucherKind::Entry: return QStringLiteral("GDEPO");
+    case VoucherKind::Exit: return QStringLiteral("CDEPO");
+    case VoucherKind::Request: return QStringLiteral("IDEPO");
+    }
+    return {};
+}
+
+QString headerStatementOf(VoucherKind kind)
+{
+    switch (kind) {
+    case VoucherKind::Entry: return statements::entryVoucherHeaders();
+    case VoucherKind::Exit: return statements::exitVoucherHeaders();
+    case VoucherKind::Request: return statements::requestVoucherHeaders();
+    }
+    return {};
+}
+
+} // namespace
+
+DatasetList sharedDatasets(const Connection &books, const QString &filterText, const QString &selection)
+{
+    DatasetList datasets;
+    datasets.push_back(headingDataset(filterText, selection));
+    datasets.push_back(read(books, QStringLiteral("DMSIRKET"), statements::institution()));
+    return datasets;
+}
+
+QString reportKeyOf(VoucherKind kind)
+{
+    switch (kind) {
+    case VoucherKind::Entry: return keys::entryVoucher();
+    case VoucherKind::Exit: return keys::exitVoucher();
+    case VoucherKind::Request: return keys::requestVoucher();
+    }
+    return {};
+}
+
+QString headerDatasetOf(VoucherKind kind)
+{
+    switch (kind) {
+    case VoucherKind::Entry: return QStringLiteral("DMQSFYAZ");
+    case VoucherKind::Exit: return QStringLiteral("DMQCSFYAZ");
+    case VoucherKind::Request: return QStringLiteral("DMISYAZ");
+    }
+    return {};
+}
+
+QString linesDatasetOf(VoucherKind kind)
+{
+    return kind == VoucherKind::Request ? QStringLiteral("DMISTEKHARE") : QStringLiteral("DMQSTOKHARE");
+}
+
+DatasetList voucherPrintDatasets(const Connection &books, VoucherKind kind, const QString &number)
+{
+    const VoucherKindInfo &info = VoucherKindInfo::of(kind);
+    // A number is unique within its header table.
+    Dataset header = read(books, headerDatasetOf(kind), headerStatementOf(kind) + QStringLiteral(" WHERE %1.FISNO = ?").arg(info.headerTable),
+                          {number});
+    if (header.rows.empty())
+        throw std::invalid_argument(QStringLiteral("%1 numaralı fiş bulunamadı.").arg(number).toStdString());
+
+    Dataset lines;
+    if (kind == VoucherKind::Request)
+        lines = read(books, linesDatasetOf(kind), statements::requestLines() + QStringLiteral(" WHERE ISTEKHAREKET.FISNO = ? ORDER BY ISTEKHAREKET.ID"),
+                     {number});
+    else
+        lines = read(books, linesDatasetOf(kind),
+                     statements::movementLines()
+                         + QStringLiteral(" WHERE STOKHAREKET.FISNO = ? AND STOKHAREKET.DURUM = ? AND STOKHAREKET.AYIR = ? ORDER BY STOKHAREKET.ID"),
+                     {number, info.direction, info.origin});
+
+    if (kind != VoucherKind::Request) {
+        // The stored words are cut to the column's width; the print carries them whole.
+        header.fields << QStringLiteral("GTOPLAMYAZI");
+        for (DataRow &row : header.rows) {
+            const QVariant total = row.values.value(header.fieldIndex(QStringLiteral("GTOPLAM")));
+            row.values.resize(header.fields.size());
+            row.values.last() = total.isNull() ? QVariant(QString()) : QVariant(AmountInWords(total.toDouble()));
+        }
+    }
+
+    const Dataset depots = read(books, QStringLiteral("dmADOTDEPO"), QStringLiteral("SELECT * FROM DEPO ORDER BY KODU"));
+    nestDetail(header, QStringLiteral("FISNO"), lines, QStringLiteral("FISNO"));
+    nestDetail(header, depotColumnOf(kind), depots, QStringLiteral("KODU"));
+
+    DatasetList datasets = sharedDatasets(books);
+    datasets.push_back(std::move(header));
+    datasets.push_back(std::move(lines));
+    datasets.push_back(depots);
+    return datasets;
+}
+
+DatasetList listPrintDatasets(const Connection &books, const QString &datasetName, const QStringList &fields,
+                              const QVector<QVector<QVariant>> &rows, const QString &filterText, const QString &selection)
+{
+    DatasetList datasets = sharedDatasets(books, filterText, selection);
+    datasets.push_back(datasetFromRows(datasetName, fields, rows));
+    return datasets;
+}
+
+Dataset stockCardsDataset(const Connection &books)
+{
+    return read(books, QStringLiteral("dmSTOK"), statements::stockCards());
+}
+
+Dataset suppliersDataset(const Connection &books)
+{
+    return read(books, QStringLiteral("DMADOTSATICI"), QStringLiteral("SELECT * FROM SATICI ORDER BY KODU"));
+}
+
+QStringList printableKeys()
+{
+    return {keys::entryVoucher(), keys::exitVoucher(), keys::requestVoucher(), keys::stockList(), keys::supplierList()};
+}
+
+DatasetList datasetsForKey(const Connection &books, const QString &key, const QString &number)
+{
+    const auto voucher = [&](VoucherKind kind) {
+        if (number.trimmed().isEmpty())
+            throw std::invalid_argument(QStringLiteral("%1 için fiş numarası verilmeli.").arg(key).toStdString());
+        return voucherPrintDatasets(books, kind, number.trimmed());
+    };
+    if (key == keys::entryVoucher())
+        return voucher(VoucherKind::Entry);
+    if (key == keys::exitVoucher())
+        return voucher(VoucherKind::Exit);
+    if (key == keys::requestVoucher())
+        return voucher(VoucherKind::Request);
+    if (key == keys::stockList()) {
+        DatasetList datasets = sharedDatasets(books);
+        datasets.push_back(stockCardsDataset(books));
+        return datasets;
+    }
+    if (key == keys::supplierList()) {
+        DatasetList datasets = sharedDatasets(books);
+        datasets.push_back(suppliersDataset(books));
+        return datasets;
+    }
+    throw std::invalid_argument(QStringLiteral("\"%1\" raporu burada basılamaz; basılabilen raporlar: %2.")
+                                    .arg(key, printableKeys().join(QStringLiteral(", ")))
+                                    .toStdString());
+}
+
+} // namespace stokdepo::reports
