@@ -39,25 +39,6 @@ const QSet<QString> &floatColumns()
     return names;
 }
 
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isFloat(const QVariant &value)
 {
     return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
@@ -84,6 +65,25 @@ QString formatQuantity(double value)
 QString formatDate(const QDate &date)
 {
     return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+bool isNumericValue(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
 }
 
 FieldKind numberKindOf(const QString &field)
@@ -137,7 +137,7 @@ FieldKind kindOf(const QString &field, const QVariant &value)
     default:
         break;
     }
-    if (!isNumber(value))
+    if (!isNumericValue(value))
         return FieldKind::Text;
     const FieldKind kind = numberKindOf(field);
     // A float that no table names (a computed column) is money unless its name says otherwise.

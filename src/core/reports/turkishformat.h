@@ -14,6 +14,9 @@ QString formatQuantity(double value);
 // "05.03.2026".
 QString formatDate(const QDate &date);
 
+// Whether a value is a number of any width (integers and floating point).
+bool isNumericValue(const QVariant &value);
+
 // What a field holds, as far as printing is concerned.
 enum class FieldKind {
     Text,

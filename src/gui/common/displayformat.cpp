@@ -1,5 +1,7 @@
 #include "displayformat.h"
 
+#include "reports/turkishformat.h"
+
 namespace stokdepo {
 
 const QLocale &turkishLocale()
@@ -8,30 +10,10 @@ const QLocale &turkishLocale()
     return locale;
 }
 
-QString formatMoney(double value)
-{
-    return turkishLocale().toString(value, 'f', 2);
-}
-
-QString formatQuantity(double value)
-{
-    QString text = turkishLocale().toString(value, 'f', 3);
-    const QString decimal = turkishLocale().decimalPoint();
-    if (text.contains(decimal)) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(decimal))
-            text.chop(decimal.size());
-    }
-    if (text == QLatin1String("-0"))
-        text = QStringLiteral("0");
-    return text;
-}
-
-QString formatDate(const QDate &date)
-{
-    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
-}
+// The same conventions as the printed documents.
+QString formatMoney(double value) { return reports::formatAmount(value); }
+QString formatQuantity(double value) { return reports::formatQuantity(value); }
+QString formatDate(const QDate &date) { return reports::formatDate(date); }
 
 double parseNumber(const QString &text, bool *ok)
 {

@@ -1,5 +1,7 @@
 #include "gridexport.h"
 
+#include "reports/turkishformat.h"
+
 #include "datagrid.h"
 #include "dialogs.h"
 #include "guarded.h"
@@ -46,23 +48,6 @@ private:
     QByteArray m_path;
     lxw_workbook *m_book = nullptr;
 };
-
-bool isNumeric(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
 
 lxw_datetime toExcel(const QDate &date, const QTime &time = QTime(0, 0))
 {
@@ -112,7 +97,7 @@ void writeGridXlsx(const DataGrid &grid, const QString &path)
                 const QDateTime dt = value.toDateTime();
                 lxw_datetime when = toExcel(dt.date(), dt.time());
                 worksheet_write_datetime(sheet, line, col, &when, dateTime);
-            } else if (isNumeric(value)) {
+            } else if (reports::isNumericValue(value)) {
                 const GridFormat f = grid.format(fields.at(c));
                 lxw_format *shown = f == GridFormat::Money ? money : (f == GridFormat::Quantity ? quantity : nullptr);
                 worksheet_write_number(sheet, line, col, value.toDouble(), shown);

@@ -1,5 +1,7 @@
 #include "gridmodel.h"
 
+#include "reports/turkishformat.h"
+
 #include "data/fieldnames.h"
 #include "data/schema.h"
 #include "displayformat.h"
@@ -25,23 +27,6 @@ const QSet<QString> &dateColumnNames()
         return set;
     }();
     return names;
-}
-
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool isWholeNumber(const QVariant &value)
@@ -103,7 +88,7 @@ void GridTableModel::readKinds()
                 continue;
             if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
                 m_kinds[c] = ColumnKind::Date;
-            else if (isNumber(value))
+            else if (reports::isNumericValue(value))
                 m_kinds[c] = ColumnKind::Number;
             break;
         }
@@ -163,7 +148,7 @@ QString GridTableModel::displayText(int row, int column) const
         return formatDate(value.toDate());
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
-    if (isNumber(value))
+    if (reports::isNumericValue(value))
         return isWholeNumber(value) ? QString::number(value.toLongLong()) : formatQuantity(value.toDouble());
     return value.toString();
 }
