@@ -203,25 +203,27 @@ private Q_SLOTS:
     {
         SignedInWindow w(Rights::all());
         for (const char *name : {"KullancifreDeitirme1", "KullancTanmlama1", "KurumSabitBilgileri1", "Molvena1", "Kapat1",
-                                 "Arlklortalamamaliyettablosunudzenle1", "SonAlFiyatlarnle1"})
+                                 "Arlklortalamamaliyettablosunudzenle1", "SonAlFiyatlarnle1", "DepoTanmlar1", "StokGrupTanmlar1",
+                                 "KullancTanmlar1", "StokListesi1", "StokGrupListesi1"})
             QVERIFY2(w.action(name)->isEnabled(), name);
-        for (const char *name : {"StokListesi1", "DepoTanmlar1", "ketimMalzemeDefteri1", "HarcamaBirimiTanrYnetimHesabCetveli1"})
+        QVERIFY(w.button("oxSTOKK")->isEnabled());
+        for (const char *name : {"alepFiListesi1", "AmbarSaymTutana1", "ketimMalzemeDefteri1", "HarcamaBirimiTanrYnetimHesabCetveli1"})
             QVERIFY2(!w.action(name)->isEnabled(), name);
-        QVERIFY(!w.button("oxSTOKK")->isEnabled());
+        QVERIFY(!w.button("oxtalep")->isEnabled());
 
         QStringList log;
-        w.window->wire(QStringLiteral("oxSTOKKClick"), recording(log, QStringLiteral("stok listesi")));
-        QVERIFY(w.action("StokListesi1")->isEnabled());
-        QVERIFY(w.button("oxSTOKK")->isEnabled());
-        w.action("StokListesi1")->trigger();
-        w.button("oxSTOKK")->click();
-        QCOMPARE(log, (QStringList{"stok listesi", "stok listesi"}));
+        w.window->wire(QStringLiteral("oxtalepClick"), recording(log, QStringLiteral("talep listesi")));
+        QVERIFY(w.action("alepFiListesi1")->isEnabled());
+        QVERIFY(w.button("oxtalep")->isEnabled());
+        w.action("alepFiListesi1")->trigger();
+        w.button("oxtalep")->click();
+        QCOMPARE(log, (QStringList{"talep listesi", "talep listesi"}));
 
         int runs = 0;
-        QVERIFY(!w.action("DepoTanmlar1")->isEnabled());
-        w.window->wireAction(QStringLiteral("DepoTanmlar1Click"), [&runs] { ++runs; });
-        QVERIFY(w.action("DepoTanmlar1")->isEnabled());
-        w.action("DepoTanmlar1")->trigger();
+        QVERIFY(!w.action("AmbarSaymTutana1")->isEnabled());
+        w.window->wireAction(QStringLiteral("AmbarSaymTutana1Click"), [&runs] { ++runs; });
+        QVERIFY(w.action("AmbarSaymTutana1")->isEnabled());
+        w.action("AmbarSaymTutana1")->trigger();
         QCOMPARE(runs, 1);
     }
 

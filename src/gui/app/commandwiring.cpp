@@ -5,7 +5,11 @@
 #include "aboutwindow.h"
 #include "institutionwindow.h"
 #include "mainwindow.h"
+#include "masterdata/accountlistform.h"
+#include "masterdata/registerforms.h"
+#include "masterdata/stocklistform.h"
 #include "passwordwindow.h"
+#include "reports/userreportsform.h"
 #include "userswindow.h"
 
 namespace stokdepo {
@@ -20,6 +24,18 @@ void Tanaform::wireOwnForms()
     wire(QStringLiteral("KurumSabitBilgileri1Click"),
          ModalCommand::of<TFSIRKETLIST>([this](QWidget *owner) { return new TFSIRKETLIST(m_institution, owner); }));
     wire(QStringLiteral("Molvena1Click"), ModalCommand::of<Thak>([](QWidget *owner) { return new Thak(owner); }));
+    wire(QStringLiteral("DepoTanmlar1Click"),
+         ModalCommand::of<TfDEPO>([this](QWidget *owner) { return new TfDEPO(m_bag, m_user, owner); }));
+    wire(QStringLiteral("StokGrupTanmlar1Click"),
+         ModalCommand::of<Tfsatici>([this](QWidget *owner) { return new Tfsatici(m_bag, m_user, RegisterRole::List, owner); }));
+    wire(QStringLiteral("KullancTanmlar1Click"),
+         ModalCommand::of<Tfisimtanim>([this](QWidget *owner) { return new Tfisimtanim(m_bag, m_user, RegisterRole::List, owner); }));
+    wire(QStringLiteral("oxSTOKKClick"),
+         ModalCommand::of<Tfstoklis>([this](QWidget *owner) { return new Tfstoklis(m_bag, m_user, owner); }));
+    wire(QStringLiteral("StokGrupListesi1Click"),
+         ModalCommand::of<TFHESAPLIS>([this](QWidget *owner) { return new TFHESAPLIS(m_bag, m_user, TFHESAPLIS::Role::Browse, QString(), owner); }));
+    wire(QStringLiteral("KullancRaporlar1Click"),
+         ModalCommand::of<TFRaporlar>([this](QWidget *owner) { return new TFRaporlar(m_bag, owner); }));
 }
 
 } // namespace stokdepo

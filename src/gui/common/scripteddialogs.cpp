@@ -58,4 +58,14 @@ QString ScriptedDialogs::saveFileName(const QString &caption, const QString &, c
     return takeAnswer(QString()).toString();
 }
 
+bool ScriptedDialogs::inputText(const QString &caption, const QString &, QString &value)
+{
+    m_shown.append({QStringLiteral("inputText"), caption, value});
+    const QVariant answer = takeAnswer(QVariant());
+    if (answer.typeId() != QMetaType::QString)
+        return false;
+    value = answer.toString();
+    return true;
+}
+
 } // namespace stokdepo

@@ -15,12 +15,13 @@ namespace stokdepo {
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
-        QString kind; // "ShowWarning", "Ask", "information", "yesNo", "error", "saveFileName"
-        QString text;
+        QString kind; // "ShowWarning", "Ask", "information", "yesNo", "error", "saveFileName", "inputText"
+        QString text; // the message, question or caption
+        QString value = {}; // inputText: what the edit started with
     };
 
     // Answers for the next questions, in order: an int for Ask, a bool for yesNo, a text for
-    // saveFileName.
+    // saveFileName, a text for inputText (the text entered; anything else cancels the box).
     void answer(const QVariant &next) { m_answers << next; }
     int unusedAnswers() const { return m_answers.size(); }
 
@@ -36,6 +37,7 @@ public:
     bool yesNo(const QString &title, const QString &question) override;
     void error(const QString &message) override;
     QString saveFileName(const QString &caption, const QString &filter, const QString &defaultSuffix) override;
+    bool inputText(const QString &caption, const QString &prompt, QString &value) override;
 
 private:
     QVariant takeAnswer(const QVariant &whenNone);

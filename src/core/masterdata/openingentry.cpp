@@ -1,0 +1,110 @@
+#include "openingentry.h"
+
+#include "app/rights.h"
+#include "data/connection.h"
+#include "data/transaction.h"
+#include "documents/costing.h"
+#include "records.h"
+
+#include <QSqlQuery>
+
+namespace stokdepo {
+
+namespace {
+
+const QString kFind = QStringLiteral("SELECT ID, GDEPO, TARIH, ADET, FIYAT, KDVORAN, KDVTUTAR, TUTAR, BIRIM FROM STOKHAREKET "
+                                     "WHERE STOKKODU = ? AND FISNO = 'DEVIR' AND DURUM = 'GIRIS' ORDER BY ID");
+
+QVariant textOrNull(const QString &text)
+{
+    return text.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text.trimmed());
+}
+
+} // namespace
+
+void computeOpeningAmounts(OpeningEntry &entry)
+{
+    entry.vatAmount = entry.quantity * entry.price / 100 * entry.vatRate;
+    entry.amount = entry.price * entry.quantity;
+}
+
+OpeningEntries::OpeningEntries(Connection &books, const tkullanici &user) : m_books(books), m_user(user) {}
+
+QString OpeningEntries::missingDepotMessage() { return QStringLiteral("Depo Seçin"); }
+
+std::optional<OpeningEntry> OpeningEntries::find(const QString &stockCode) const
+{
+    QSqlQuery query = m_books.exec(kFind, {stockCode});
+    if (!query.next())
+        return std::nullopt;
+    const Record row = records::fromQuery(query);
+    OpeningEntry entry;
+    entry.id = row.value(QStringLiteral("ID")).toInt();
+    entry.stockCode = stockCode;
+    entry.depot = row.value(QStringLiteral("GDEPO")).toString();
+    const QVariant date = row.value(QStringLiteral("TARIH"));
+    entry.date = date.typeId() == QMetaType::QString ? QDate::fromString(date.toString().left(10), Qt::ISODate) : date.toDate();
+    entry.quantity = row.value(QStringLiteral("ADET")).toDouble();
+    entry.price = row.value(QStringLiteral("FIYAT")).toDouble();
+    entry.vatRate = row.value(QStringLiteral("KDVORAN")).toDouble();
+    entry.vatAmount = row.value(QStringLiteral("KDVTUTAR")).toDouble();
+    entry.amount = row.value(QStringLiteral("TUTAR")).toDouble();
+    entry.unit = row.value(QStringLiteral("BIRIM")).toString();
+    return entry;
+}
+
+OpeningEntry OpeningEntries::start(const QString &stockCode, const QString &unit, double vatRate) const
+{
+    std::optional<OpeningEntry> entry = find(stockCode);
+    if (!entry) {
+        requireRight(m_user, Right::Ekle);
+        entry = OpeningEntry{};
+        entry->stockCode = stockCode;
+        entry->date = QDate::currentDate();
+    }
+    entry->unit = unit;
+    entry->vatRate = vatRate;
+    computeOpeningAmounts(*entry);
+    return *entry;
+}
+
+void OpeningEntries::save(OpeningEntry &entry)
+{
+    requireRight(m_user, entry.isNew() ? Right::Ekle : Right::Duzelt);
+    if (entry.quantity == 0)
+        throw RecordRefused(QString(), QStringLiteral("ADET"));
+    if (entry.depot.trimmed().isEmpty())
+        throw RecordRefused(missingDepotMessage(), QStringLiteral("GDEPO"));
+    computeOpeningAmounts(entry);
+    const QVariant date = entry.date.isValid() ? QVariant(entry.date) : QVariant(QMetaType::fromType<QDate>());
+
+    TransactionGuard transaction(m_books);
+    if (entry.isNew()) {
+        if (find(entry.stockCode))
+            throw RecordRefused(QStringLiteral("Bu kartın devir girişi var."));
+        entry.id = m_books.insertReturningId(
+            QStringLiteral("INSERT INTO STOKHAREKET (FISNO, DURUM, ISLEM, CKODU, AYIR, STOKKODU, GDEPO, TARIH, ADET, FIYAT, "
+                           "KDVORAN, KDVTUTAR, TUTAR, BIRIM) VALUES ('DEVIR', 'GIRIS', 'DEVIR GIRIS', 'DEVIR', 'DFISI', "
+                           "?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {entry.stockCode, entry.depot.trimmed(), date, entry.quantity, entry.price, entry.vatRate, entry.vatAmount,
+             entry.amount, textOrNull(entry.unit)});
+    } else {
+        m_books.exec(QStringLiteral("UPDATE STOKHAREKET SET GDEPO = ?, TARIH = ?, ADET = ?, FIYAT = ?, KDVORAN = ?, KDVTUTAR = ?, "
+                                    "TUTAR = ?, BIRIM = ? WHERE ID = ?"),
+                     {entry.depot.trimmed(), date, entry.quantity, entry.price, entry.vatRate, entry.vatAmount, entry.amount,
+                      textOrNull(entry.unit), entry.id});
+    }
+    recostStockCodes(m_books, {entry.stockCode});
+    transaction.commit();
+}
+
+void OpeningEntries::remove(const QString &stockCode)
+{
+    requireRight(m_user, Right::Sil);
+    TransactionGuard transaction(m_books);
+    m_books.exec(QStringLiteral("DELETE FROM STOKHAREKET WHERE STOKKODU = ? AND FISNO = 'DEVIR' AND DURUM = 'GIRIS'"), {stockCode});
+    recostStockCodes(m_books, {stockCode});
+    transaction.commit();
+}
+
+} // namespace stokdepo

@@ -1,0 +1,181 @@
+#include "records.h"
+
+#include "data/connection.h"
+#include "data/fieldnames.h"
+#include "data/schema.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace stokdepo {
+
+RecordRefused::RecordRefused(const QString &message, const QString &column)
+    : std::invalid_argument(message.toStdString()), m_message(message), m_column(column)
+{
+}
+
+namespace records {
+
+namespace {
+
+const Table &tableOf(const QString &name)
+{
+    const Table *table = companySchema().table(name);
+    if (!table)
+        throw std::logic_error("unknown table " + name.toStdString());
+    return *table;
+}
+
+bool isIdentity(const Column &column)
+{
+    return column.type == ColumnType::Identity || column.type == ColumnType::RowId;
+}
+
+double number(const Column &column, const QVariant &value)
+{
+    bool ok = false;
+    const double plain = value.toDouble(&ok);
+    if (ok)
+        return plain;
+    const double turkish = QLocale(QLocale::Turkish, QLocale::Turkey).toDouble(value.toString().trimmed(), &ok);
+    if (ok)
+        return turkish;
+    throw RecordRefused(QStringLiteral("%1: sayı girin.").arg(column.name), column.name);
+}
+
+// A NULL of the column's type (PostgreSQL wants typed parameters).
+QVariant nullOf(const Column &column)
+{
+    switch (column.type) {
+    case ColumnType::Float: return QVariant(QMetaType::fromType<double>());
+    case ColumnType::Date: return QVariant(QMetaType::fromType<QDate>());
+    case ColumnType::VarChar:
+    case ColumnType::Text: return QVariant(QMetaType::fromType<QString>());
+    default: return QVariant(QMetaType::fromType<int>());
+    }
+}
+
+// `value` as the column stores it.
+QVariant stored(const Column &column, const QVariant &value)
+{
+    if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty()))
+        return nullOf(column);
+    switch (column.type) {
+    case ColumnType::Identity:
+    case ColumnType::RowId:
+    case ColumnType::Integer:
+    case ColumnType::SmallInt:
+    case ColumnType::Bit: {
+        const double n = number(column, value);
+        if (n != double(qint64(n)))
+            throw RecordRefused(QStringLiteral("%1: tam sayı girin.").arg(column.name), column.name);
+        return QVariant(int(n));
+    }
+    case ColumnType::Float: return number(column, value);
+    case ColumnType::Date: return value.toDate();
+    case ColumnType::VarChar:
+    case ColumnType::Text: break;
+    }
+    return value.toString();
+}
+
+// A value read from the database, typed by its column (SQLite keeps dates as ISO text).
+QVariant typed(const Column *column, const QVariant &value)
+{
+    if (!column || value.isNull())
+        return value;
+    switch (column->type) {
+    case ColumnType::Date: return value.typeId() == QMetaType::QString ? QVariant(QDate::fromString(value.toString().left(10), Qt::ISODate)) : QVariant(value.toDate());
+    case ColumnType::Float: return value.toDouble();
+    case ColumnType::VarChar:
+    case ColumnType::Text: return value.toString();
+    default: return value.toInt();
+    }
+}
+
+} // namespace
+
+QString identityColumn(const QString &table)
+{
+    for (const Column &column : tableOf(table).columns)
+        if (isIdentity(column))
+            return column.name;
+    return QStringLiteral("ID");
+}
+
+Record fromQuery(const QSqlQuery &query)
+{
+    Record record;
+    const QSqlRecord fields = query.record();
+    for (int i = 0; i < fields.count(); ++i)
+        record.insert(canonicalFieldName(fields.fieldName(i)), query.value(i));
+    return record;
+}
+
+Record read(const Connection &books, const QString &table, const QString &keyColumn, const QVariant &key)
+{
+    const Table &description = tableOf(table);
+    QSqlQuery query = books.exec(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(description.name, keyColumn), {key});
+    if (!query.next())
+        return {};
+    Record record = fromQuery(query);
+    for (auto it = record.begin(); it != record.end(); ++it)
+        it.value() = typed(description.column(it.key()), it.value());
+    return record;
+}
+
+int insert(const Connection &books, const QString &table, const Record &values)
+{
+    const Table &description = tableOf(table);
+    QStringList names;
+    QVariantList bound;
+    QString identity = QStringLiteral("ID");
+    for (const Column &column : description.columns) {
+        if (isIdentity(column)) {
+            identity = column.name;
+            continue;
+        }
+        if (!values.contains(column.name))
+            continue;
+        names << column.name;
+        bound << stored(column, values.value(column.name));
+    }
+    const QString placeholders = QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+    return books.insertReturningId(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(description.name, names.join(QStringLiteral(", ")), placeholders),
+        bound, identity);
+}
+
+void update(const Connection &books, const QString &table, const Record &values, int id)
+{
+    const Table &description = tableOf(table);
+    QStringList assignments;
+    QVariantList bound;
+    QString identity = QStringLiteral("ID");
+    for (const Column &column : description.columns) {
+        if (isIdentity(column)) {
+            identity = column.name;
+            continue;
+        }
+        if (!values.contains(column.name))
+            continue;
+        assignments << column.name + QStringLiteral(" = ?");
+        bound << stored(column, values.value(column.name));
+    }
+    if (assignments.isEmpty())
+        return;
+    bound << id;
+    books.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(description.name, assignments.join(QStringLiteral(", ")), identity),
+               bound);
+}
+
+QString text(const Record &record, const QString &column)
+{
+    return record.value(column).toString().trimmed();
+}
+
+} // namespace records
+
+} // namespace stokdepo

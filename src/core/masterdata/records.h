@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <stdexcept>
+
+class QSqlQuery;
+
+namespace stokdepo {
+
+class Connection;
+
+// One row of a master table as a form edits it: column -> value, column names in the schema's
+// spelling. Texts stay texts; the writer below turns them into the column's type.
+using Record = QVariantMap;
+
+// Whether a form starts a new row or changes a stored one.
+enum class RecordMode { New, Edit };
+
+// A save, delete or entry refused by a rule of the books. `message` is what the user is told (empty:
+// nothing is said, the field only takes the focus); `column` is the field that takes the focus.
+class RecordRefused : public std::invalid_argument {
+public:
+    explicit RecordRefused(const QString &message, const QString &column = QString());
+    QString message() const { return m_message; }
+    const QString &column() const { return m_column; }
+
+private:
+    QString m_message;
+    QString m_column;
+};
+
+namespace records {
+
+// The row of `table` whose `keyColumn` equals `key`, every column typed by the schema (dates as
+// QDate, numbers as numbers, empty as null); an empty record when there is none.
+Record read(const Connection &books, const QString &table, const QString &keyColumn, const QVariant &key);
+// Every column of an executed query's current row, named in the schema's spelling.
+Record fromQuery(const QSqlQuery &query);
+
+// Inserts the columns of `values` that `table` has (its identity left to the server) and answers the
+// new row's identity. Blank texts are stored as NULL.
+int insert(const Connection &books, const QString &table, const Record &values);
+// Updates those columns of the row whose identity is `id`.
+void update(const Connection &books, const QString &table, const Record &values, int id);
+
+// The name of the identity column of `table` ("ID", "ARTAN").
+QString identityColumn(const QString &table);
+
+// A text value with its blanks trimmed away; the empty text for null.
+QString text(const Record &record, const QString &column);
+
+} // namespace records
+
+} // namespace stokdepo

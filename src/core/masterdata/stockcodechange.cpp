@@ -1,0 +1,37 @@
+#include "stockcodechange.h"
+
+#include "app/rights.h"
+#include "data/connection.h"
+#include "data/transaction.h"
+#include "records.h"
+
+#include <QSqlQuery>
+
+namespace stokdepo {
+
+StockCodeChange::StockCodeChange(Connection &books, const tkullanici &user) : m_books(books), m_user(user) {}
+
+QString StockCodeChange::bothCodesMessage() { return QStringLiteral("İki KOD seçili olmalıdır."); }
+QString StockCodeChange::targetHasMovementsMessage(const QString &newCode) { return newCode + QStringLiteral("karta ait hareketler var."); }
+QString StockCodeChange::doneMessage() { return QStringLiteral("Kod değiştirme işlemi başarıyla tamamlandı."); }
+QString StockCodeChange::failedMessage(const QString &error) { return QStringLiteral("Hata oluştu Tekrar deneyin.") + error; }
+
+int StockCodeChange::moveMovements(const QString &oldCode, const QString &newCode)
+{
+    requireRight(m_user, Right::Duzelt);
+    if (oldCode.isEmpty() || newCode.isEmpty())
+        throw RecordRefused(bothCodesMessage());
+    if (m_books.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK WHERE STOKKODU = ?"), {newCode}).toInt() == 0)
+        throw RecordRefused(bothCodesMessage());
+    if (m_books.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE STOKKODU = ?"), {newCode}).toInt() > 0)
+        throw RecordRefused(targetHasMovementsMessage(newCode));
+
+    TransactionGuard transaction(m_books);
+    QSqlQuery moved = m_books.exec(QStringLiteral("UPDATE STOKHAREKET SET STOKKODU = ? WHERE STOKKODU = ?"), {newCode, oldCode});
+    const int lines = moved.numRowsAffected();
+    m_books.exec(QStringLiteral("UPDATE CIKISLOT SET STOKKODU = ? WHERE STOKKODU = ?"), {newCode, oldCode});
+    transaction.commit();
+    return lines;
+}
+
+} // namespace stokdepo

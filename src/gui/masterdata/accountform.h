@@ -1,0 +1,81 @@
+#pragma once
+
+#include "masterdata/accounts.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QTimer;
+
+namespace stokdepo {
+
+class Connection;
+struct tkullanici;
+
+// "Hesap Kodu Tanımları": one account of the plan — new (F2), save (F5), copy, edit, delete, delete
+// all. The top panel `PANELISMI` shows the mode: "Yeni", "Düzeltme", "Göster" (opened from the list
+// on an account) or empty; the red `mesaj` says "Kaydedildi" for a second after a save. Leaving
+// "Üst Hesap" on a new account proposes the next child code under it; leaving "Kodu" checks that
+// the code is free. Questions are the system's yes/no box. The account being entered stays in the
+// form until F5 writes it in one short transaction.
+class TFHESAPISL : public QDialog {
+    Q_OBJECT
+public:
+    // `Show` shows the account `accountId`; `New` (the list's "Yeni Hesap") starts a new account
+    // when shown, and again whenever the form becomes active while browsing.
+    enum class Role { Show, New };
+    enum class Mode { Browse, New, Edit };
+
+    TFHESAPISL(Connection &books, const tkullanici &user, int accountId, Role role, QWidget *parent = nullptr);
+
+    Mode mode() const { return m_mode; }
+    QString PANELISMI() const;
+    int accountId() const { return m_id; }
+    bool savedMessageShown() const;
+
+public Q_SLOTS:
+    void B_YENIClick();
+    void b_KAYDETClick();
+    void b_cogaltClick();
+    void b_duzeltClick();
+    void b_silClick();
+    void b_detayClick(); // "Tümünü Sil"
+    void b_IPTALClick();
+    void DBEdit11Exit();
+    void EditKoduExit();
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void reject() override;
+
+private:
+    void showRecord();
+    void setMode(Mode mode, const QString &caption);
+    Record editedRecord() const;
+    // Saves the row being entered; false when a check refused it.
+    bool save();
+    QLineEdit *editOf(const QString &column) const;
+
+    Connection &m_books;
+    AccountStore m_store;
+    const tkullanici &m_user;
+    Role m_role;
+    Mode m_mode = Mode::Browse;
+    int m_id = 0;
+    Record m_record;
+    bool m_checkingCode = false;
+
+    QLabel *m_title;
+    QLabel *m_mesaj;
+    QTimer *m_msg;
+    QLabel *m_eskikod;
+    QLineEdit *m_parent;
+    QLineEdit *m_level;
+    QLineEdit *m_code;
+    QLineEdit *m_name;
+};
+
+} // namespace stokdepo

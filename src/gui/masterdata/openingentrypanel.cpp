@@ -1,0 +1,213 @@
+#include "openingentrypanel.h"
+
+#include "common/dialogs.h"
+#include "common/displayformat.h"
+#include "common/guarded.h"
+#include "data/connection.h"
+#include "masterdata/records.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+
+namespace stokdepo {
+
+namespace {
+
+QLineEdit *amountEdit(QWidget *parent, const char *name, bool red)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setAlignment(Qt::AlignRight);
+    if (red)
+        edit->setStyleSheet(QStringLiteral("QLineEdit { color: red; }"));
+    return edit;
+}
+
+double numberIn(const QLineEdit *edit)
+{
+    bool ok = false;
+    const double value = parseNumber(edit->text(), &ok);
+    return ok ? value : 0.0;
+}
+
+} // namespace
+
+OpeningEntryPanel::OpeningEntryPanel(Connection &books, const tkullanici &user, QWidget *parent)
+    : QGroupBox(QStringLiteral("Devir Girişi"), parent), m_books(books), m_entries(books, user)
+{
+    setObjectName(QStringLiteral("p_DEVIR"));
+    m_depot = new QComboBox(this);
+    m_depot->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    m_depot->setMinimumContentsLength(20);
+    m_date = new QDateEdit(this);
+    m_date->setObjectName(QStringLiteral("DBDateEdit1"));
+    m_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    m_date->setCalendarPopup(true);
+    m_quantity = amountEdit(this, "RXADET", false);
+    m_price = amountEdit(this, "RXFIYAT", false);
+    m_vatAmount = amountEdit(this, "RxDBCalcEdit1", true);
+    m_amount = amountEdit(this, "RXGENELTOPLAM", true);
+    m_vatAmount->setReadOnly(true);
+    m_amount->setReadOnly(true);
+    m_save = new QPushButton(QStringLiteral("Devir Giriş Kaydet"), this);
+    m_save->setObjectName(QStringLiteral("b_DEVIRKAYDET"));
+    m_save->setAutoDefault(false);
+    connect(m_save, &QPushButton::clicked, this, &OpeningEntryPanel::b_DEVIRKAYDETClick);
+
+    auto *form = new QFormLayout(this);
+    form->addRow(QStringLiteral("Depo :"), m_depot);
+    form->addRow(QStringLiteral("Tarih :"), m_date);
+    form->addRow(QStringLiteral("Miktarı :"), m_quantity);
+    form->addRow(QStringLiteral("Fiyatı :"), m_price);
+    form->addRow(QStringLiteral("KDV Tutarı :"), m_vatAmount);
+    form->addRow(QStringLiteral("Toplam :"), m_amount);
+    form->addRow(m_save);
+    for (QWidget *w : {static_cast<QWidget *>(m_depot), static_cast<QWidget *>(m_date), static_cast<QWidget *>(m_quantity),
+                       static_cast<QWidget *>(m_price)})
+        w->installEventFilter(this);
+    setEnabled(false);
+}
+
+void OpeningEntryPanel::loadDepots()
+{
+    const QSignalBlocker quiet(m_depot);
+    m_depot->clear();
+    m_depot->addItem(QString(), QString());
+    QSqlQuery depots = m_books.exec(QStringLiteral("SELECT KODU, ADI FROM DEPO ORDER BY KODU"));
+    while (depots.next())
+        m_depot->addItem(depots.value(1).toString(), depots.value(0).toString());
+}
+
+void OpeningEntryPanel::showEntryOf(const QString &stockCode)
+{
+    m_stockCode = stockCode;
+    m_editing = false;
+    m_stored = stockCode.isEmpty() ? std::nullopt : m_entries.find(stockCode);
+    loadDepots();
+    showEntry(m_stored.value_or(OpeningEntry{}));
+    setEditing(false);
+}
+
+void OpeningEntryPanel::showEntry(const OpeningEntry &entry)
+{
+    m_entry = entry;
+    int index = m_depot->findData(entry.depot);
+    if (index < 0) { // a code with no depot behind it: shown as it is
+        m_depot->addItem(QStringLiteral("(%1)").arg(entry.depot), entry.depot);
+        index = m_depot->count() - 1;
+    }
+    m_depot->setCurrentIndex(index);
+    m_date->setDate(entry.date.isValid() ? entry.date : QDate::currentDate());
+    const bool any = !entry.stockCode.isEmpty();
+    m_quantity->setText(any ? formatQuantity(entry.quantity) : QString());
+    m_price->setText(any ? formatQuantity(entry.price) : QString());
+    m_vatAmount->setText(any ? formatMoney(entry.vatAmount) : QString());
+    m_amount->setText(any ? formatMoney(entry.amount) : QString());
+}
+
+void OpeningEntryPanel::setEditing(bool editing)
+{
+    m_editing = editing;
+    setEnabled(editing);
+    markQuantity(false);
+}
+
+void OpeningEntryPanel::markQuantity(bool wrong)
+{
+    m_quantity->setStyleSheet(wrong ? QStringLiteral("QLineEdit { background: red; }") : QString());
+}
+
+void OpeningEntryPanel::start(const QString &stockCode, const QString &unit, double vatRate)
+{
+    m_stockCode = stockCode;
+    loadDepots();
+    showEntry(m_entries.start(stockCode, unit, vatRate));
+    setEditing(true);
+    m_depot->setFocus();
+}
+
+void OpeningEntryPanel::readFields()
+{
+    m_entry.depot = m_depot->currentData().toString();
+    m_entry.date = m_date->date();
+    m_entry.quantity = numberIn(m_quantity);
+    m_entry.price = numberIn(m_price);
+}
+
+void OpeningEntryPanel::RXADETExit()
+{
+    if (!m_editing)
+        return;
+    readFields();
+    computeOpeningAmounts(m_entry);
+    m_vatAmount->setText(formatMoney(m_entry.vatAmount));
+    m_amount->setText(formatMoney(m_entry.amount));
+}
+
+void OpeningEntryPanel::b_DEVIRKAYDETClick()
+{
+    if (!m_editing)
+        return;
+    RXADETExit();
+    guarded([this] {
+        try {
+            m_entries.save(m_entry);
+        } catch (const RecordRefused &refused) {
+            if (refused.column() == QLatin1String("ADET")) {
+                markQuantity(true);
+                m_quantity->setFocus();
+                return;
+            }
+            if (!refused.message().isEmpty())
+                dialogs().ShowWarning(refused.message());
+            m_depot->setFocus();
+            return;
+        }
+        m_stored = m_entry;
+        setEditing(false);
+    });
+}
+
+void OpeningEntryPanel::cancel()
+{
+    if (!m_editing)
+        return;
+    showEntry(m_stored.value_or(OpeningEntry{}));
+    setEditing(false);
+}
+
+void OpeningEntryPanel::remove()
+{
+    if (m_editing || !m_stored)
+        return;
+    guarded([this] {
+        m_entries.remove(m_stockCode);
+        showEntryOf(m_stockCode);
+        dialogs().ShowWarning(QStringLiteral("Evrak Silindi"));
+    });
+}
+
+bool OpeningEntryPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && (watched == m_quantity || watched == m_price))
+        RXADETExit();
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            QWidget *next = watched == m_depot ? static_cast<QWidget *>(m_date)
+                            : watched == m_date ? static_cast<QWidget *>(m_quantity)
+                            : watched == m_quantity ? static_cast<QWidget *>(m_price)
+                                                    : static_cast<QWidget *>(m_vatAmount);
+            next->setFocus();
+            return true;
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+} // namespace stokdepo

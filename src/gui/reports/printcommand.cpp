@@ -1,0 +1,73 @@
+#include "printcommand.h"
+
+#include "app/mainwindow.h"
+#include "common/datagrid.h"
+#include "common/guarded.h"
+#include "common/modalform.h"
+#include "outputchoice.h"
+#include "reports/reportdata.h"
+
+namespace stokdepo {
+
+namespace {
+
+// The user signed in to the main window a form belongs to; nobody (no right at all) for a form
+// opened elsewhere.
+tkullanici signedInUserOf(QWidget *owner)
+{
+    for (QWidget *widget = owner; widget; widget = widget->parentWidget())
+        if (const auto *main = qobject_cast<const Tanaform *>(widget))
+            return main->Kullanici();
+    return {};
+}
+
+void showOutputChoice(QWidget *owner, Connection &books, const QString &reportKey, reports::DatasetList datasets)
+{
+    const tkullanici user = signedInUserOf(owner);
+    runModal(ModalCommand::of<TFCIKTI>([&](QWidget *parent) { return new TFCIKTI(books, user, reportKey, std::move(datasets), parent); }),
+             user, owner);
+}
+
+} // namespace
+
+PrintRows PrintRows::fromGrid(const DataGrid &grid, const QString &datasetName)
+{
+    PrintRows print;
+    print.datasetName = datasetName;
+    const GridTableModel *table = grid.table();
+    print.fields = table->fields();
+    const QList<int> shown = grid.rowsUserSees();
+    print.rows.reserve(shown.size());
+    for (const int row : shown) {
+        QVector<QVariant> values;
+        values.reserve(print.fields.size());
+        for (int column = 0; column < print.fields.size(); ++column)
+            values << table->value(row, column);
+        print.rows << values;
+    }
+    print.secenek = grid.filterText();
+    return print;
+}
+
+void printReport(QWidget *owner, Connection &books, const QString &reportKey, const reports::DatasetList &datasets)
+{
+    showOutputChoice(owner, books, reportKey, datasets);
+}
+
+void printReport(QWidget *owner, Connection &books, const QString &reportKey, const PrintRows &rows)
+{
+    reports::DatasetList datasets;
+    if (!guarded([&] { datasets = reports::listPrintDatasets(books, rows.datasetName, rows.fields, rows.rows, rows.secenek); }))
+        return;
+    showOutputChoice(owner, books, reportKey, std::move(datasets));
+}
+
+void printReport(QWidget *owner, Connection &books, VoucherKind kind, const QString &number)
+{
+    reports::DatasetList datasets;
+    if (!guarded([&] { datasets = reports::voucherPrintDatasets(books, kind, number); }))
+        return;
+    showOutputChoice(owner, books, reports::reportKeyOf(kind), std::move(datasets));
+}
+
+} // namespace stokdepo

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "reports/userreports.h"
+
+#include <QDialog>
+
+class QDateEdit;
+class QLabel;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace stokdepo {
+
+class Connection;
+class DataGrid;
+
+// "Raporlar": the user SQL reports of OzelRapor/ in the program folder (UserReports, core). The tree
+// `lstRaporlar` holds the root "Ozel raporlar" with one child per report; choosing a child runs its
+// file read-only on the company connection behind the wait panel `PBekleme` and shows the result in
+// `cxGrid1`, its columns made from the result. A result with a TARIH column shows the date filter
+// `PFiltre` ("Uygula": the rows dated from the first to the last day, both whole; "Tüm liste": every
+// row again), over the rows already read. "Excel'e Aktar" exports the rows shown. An error is shown,
+// the grid keeps what it showed, and the form is usable again.
+class TFRaporlar : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFRaporlar(Connection &books, QWidget *parent = nullptr);
+
+    QTreeWidget *tree() const { return m_tree; }
+    DataGrid *grid() const { return m_grid; }
+    // The report whose rows are shown; empty before the first one ran.
+    const QString &shownReport() const { return m_shown; }
+
+public Q_SLOTS:
+    // Fills the tree from the folder (created when missing); the pickers start on today.
+    void FormShow();
+    // Runs the report of `item` when it is a child of the root.
+    void lstRaporlarChange(QTreeWidgetItem *item);
+    void AdvGlowButton1Click(); // "Uygula"
+    void AdvGlowButton2Click(); // "Tüm liste"
+    void btnExceleAktarClick(); // "Excel'e Aktar"
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void showWaitPanel(bool shown);
+
+    Connection &m_books;
+    bool m_filled = false;
+    QString m_shown;
+    reports::UserReportResult m_result;
+
+    QLabel *m_caption;
+    QWidget *m_body;
+    QTreeWidget *m_tree;
+    DataGrid *m_grid;
+    QWidget *m_filter;
+    QDateEdit *m_from;
+    QDateEdit *m_to;
+    QLabel *m_wait;
+};
+
+} // namespace stokdepo

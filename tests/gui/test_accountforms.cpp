@@ -1,0 +1,301 @@
+// The account list and the account definition form on a real company database: type tabs and
+// searches, picking for the stock card, the child code proposed under a parent, the code check when
+// the field is left, copy, the in-use refusal, "Tümünü Sil", the one-second "Kaydedildi", the
+// closing question and the restart of a form opened for a new account.
+
+#include "common/datagrid.h"
+#include "common/scripteddialogs.h"
+#include "masterdata/accountform.h"
+#include "masterdata/accountlistform.h"
+#include "masterdatatest.h"
+
+#include <QLabel>
+#include <QTabBar>
+#include <QTimer>
+
+using namespace stokdepo;
+using namespace stokdepo::testing;
+
+namespace {
+
+int addAccount(Connection &books, const QString &code, const QString &name, const QString &type = QStringLiteral("STOK"))
+{
+    return books.insertReturningId(QStringLiteral("INSERT INTO M_HESAP (KODU, KEBIR, ACIKLAMA, TIP) VALUES (?, ?, ?, ?)"),
+                                   {code, code.left(3), name, type}, QStringLiteral("ARTAN"));
+}
+
+QStringList shownCodes(const DataGrid &grid)
+{
+    QStringList codes;
+    for (const int row : grid.rowsUserSees())
+        codes << grid.value(row, QStringLiteral("KODU")).toString();
+    return codes;
+}
+
+QLineEdit *field(const QWidget &form, const char *name)
+{
+    return child<QLineEdit>(form, name);
+}
+
+int accounts(Connection &books)
+{
+    return books.scalar(QStringLiteral("SELECT COUNT(*) FROM M_HESAP")).toInt();
+}
+
+} // namespace
+
+class TestAccountForms : public QObject {
+    Q_OBJECT
+
+    ScriptedDialogs m_dialogs;
+    std::unique_ptr<DialogsOverride> m_override;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dialogs.clear();
+        m_override = std::make_unique<DialogsOverride>(m_dialogs);
+    }
+    void cleanup() { m_override.reset(); }
+
+    void listTabsAndSearches()
+    {
+        TestCompany company;
+        Connection &books = company.books();
+        addAccount(books, QStringLiteral("150.001"), QStringLiteral("IŞIK MALZEMESİ"));
+        addAccount(books, QStringLiteral("153.001"), QStringLiteral("Büro Makineleri"), QStringLiteral("DEMIRBAS"));
+        addAccount(books, QStringLiteral("255.001"), QStringLiteral("Kitaplar"), QStringLiteral("DEMIRBAS"));
+        const tkullanici user = clerkWith();
+        auto list = shown(new TFHESAPLIS(books, user));
+        QCOMPARE(list->windowTitle(), QStringLiteral("Hesap Kodu Tanımları / Listesi"));
+        QCOMPARE(list->grid()->visibleFields(), (QStringList{"KODU", "ACIKLAMA", "KULLANICI", "TIP", "KEBIR", "SEVIYE", "AYIR", "ARTAN"}));
+        QTabBar *tabs = list->tabs();
+        QCOMPARE((QStringList{tabs->tabText(0), tabs->tabText(1), tabs->tabText(2)}), (QStringList{"Hepsi", "DEMIRBAS", "STOK"}));
+        QCOMPARE(tabs->count(), 3);
+
+        tabs->setCurrentIndex(1);
+        QCOMPARE(shownCodes(*list->grid()), (QStringList{"153.001", "255.001"}));
+        tabs->setCurrentIndex(0);
+        QCOMPARE(shownCodes(*list->grid()).size(), 3);
+        QCOMPARE(list->grid()->summaryText(QStringLiteral("KODU")), QStringLiteral("3"));
+
+        typeInto(field(*list, "Edit1"), QStringLiteral("15"));
+        QCOMPARE(shownCodes(*list->grid()), (QStringList{"150.001", "153.001"}));
+        pressKey(field(*list, "Edit1"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), field(*list, "Edit2"));
+        typeInto(field(*list, "Edit2"), QStringLiteral("ı"));
+        QCOMPARE(shownCodes(*list->grid()), QStringList{"150.001"});
+        typeInto(field(*list, "Edit2"), QStringLiteral("TAP"));
+        QCOMPARE(shownCodes(*list->grid()), QStringList{"255.001"});
+        click(*list, "b_tum");
+        QCOMPARE(shownCodes(*list->grid()).size(), 3);
+
+        const QString opened = pressPrint(*list, "AdvGlowButton3");
+        QVERIFY2(opened == QLatin1String("stokdepo::TFCIKTI")
+                     || m_dialogs.texts(QStringLiteral("information")) == QStringList{"Rapor çıktısı henüz hazır değil."},
+                 qPrintable(opened));
+    }
+
+    // "Seç Kapat" (or a double click) picks only for a card being entered; from the main window's
+    // list it does nothing and the list stays open.
+    void pickingForTheStockCard()
+    {
+        TestCompany company;
+        addAccount(company.books(), QStringLiteral("150.001"), QStringLiteral("Kırtasiye"));
+        addAccount(company.books(), QStringLiteral("150.002"), QStringLiteral("Temizlik"));
+        const tkullanici user = clerkWith();
+        auto browse = shown(new TFHESAPLIS(company.books(), user));
+        click(*browse, "SEC");
+        QVERIFY(browse->isVisible());
+        QCOMPARE(browse->pickedCode(), QString());
+
+        auto pick = shown(new TFHESAPLIS(company.books(), user, TFHESAPLIS::Role::Pick, QStringLiteral("150.002")));
+        QCOMPARE(shownCodes(*pick->grid()), QStringList{"150.002"});
+        click(*pick, "SEC");
+        QVERIFY(!pick->isVisible());
+        QCOMPARE(pick->result(), int(QDialog::Accepted));
+        QCOMPARE(pick->pickedCode(), QStringLiteral("150.002"));
+        QCOMPARE(pick->pickedName(), QStringLiteral("Temizlik"));
+    }
+
+    // A new account: "Yeni", TIP "STOK"; leaving "Üst Hesap" proposes the next child code; F5 saves
+    // and "Kaydedildi" shows for a second.
+    void newAccountUnderAParent()
+    {
+        TestCompany company;
+        Connection &books = company.books();
+        addAccount(books, QStringLiteral("253.001"), QStringLiteral("Taşıtlar"));
+        const tkullanici user = clerkWith();
+        auto form = shown(new TFHESAPISL(books, user, 0, TFHESAPISL::Role::New));
+        QTRY_COMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
+        QCOMPARE(QApplication::focusWidget(), field(*form, "EditKodu"));
+        typeInto(field(*form, "DBEdit11"), QStringLiteral("253"));
+        QCOMPARE(field(*form, "DBEdit11")->styleSheet().contains(QStringLiteral("yellow")), true);
+        pressKey(field(*form, "DBEdit11"), Qt::Key_Return); // Enter goes on to "Kodu"
+        QCOMPARE(QApplication::focusWidget(), field(*form, "EditKodu"));
+        QCOMPARE(field(*form, "EditKodu")->text(), QStringLiteral("253.002"));
+        QCOMPARE(field(*form, "DBEdit11")->styleSheet().contains(QStringLiteral("yellow")), false);
+        typeInto(field(*form, "EditAciklama"), QStringLiteral("İş Makineleri"));
+        pressKey(form.get(), Qt::Key_F5);
+        QCOMPARE(m_dialogs.shown().size(), 0);
+        QCOMPARE(form->PANELISMI(), QString());
+        QVERIFY(form->savedMessageShown());
+        auto *timer = form->findChild<QTimer *>(QStringLiteral("msg"));
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 1000);
+        QCOMPARE(books.scalar(QStringLiteral("SELECT TIP || '/' || CSEKLI || '/' || ACIKLAMA FROM M_HESAP WHERE KODU = '253.002'")).toString(),
+                 QStringLiteral("STOK/SERBEST/İş Makineleri"));
+        QTRY_VERIFY(!form->savedMessageShown());
+
+        // Opened for a new account, it starts another when it comes to the front again.
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(form.get(), &activate);
+        QTRY_COMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
+    }
+
+    // Leaving "Kodu" with a used code says so and keeps the focus there; the save refuses it too.
+    void usedCodeIsRefused()
+    {
+        TestCompany company;
+        addAccount(company.books(), QStringLiteral("150.001"), QStringLiteral("Kırtasiye"));
+        const tkullanici user = clerkWith();
+        auto form = shown(new TFHESAPISL(company.books(), user, 0, TFHESAPISL::Role::Show));
+        pressKey(form.get(), Qt::Key_F2);
+        QCOMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
+        typeInto(field(*form, "EditKodu"), QStringLiteral("150.001"));
+        moveTo(field(*form, "EditAciklama"));
+        const QString message = QStringLiteral("İşlem Onaylanmadı Nedeni :\r\nNo Kullanılmış!\r\nYeni Kodu girin!");
+        QCOMPARE(m_dialogs.texts(QStringLiteral("information")), QStringList{message});
+        QCOMPARE(QApplication::focusWidget(), field(*form, "EditKodu"));
+        QVERIFY(field(*form, "EditKodu")->styleSheet().contains(QStringLiteral("yellow")));
+
+        // Without a parent code the save stops in "Üst Hesap", without a word.
+        typeInto(field(*form, "EditKodu"), QStringLiteral("150.002"));
+        m_dialogs.clear();
+        pressKey(form.get(), Qt::Key_F5);
+        QCOMPARE(m_dialogs.shown().size(), 0);
+        QCOMPARE(QApplication::focusWidget(), field(*form, "DBEdit11"));
+        typeInto(field(*form, "DBEdit11"), QStringLiteral("150"));
+        typeInto(field(*form, "EditKodu"), QStringLiteral("150.001"));
+        pressKey(form.get(), Qt::Key_F5); // the save checks the code again
+        QCOMPARE(m_dialogs.texts(QStringLiteral("information")), QStringList{message});
+        QCOMPARE(accounts(company.books()), 1);
+    }
+
+    // "Çoğalt" proposes the next code and puts the focus in "Üst Hesap"; leaving it proposes the next
+    // child of the parent typed there.
+    void copy()
+    {
+        TestCompany company;
+        Connection &books = company.books();
+        const int id = addAccount(books, QStringLiteral("253.001"), QStringLiteral("Taşıtlar"));
+        addAccount(books, QStringLiteral("150.004"), QStringLiteral("Kırtasiye"));
+        const tkullanici user = clerkWith();
+        auto form = shown(new TFHESAPISL(books, user, id, TFHESAPISL::Role::Show));
+        QCOMPARE(form->PANELISMI(), QStringLiteral("Göster"));
+        click(*form, "b_cogalt");
+        QCOMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
+        QCOMPARE(field(*form, "EditKodu")->text(), QStringLiteral("253.002"));
+        QCOMPARE(field(*form, "EditAciklama")->text(), QStringLiteral("Taşıtlar"));
+        QCOMPARE(QApplication::focusWidget(), field(*form, "DBEdit11"));
+        typeInto(field(*form, "DBEdit11"), QStringLiteral("150"));
+        moveTo(field(*form, "EditAciklama"));
+        QCOMPARE(field(*form, "EditKodu")->text(), QStringLiteral("150.005"));
+        click(*form, "b_KAYDET");
+        QCOMPARE(accounts(books), 3);
+    }
+
+    // An account a stock card uses keeps its code and is not deleted; "Tümünü Sil" empties the plan.
+    void editAndDelete()
+    {
+        TestCompany company;
+        Connection &books = company.books();
+        const int used = addAccount(books, QStringLiteral("150.001"), QStringLiteral("Kırtasiye"));
+        const int free = addAccount(books, QStringLiteral("150.002"), QStringLiteral("Temizlik"));
+        books.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, MUHASEBEKODU) VALUES ('150.00101', '150.001')"));
+        const tkullanici user = clerkWith();
+        auto form = shown(new TFHESAPISL(books, user, used, TFHESAPISL::Role::Show));
+        click(*form, "b_duzelt");
+        QCOMPARE(form->PANELISMI(), QStringLiteral("Düzeltme"));
+        QVERIFY(child<QLabel>(*form, "eskikod")->isVisible());
+        typeInto(field(*form, "EditKodu"), QStringLiteral("150.009"));
+        typeInto(field(*form, "EditAciklama"), QStringLiteral("Kırtasiye Malzemesi"));
+        click(*form, "b_KAYDET");
+        QCOMPARE(books.scalar(QStringLiteral("SELECT KODU FROM M_HESAP WHERE ARTAN = ?"), {used}).toString(), QStringLiteral("150.001"));
+        QCOMPARE(field(*form, "EditKodu")->text(), QStringLiteral("150.001"));
+
+        m_dialogs.answer(true);
+        click(*form, "b_sil");
+        QCOMPARE(m_dialogs.texts(QStringLiteral("yesNo")), QStringList{"Kaydı Silmek İstiyormusunuz...! \r\nDevam Etmek İstermisiniz"});
+        QCOMPARE(m_dialogs.texts(QStringLiteral("information")),
+                 QStringList{"İşlem Onaylanmadı Nedeni :\r\nKodu Kullanılmış!\r\nÖnce Hareketlerini Silin!"});
+        QCOMPARE(accounts(books), 2);
+
+        auto other = shown(new TFHESAPISL(books, user, free, TFHESAPISL::Role::Show));
+        m_dialogs.answer(true);
+        click(*other, "b_sil");
+        QCOMPARE(accounts(books), 1);
+        m_dialogs.answer(false);
+        click(*other, "b_detay");
+        QCOMPARE(accounts(books), 1);
+        m_dialogs.answer(true);
+        click(*other, "b_detay");
+        QCOMPARE(accounts(books), 0);
+    }
+
+    void closingWithUnsavedChanges_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("Yes saves") << true;
+        QTest::newRow("No gives up") << false;
+    }
+    void closingWithUnsavedChanges()
+    {
+        QFETCH(bool, keep);
+        TestCompany company;
+        const tkullanici user = clerkWith();
+        auto form = shown(new TFHESAPISL(company.books(), user, 0, TFHESAPISL::Role::Show));
+        pressKey(form.get(), Qt::Key_F2);
+        typeInto(field(*form, "DBEdit11"), QStringLiteral("150"));
+        moveTo(field(*form, "EditAciklama"));
+        typeInto(field(*form, "EditAciklama"), QStringLiteral("Kırtasiye"));
+        m_dialogs.answer(keep);
+        QTest::keyClick(form.get(), Qt::Key_Escape);
+        QCOMPARE(m_dialogs.texts(QStringLiteral("yesNo")), QStringList{"Kaydetmek İster misiniz...!"});
+        QVERIFY(!form->isVisible());
+        QCOMPARE(accounts(company.books()), keep ? 1 : 0);
+    }
+
+    void cancelClosesTheForm()
+    {
+        TestCompany company;
+        const tkullanici user = clerkWith();
+        auto form = shown(new TFHESAPISL(company.books(), user, 0, TFHESAPISL::Role::Show));
+        click(*form, "B_YENI");
+        m_dialogs.answer(false);
+        click(*form, "b_IPTAL");
+        QVERIFY(form->isVisible());
+        m_dialogs.answer(true);
+        click(*form, "b_IPTAL");
+        QCOMPARE(m_dialogs.texts(QStringLiteral("yesNo")).last(),
+                 QStringLiteral("Son Değişikliği İptal Etmek İstiyormusunuz...! \r\nDevam Etmek İstermisiniz"));
+        QVERIFY(!form->isVisible());
+        QCOMPARE(m_dialogs.texts(QStringLiteral("yesNo")).size(), 2); // closing asked nothing more
+    }
+
+    void missingRightsDoNothing()
+    {
+        TestCompany company;
+        const int id = addAccount(company.books(), QStringLiteral("150.001"), QStringLiteral("Kırtasiye"));
+        const tkullanici none = clerkWith(false, false, false);
+        auto form = shown(new TFHESAPISL(company.books(), none, id, TFHESAPISL::Role::Show));
+        for (const char *button : {"B_YENI", "b_cogalt", "b_duzelt", "b_sil", "b_detay"})
+            click(*form, button);
+        QCOMPARE(form->mode(), TFHESAPISL::Mode::Browse);
+        QCOMPARE(m_dialogs.shown().size(), 0);
+        QCOMPARE(accounts(company.books()), 1);
+    }
+};
+
+STOKDEPO_GUI_ENGINE_TEST_MAIN(TestAccountForms)
+#include "test_accountforms.moc"

@@ -1,0 +1,422 @@
+// The supplier, person and depot forms on a real company database: one pattern, and the points
+// where the three differ (presets, required fields and how they are told, duplicate codes, "Kaydet"
+// while browsing, "İptal", Enter, print), the in-use protection, deletion, rights and closing.
+
+#include "common/datagrid.h"
+#include "common/scripteddialogs.h"
+#include "masterdata/registerforms.h"
+#include "masterdatatest.h"
+
+#include <QLabel>
+#include <QTemporaryDir>
+
+using namespace stokdepo;
+using namespace stokdepo::testing;
+
+Q_DECLARE_METATYPE(stokdepo::RegisterKind)
+
+namespace {
+
+std::unique_ptr<RegisterForm> openForm(RegisterKind kind, Connection &books, const tkullanici &user,
+                                       RegisterRole role = RegisterRole::List)
+{
+    switch (kind) {
+    case RegisterKind::Supplier: return shown<RegisterForm>(new Tfsatici(books, user, role));
+    case RegisterKind::Person: return shown<RegisterForm>(new Tfisimtanim(books, user, role));
+    case RegisterKind::Depot: break;
+    }
+    return shown<RegisterForm>(new TfDEPO(books, user));
+}
+
+// The name column of each register and its edit.
+QString nameColumn(RegisterKind kind)
+{
+    return kind == RegisterKind::Supplier ? QStringLiteral("UNVANI") : QStringLiteral("ADI");
+}
+
+int rows(Connection &books, RegisterKind kind)
+{
+    return books.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + registerInfo(kind).table).toInt();
+}
+
+void enterRow(RegisterForm &form, RegisterKind kind, const QString &code, const QString &name)
+{
+    click(form, "B_YENI");
+    typeInto(form.edit(QStringLiteral("KODU")), code);
+    typeInto(form.edit(nameColumn(kind)), name);
+}
+
+} // namespace
+
+class TestRegisterForms : public QObject {
+    Q_OBJECT
+
+    ScriptedDialogs m_dialogs;
+    std::unique_ptr<DialogsOverride> m_override;
+
+    void kinds()
+    {
+        QTest::addColumn<RegisterKind>("kind");
+        QTest::newRow("supplier") << RegisterKind::Supplier;
+        QTest::newRow("person") << RegisterKind::Person;
+        QTest::newRow("depot") << RegisterKind::Depot;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dialogs.clear();
+        m_override = std::make_unique<DialogsOverride>(m_dialogs);
+    }
+    void cleanup() { m_override.reset(); }
+
+    void formsAsDesigned_data()
+    {
+        QTest::addColumn<RegisterKind>("kind");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QString>("counted");
+        QTest::addColumn<QString>("closeButton");
+        QTest::addColumn<bool>("prints");
+        QTest::addColumn<bool>("maximized");
+        QTest::newRow("supplier") << RegisterKind::Supplier << "Satıcıların Listesi"
+                                  << QStringList{"KODU", "UNVANI", "ADRES1", "ADRES2", "V_NO", "V_DAIRE", "TEL", "FAX",
+                                                 "YETKILI", "MUH_KODU", "KULLANICI", "ID", "YETKISI"}
+                                  << "KODU" << "AdvGlowButton1" << true << true;
+        QTest::newRow("person") << RegisterKind::Person << "İsim ve Ünvan Tanım Listesi"
+                                << QStringList{"KODU", "ADI", "UNVAN", "GRUP", "TCNO", "ID"} << "KODU" << "b_kapat" << false
+                                << false;
+        QTest::newRow("depot") << RegisterKind::Depot << "Ambar Tanımları"
+                               << QStringList{"KODU", "ADI", "H_KODU", "H_ADI", "MU_BI_KODU", "MU_BI_ADI", "KULLANICI", "ID"}
+                               << "H_KODU" << "b_kapat" << false << false;
+    }
+    void formsAsDesigned()
+    {
+        QFETCH(RegisterKind, kind);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, columns);
+        QFETCH(QString, counted);
+        QFETCH(QString, closeButton);
+        QFETCH(bool, prints);
+        QFETCH(bool, maximized);
+        TestCompany company;
+        const tkullanici user = clerkWith();
+        auto form = openForm(kind, company.books(), user);
+        QCOMPARE(form->windowTitle(), caption);
+        QCOMPARE(form->grid()->visibleFields(), columns);
+        QVERIFY(form->findChild<QPushButton *>(closeButton));
+        QCOMPARE(child<QPushButton>(*form, "AdvGlowButton3") != nullptr, prints);
+        QCOMPARE(form->isMaximized(), maximized);
+        QCOMPARE(form->grid()->summaryText(counted), QStringLiteral("0"));
+        QVERIFY(!child(*form, "Panel1")->isEnabled());
+        QVERIFY(!child(*form, "eskikod")->isVisible());
+    }
+
+    // A new row: "Yeni", the preset ".", saved by "Kaydet"; the grid shows it and counts it.
+    void newRowIsEnteredAndSaved_data()
+    {
+        QTest::addColumn<RegisterKind>("kind");
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QString>("captionAfterSave");
+        QTest::newRow("supplier") << RegisterKind::Supplier << "MUH_KODU" << "";
+        QTest::newRow("person") << RegisterKind::Person << "GRUP" << "";
+        QTest::newRow("depot") << RegisterKind::Depot << "H_KODU" << " ";
+    }
+    void newRowIsEnteredAndSaved()
+    {
+        QFETCH(RegisterKind, kind);
+        QFETCH(QString, preset);
+        QFETCH(QString, captionAfterSave);
+        TestCompany company;
+        const tkullanici user = clerkWith();
+        auto form = openForm(kind, company.books(), user);
+        click(*form, "B_YENI");
+        QCOMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
+        QVERIFY(child(*form, "Panel1")->isEnabled());
+        QCOMPARE(form->edit(preset)->text(), QStringLiteral("."));
+        QCOMPARE(QApplication::focusWidget(), form->edit(QStringLiteral("KODU")));
+        typeInto(form->edit(QStringLiteral("KODU")), QStringLiteral("12"));
+        typeInto(form->edit(nameColumn(kind)), QStringLiteral("Işıl Çağlar"));
+        click(*form, "b_KAYDET");
+        QCOMPARE(m_dialogs.texts(), QStringList{});
+        QCOMPARE(form->PANELISMI(), captionAfterSave);
+        QVERIFY(!child(*form, "Panel1")->isEnabled());
+        QCOMPARE(form->grid()->summaryText(kind == RegisterKind::Depot ? QStringLiteral("H_KODU") : QStringLiteral("KODU")),
+                 QStringLiteral("1"));
+        QCOMPARE(form->grid()->currentValue(nameColumn(kind)).toString(), QStringLiteral("Işıl Çağlar"));
+        QCOMPARE(company.books().scalar(QStringLiteral("SELECT %1 FROM %2").arg(preset, registerInfo(kind).table)).toString(),
+                 QStringLiteral("."));
+    }
+
+    // How each form tells a missing field or a used code, and where the focus goes.
+    void refusedSaves_data()
+    {
+        QTest::addColumn<RegisterKind>("kind");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        const QString evrak = QStringLiteral("İşlem Onaylanmadı Nedeni :  \r\nEvrak No Kullanılmış!");
+        QTest::newRow("supplier without code") << RegisterKind::Supplier << "" << "Ad" << "information" << "Kodu Belirtin" << "DBEdit1";
+        QTest::newRow("person without code") << RegisterKind::Person << "" << "Ad" << "information" << "Kodu Belirtin" << "DBEdit1";
+        QTest::newRow("depot without code") << RegisterKind::Depot << "" << "Ad" << "ShowWarning" << "Kodu girin" << "DBEdit1";
+        QTest::newRow("depot without name") << RegisterKind::Depot << "05" << "" << "ShowWarning" << "Adını girin" << "DBEdit2";
+        QTest::newRow("supplier code used") << RegisterKind::Supplier << "01" << "Ad" << "information" << evrak << "DBEdit1";
+        QTest::newRow("person code used") << RegisterKind::Person << "1" << "Ad" << "information" << evrak << "DBEdit1";
+        QTest::newRow("depot code used") << RegisterKind::Depot << "01" << "Ad" << "ShowWarning"
+                                         << "İşlem Onaylanmadı Nedeni :\r\nKodu Kullanılmış!\r\nYeni Kodu girin!" << "DBEdit1";
+    }
+    void refusedSaves()
+    {
+        QFETCH(RegisterKind, kind);
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(QString, dialog);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        TestCompany company;
+        const tkullanici user = clerkWith();
+        RegisterStore(company.books(), user, kind).save({{"KODU", "01"}, {"UNVANI", "x"}, {"ADI", "x"}}, RecordMode::New);
+        auto form = openForm(kind, company.books(), user);
+        enterRow(*form, kind, code, name);
+        click(*form, "b_KAYDET");
+        QCOMPARE(m_dialogs.texts(dialog), QStringList{message});
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        QCOMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
+        QCOMPARE(rows(company.books(), kind), 1);
+    }
+
+    void saveWhileBrowsing_data()
+    {
+        QTest::addColumn<RegisterKind>("kind");
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("supplier") << RegisterKind::Supplier << QStringList{"Kayıtlı !"};
+        QTest::newRow("person") << RegisterKind::Person << QStringList{"Kayıtlı !"};
+        QTest::newRow("depot") << RegisterKind::Depot << QStringList{};
+    }
+    void saveWhileBrowsing()
+    {
+        QFETCH(RegisterKind, kind);
+        QFETCH(QStringList, said);
+        TestCompany company;
+        const tkullanici user = clerkWith();
+        auto form = openForm(kind, company.books(), user);
+        click(*form, "b_KAYDET");
+        QCOMPARE(m_dialogs.texts(QStringLiteral("information")), said);
+    }
+
+    // "İptal": the supplier form closes; the person form returns to its list (and asks nothing while
+    // browsing); the depot form asks in any mode and returns to its list.
+    void cancel_data()
+    {
+        QTest::addColumn<RegisterKind>("kind");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<int>("questionsWhileBrowsing");
+        QTest::newRow("supplier") << RegisterKind::Supplier << true << 1;
+        QTest::newRow("person") << RegisterKind::Person << false << 0;
+        QTest::newRow("depot") << RegisterKind::Depot << false << 1;
+    }
+    void cancel()
+    {
+        QFETCH(RegisterKind, kind);
+        QFETCH(bool, closes);
+        QFETCH(int, questionsWhileBrowsing);
+        TestCompany company;
+        const tkullanici user = clerkWith();
+        auto form = openForm(kind, company.books(), user);
+        enterRow(*form, kind, QStringLiteral("7"), QStringLiteral("Vazgeçilen"));
+        m_dialogs.answer(2); // "Hayır": nothing changes
+        click(*form, "b_IPTAL");
+        QCOMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
+        m_dialogs.answer(1);
+        click(*form, "b_IPTAL");
+        QCOMPARE(m_dialogs.texts(QStringLiteral("Ask")),
+                 QStringList(2, QStringLiteral("Kayıt İptali\r\nSon Değişikliği İptal Etmek İstiyormusunuz...!")));
+        QCOMPARE(form->isVisible(), !closes);
+        QCOMPARE(form->mode(), RegisterForm::Mode::Browse);
+        QCOMPARE(form->PANELISMI(), QString());
+        QCOMPARE(rows(company.books(), kind), 0);
+        if (closes)
+            return;
+        m_dialogs.clear();
+        click(*form, "b_IPTAL");
+        QCOMPARE(m_dialogs.texts(QStringLiteral("Ask")).size(), questionsWhileBrowsing);
+        QVERIFY(form->isVisible());
+    }
+
+    // A row in use keeps its code when edited and is not deleted; an unused row is.
+    void inUseRows_data()
+    {
+        QTest::addColumn<RegisterKind>("kind");
+        QTest::addColumn<QString>("use");
+        QTest::newRow("supplier on an entry voucher")
+            << RegisterKind::Supplier << "INSERT INTO STOKFIS (FISNO, CARIKODU, DURUM) VALUES ('1', '8', 'GIRIS')";
+        QTest::newRow("person as UYE2 of an exit voucher")
+            << RegisterKind::Person << "INSERT INTO CSTOKFIS (FISNO, UYE2, DURUM) VALUES ('1', 8, 'CIKIS')";
+        QTest::newRow("depot as CDEPO of a movement")
+            << RegisterKind::Depot << "INSERT INTO STOKHAREKET (STOKKODU, CDEPO, DURUM, ADET) VALUES ('X', '8', 'CIKIS', 1)";
+    }
+    void inUseRows()
+    {
+        QFETCH(RegisterKind, kind);
+        QFETCH(QString, use);
+        TestCompany company;
+        const tkullanici user = clerkWith();
+        RegisterStore store(company.books(), user, kind);
+        store.save({{"KODU", "8"}, {"UNVANI", "Kullanılan"}, {"ADI", "Kullanılan"}}, RecordMode::New);
+        store.save({{"KODU", "9"}, {"UNVANI", "Boş"}, {"ADI", "Boş"}}, RecordMode::New);
+        company.books().exec(use);
+        auto form = openForm(kind, company.books(), user);
+        QVERIFY(form->grid()->locate(QStringLiteral("KODU"), form->grid()->value(0, QStringLiteral("KODU"))));
+
+        click(*form, "b_duzelt");
+        QCOMPARE(form->PANELISMI(), QStringLiteral("Düzeltme"));
+        auto *eskikod = child<QLabel>(*form, "eskikod");
+        QVERIFY(eskikod->isVisible());
+        QCOMPARE(eskikod->text(), QStringLiteral("8"));
+        typeInto(form->edit(QStringLiteral("KODU")), QStringLiteral("18"));
+        typeInto(form->edit(nameColumn(kind)), QStringLiteral("Yeni Ad"));
+        click(*form, "b_KAYDET");
+        QCOMPARE(form->grid()->currentValue(QStringLiteral("KODU")).toString(), QStringLiteral("8"));
+        QCOMPARE(form->grid()->currentValue(nameColumn(kind)).toString(), QStringLiteral("Yeni Ad"));
+        QVERIFY(!eskikod->isVisible());
+
+        m_dialogs.answer(1);
+        click(*form, "b_sil");
+        QCOMPARE(m_dialogs.texts(QStringLiteral("ShowWarning")), QStringList{"Hareket Görmüş Önce hareketlerini silin"});
+        QCOMPARE(rows(company.books(), kind), 2);
+
+        m_dialogs.clear();
+        QVERIFY(form->grid()->locate(QStringLiteral("KODU"), form->grid()->value(1, QStringLiteral("KODU"))));
+        m_dialogs.answer(1);
+        click(*form, "b_sil");
+        QCOMPARE(m_dialogs.texts(QStringLiteral("Ask")), QStringList{"Kayıt Silmek\r\nKaydı Silmek İstiyormusunuz"});
+        QCOMPARE(m_dialogs.texts(QStringLiteral("ShowWarning")), QStringList{"Evrak Silindi"});
+        QCOMPARE(rows(company.books(), kind), 1);
+        QCOMPARE(form->grid()->totalRowCount(), 1);
+    }
+
+    // Without a right a button does nothing and says nothing.
+    void missingRightsDoNothing_data() { kinds(); }
+    void missingRightsDoNothing()
+    {
+        QFETCH(RegisterKind, kind);
+        TestCompany company;
+        const tkullanici all = clerkWith();
+        RegisterStore(company.books(), all, kind).save({{"KODU", "1"}, {"UNVANI", "x"}, {"ADI", "x"}}, RecordMode::New);
+        const tkullanici none = clerkWith(false, false, false);
+        auto form = openForm(kind, company.books(), none);
+        for (const char *button : {"B_YENI", "b_duzelt", "b_sil"}) {
+            click(*form, button);
+            QCOMPARE(form->mode(), RegisterForm::Mode::Browse);
+        }
+        QCOMPARE(m_dialogs.shown().size(), 0);
+        QCOMPARE(rows(company.books(), kind), 1);
+    }
+
+    // Closing while a row is entered asks; "Hayır" keeps the row, "Evet" gives it up.
+    void closingAsksWhileEditing_data() { kinds(); }
+    void closingAsksWhileEditing()
+    {
+        QFETCH(RegisterKind, kind);
+        TestCompany company;
+        const tkullanici user = clerkWith();
+        auto form = openForm(kind, company.books(), user);
+        enterRow(*form, kind, QStringLiteral("4"), QStringLiteral("Yarım"));
+        m_dialogs.answer(2);
+        QTest::keyClick(form.get(), Qt::Key_Escape);
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
+        QCOMPARE(form->edit(nameColumn(kind))->text(), QStringLiteral("Yarım"));
+        m_dialogs.answer(1);
+        form->close();
+        QVERIFY(!form->isVisible());
+        QCOMPARE(m_dialogs.texts(QStringLiteral("Ask")),
+                 QStringList(2, QStringLiteral("Değişiklikleri kaydetmeden çıkmak istediğinize emin misiniz?")));
+        QCOMPARE(rows(company.books(), kind), 0);
+    }
+
+    void supplierEnterOrder()
+    {
+        TestCompany company;
+        const tkullanici user = clerkWith();
+        auto form = shown(new Tfsatici(company.books(), user));
+        click(*form, "B_YENI");
+        QStringList walked;
+        for (int i = 0; i < 12; ++i) {
+            walked << QApplication::focusWidget()->objectName();
+            pressKey(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QCOMPARE(walked, (QStringList{"DBEdit1", "DBEdit2", "DBEdit3", "DBEdit4", "DBEdit5", "DBEdit6", "DBEdit7", "DBEdit8",
+                                      "DBEdit11", "DBEdit9", "DBEdit10", "DBEdit1"}));
+    }
+
+    // The entry voucher opens the supplier and person forms on a new row.
+    void newRoleStartsARow_data()
+    {
+        QTest::addColumn<RegisterKind>("kind");
+        QTest::newRow("supplier") << RegisterKind::Supplier;
+        QTest::newRow("person") << RegisterKind::Person;
+    }
+    void newRoleStartsARow()
+    {
+        QFETCH(RegisterKind, kind);
+        TestCompany company;
+        const tkullanici user = clerkWith();
+        auto form = openForm(kind, company.books(), user, RegisterRole::New);
+        QTRY_COMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
+        QCOMPARE(form->role(), RegisterRole::New);
+    }
+
+    // A new supplier or person switches the grid's filter off first; a new depot leaves it.
+    void newRowAndTheFilter_data()
+    {
+        QTest::addColumn<RegisterKind>("kind");
+        QTest::addColumn<bool>("filterKept");
+        QTest::newRow("supplier") << RegisterKind::Supplier << false;
+        QTest::newRow("person") << RegisterKind::Person << false;
+        QTest::newRow("depot") << RegisterKind::Depot << true;
+    }
+    void newRowAndTheFilter()
+    {
+        QFETCH(RegisterKind, kind);
+        QFETCH(bool, filterKept);
+        TestCompany company;
+        const tkullanici user = clerkWith();
+        auto form = openForm(kind, company.books(), user);
+        form->grid()->setFilterRowText(nameColumn(kind), QStringLiteral("ı"));
+        click(*form, "B_YENI");
+        QCOMPARE(form->grid()->filterText().isEmpty(), !filterKept);
+    }
+
+    void personCodesAreWholeNumbers()
+    {
+        TestCompany company;
+        const tkullanici user = clerkWith();
+        auto form = shown(new Tfisimtanim(company.books(), user));
+        click(*form, "B_YENI");
+        typeInto(form->edit(QStringLiteral("KODU")), QStringLiteral("1a2"));
+        QCOMPARE(form->edit(QStringLiteral("KODU"))->text(), QStringLiteral("12"));
+    }
+
+    void supplierPrintAndExport()
+    {
+        TestCompany company;
+        const tkullanici user = clerkWith();
+        RegisterStore(company.books(), user, RegisterKind::Supplier).save({{"KODU", "S1"}, {"UNVANI", "Işık"}}, RecordMode::New);
+        auto form = shown(new Tfsatici(company.books(), user));
+        const QString opened = pressPrint(*form, "AdvGlowButton3");
+        QVERIFY2(opened == QLatin1String("stokdepo::TFCIKTI")
+                     || m_dialogs.texts(QStringLiteral("information")) == QStringList{"Rapor çıktısı henüz hazır değil."},
+                 qPrintable(opened));
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("saticilar.xlsx"));
+        m_dialogs.answer(path);
+        click(*form, "AdvGlowButton4");
+        QVERIFY(QFileInfo(path).size() > 0);
+    }
+};
+
+STOKDEPO_GUI_ENGINE_TEST_MAIN(TestRegisterForms)
+#include "test_registerforms.moc"

@@ -1,0 +1,476 @@
+// The report definitions list "Rapor  Listesi" and the designer it opens: every command with its
+// question and right (a missing right: no reaction at all), the edit row stored when it is left,
+// the copy's name and SIRA, and a template edited beside its live pages, saved and previewed.
+
+#include "common/datagrid.h"
+#include "common/messagedialogs.h"
+#include "common/scripteddialogs.h"
+#include "data/apppaths.h"
+#include "guitest.h"
+#include "reports/outputchoice.h"
+#include "reports/reportdata.h"
+#include "reports/reportdefinitions.h"
+#include "reports/reportdefinitionsform.h"
+#include "reports/reportdesigner.h"
+#include "reports/reportpages.h"
+#include "reports/reportpreview.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+using namespace stokdepo;
+using namespace stokdepo::testing;
+using reports::ReportDefinitions;
+
+namespace {
+
+struct Books {
+    TestCompany company;
+    QTemporaryDir program;
+
+    Books() { AppPaths::setProgramFolder(program.path()); }
+    ~Books() { AppPaths::setProgramFolder(QString()); }
+    Connection &db() { return company.books(); }
+
+    int define(const QString &key, const QString &description, const QVariant &order, bool active = true)
+    {
+        return db().insertReturningId(QStringLiteral("INSERT INTO RAPOR (RAPORADI, RAPORICERIK, AKTIF, SIRA) VALUES (?, ?, ?, ?)"),
+                                      {key, description, active ? 1 : 0, order});
+    }
+    // "ID|RAPORADI|RAPORICERIK|AKTIF|SIRA" of every definition, by ID.
+    QStringList rows()
+    {
+        QStringList all;
+        QSqlQuery q = db().exec(QStringLiteral("SELECT ID, RAPORADI, RAPORICERIK, AKTIF, SIRA FROM RAPOR ORDER BY ID"));
+        while (q.next())
+            all << QStringLiteral("%1|%2|%3|%4|%5")
+                       .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                            q.value(4).isNull() ? QStringLiteral("-") : q.value(4).toString());
+        return all;
+    }
+};
+
+tkullanici userWith(const Rights &rights)
+{
+    tkullanici user;
+    user.KullaniciKisaAdi = QStringLiteral("deneme");
+    user.YetkiEkle = rights.ekle;
+    user.YetkiSil = rights.sil;
+    user.YetkiDuzelt = rights.duzelt;
+    user.YetkiYonet = rights.yonet;
+    return user;
+}
+
+QPushButton *button(QWidget &form, const char *name)
+{
+    return form.findChild<QPushButton *>(QString::fromLatin1(name));
+}
+
+template <typename T>
+T *child(QWidget &form, const char *name)
+{
+    return form.findChild<T *>(QString::fromLatin1(name));
+}
+
+QStringList shownColumn(const DataGrid &grid, const QString &field)
+{
+    QStringList values;
+    for (int row : grid.rowsUserSees())
+        values << grid.value(row, field).toString();
+    return values;
+}
+
+// Hides whatever modal window opens within the next moments and says which it was: a command that
+// must do nothing must not open one either.
+QStringList *watchForModals()
+{
+    auto *seen = new QStringList;
+    for (int delay : {0, 50, 200})
+        QTimer::singleShot(delay, [seen] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                *seen << QString::fromLatin1(modal->metaObject()->className());
+                modal->hide();
+            }
+        });
+    return seen;
+}
+
+} // namespace
+
+class TestReportDefinitionsForm : public QObject {
+    Q_OBJECT
+
+    ScriptedDialogs m_dialogs;
+    std::unique_ptr<DialogsOverride> m_override;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dialogs.clear();
+        m_override = std::make_unique<DialogsOverride>(m_dialogs);
+    }
+    void cleanup() { m_override.reset(); }
+
+    void captionsAndTheKeysRows()
+    {
+        Books b;
+        b.define(QStringLiteral("CIKISRAPOR"), QStringLiteral("İkinci"), 2);
+        b.define(QStringLiteral("CIKISRAPOR"), QStringLiteral("Birinci"), 1);
+        b.define(QStringLiteral("CIKISRAPOR"), QStringLiteral("Pasif"), 3, false);
+        b.define(QStringLiteral("GIRISRAPOR"), QStringLiteral("Başka"), 1);
+        TFRaporDuzenle form(b.db(), userWith(Rights::all()), QStringLiteral("CIKISRAPOR"), nullptr);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Rapor  Listesi"));
+        QCOMPARE(child<QGroupBox>(form, "P_ISIM")->title(), QStringLiteral("CIKISRAPOR"));
+        const QList<QPair<const char *, QString>> captions{
+            {"AdvGlowButton2", QStringLiteral("Tasarım Yap")}, {"byeni", QStringLiteral("Yeni Kayıt")},
+            {"bkaydet", QStringLiteral("Kaydet")},            {"bduzelt", QStringLiteral("Düzelt")},
+            {"bsil", QStringLiteral("Sil")},                  {"bgoster", QStringLiteral("Göster")},
+            {"bcogalt", QStringLiteral("Çoğalt")},            {"blistele", QStringLiteral("Tüm Liste")},
+            {"AdvGlowButton3", QStringLiteral("İptal")},      {"AdvGlowButton4", QStringLiteral("Excel Gönder")},
+            {"bkapat", QStringLiteral("Kapat")}};
+        for (const auto &[name, caption] : captions)
+            QCOMPARE(button(form, name)->text(), caption);
+        QCOMPARE(form.grid()->objectName(), QStringLiteral("RAPORGrid"));
+        QCOMPARE(shownColumn(*form.grid(), QStringLiteral("RAPORICERIK")), (QStringList{QStringLiteral("Birinci"), QStringLiteral("İkinci")}));
+        QVERIFY(form.grid()->summaryText(QStringLiteral("RAPORADI")).contains(QLatin1Char('2')));
+
+        button(form, "blistele")->click(); // every definition, by name
+        QCOMPARE(shownColumn(*form.grid(), QStringLiteral("RAPORICERIK")),
+                 (QStringList{QStringLiteral("Birinci"), QStringLiteral("İkinci"), QStringLiteral("Pasif"), QStringLiteral("Başka")}));
+        QVERIFY(m_dialogs.shown().isEmpty());
+    }
+
+    // Without its right a command does nothing: no question, no box, no change, no window.
+    void missingRightsGetNoReaction_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("editRight"); // the user may edit, so that "İptal" has a change to drop
+        QTest::newRow("Yeni Kayıt") << "byeni" << false;
+        QTest::newRow("Düzelt") << "bduzelt" << false;
+        QTest::newRow("Sil") << "bsil" << false;
+        QTest::newRow("Çoğalt") << "bcogalt" << false;
+        QTest::newRow("Tasarım Yap") << "AdvGlowButton2" << false;
+        QTest::newRow("İptal") << "AdvGlowButton3" << true;
+    }
+    void missingRightsGetNoReaction()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, editRight);
+        Books b;
+        b.define(QStringLiteral("CIKISRAPOR"), QStringLiteral("Birinci"), 1);
+        const QStringList before = b.rows();
+        Rights rights;
+        rights.duzelt = editRight;
+        TFRaporDuzenle form(b.db(), userWith(rights), QStringLiteral("CIKISRAPOR"), nullptr);
+        form.show();
+        if (editRight) {
+            button(form, "bduzelt")->click();
+            QVERIFY(form.isEditing());
+        }
+        m_dialogs.answer(true);
+        m_dialogs.answer(QStringLiteral("YENI"));
+        std::unique_ptr<QStringList> modals(watchForModals());
+        button(form, command.toLatin1().constData())->click();
+        QTest::qWait(300);
+
+        QVERIFY2(m_dialogs.shown().isEmpty(), qPrintable(m_dialogs.texts().join(QLatin1Char('|'))));
+        QVERIFY2(modals->isEmpty(), qPrintable(modals->join(QLatin1Char('|'))));
+        QCOMPARE(form.isEditing(), editRight);
+        QVERIFY(form.isVisible());
+        QCOMPARE(b.rows(), before);
+    }
+
+    // "Yeni Kayıt": an active row of the key in the edit row, stored when the user leaves it (Enter);
+    // "Düzelt" makes the definition active again; closing the list leaves (stores) the row too.
+    void newAndEditedRowsAreStoredWhenLeft()
+    {
+        Books b;
+        const int passive = b.define(QStringLiteral("CIKISRAPOR"), QStringLiteral("Pasif"), 5, false);
+        TFRaporDuzenle form(b.db(), userWith(Rights::all()), QStringLiteral("CIKISRAPOR"), nullptr);
+        form.show();
+        QCOMPARE(form.grid()->totalRowCount(), 0);
+
+        QWidget *editRow = child<QWidget>(form, "PDuzenle");
+        QVERIFY(editRow->isHidden());
+        button(form, "byeni")->click();
+        QVERIFY(form.isEditing());
+        QVERIFY(!editRow->isHidden());
+        QCOMPARE(child<QLineEdit>(form, "RAPORADI")->text(), QStringLiteral("CIKISRAPOR"));
+        QVERIFY(child<QCheckBox>(form, "AKTIF")->isChecked());
+        QLineEdit *description = child<QLineEdit>(form, "RAPORICERIK");
+        description->setFocus();
+        typeText(description, QStringLiteral("Çıkış Özeti"));
+        child<QLineEdit>(form, "SIRA")->setText(QStringLiteral("7"));
+        QTest::keyClick(description, Qt::Key_Return);
+        QVERIFY(!form.isEditing());
+        QVERIFY(editRow->isHidden());
+        const int added = form.currentId();
+        QVERIFY(added > passive);
+        QCOMPARE(b.rows().last(), QStringLiteral("%1|CIKISRAPOR|Çıkış Özeti|1|7").arg(added));
+        QCOMPARE(shownColumn(*form.grid(), QStringLiteral("RAPORICERIK")), QStringList{QStringLiteral("Çıkış Özeti")});
+
+        button(form, "blistele")->click();
+        QVERIFY(form.locate(passive));
+        button(form, "bduzelt")->click();
+        QVERIFY(child<QCheckBox>(form, "AKTIF")->isChecked()); // "Düzelt" makes it active
+        QCOMPARE(child<QLineEdit>(form, "RAPORICERIK")->text(), QStringLiteral("Pasif"));
+        child<QLineEdit>(form, "RAPORICERIK")->setText(QStringLiteral("Yeniden etkin"));
+        form.reject(); // Esc / Kapat: the row is left, so it is stored
+        QVERIFY(!form.isVisible());
+        QCOMPARE(b.rows().first(), QStringLiteral("%1|CIKISRAPOR|Yeniden etkin|1|5").arg(passive));
+        QVERIFY(m_dialogs.shown().isEmpty());
+    }
+
+    // "Kaydet" renames through the input box, prefilled with the current name; "Göster" asks and
+    // makes the definition passive; both need no right and wait while a change is pending.
+    void renameAndMakePassive()
+    {
+        Books b;
+        const int id = b.define(QStringLiteral("CIKISRAPOR"), QStringLiteral("Birinci"), 1);
+        TFRaporDuzenle form(b.db(), userWith({}), QStringLiteral("CIKISRAPOR"), nullptr);
+        form.show();
+
+        button(form, "bkaydet")->click(); // box cancelled: nothing changes
+        QCOMPARE(m_dialogs.shown().size(), 1);
+        QCOMPARE(m_dialogs.shown().at(0).kind, QStringLiteral("inputText"));
+        QCOMPARE(m_dialogs.shown().at(0).text, QStringLiteral("Rapor Adını Girin"));
+        QCOMPARE(m_dialogs.shown().at(0).value, QStringLiteral("CIKISRAPOR"));
+        QCOMPARE(b.rows(), QStringList{QStringLiteral("%1|CIKISRAPOR|Birinci|1|1").arg(id)});
+        m_dialogs.answer(QStringLiteral("ÇIKIŞRAPOR"));
+        button(form, "bkaydet")->click();
+        QCOMPARE(b.rows(), QStringList{QStringLiteral("%1|ÇIKIŞRAPOR|Birinci|1|1").arg(id)});
+
+        m_dialogs.clear();
+        m_dialogs.answer(false);
+        button(form, "blistele")->click();
+        QVERIFY(form.locate(id));
+        button(form, "bgoster")->click();
+        QCOMPARE(m_dialogs.texts(QStringLiteral("yesNo")), QStringList{ReportDefinitions::passiveQuestion()});
+        QCOMPARE(b.rows(), QStringList{QStringLiteral("%1|ÇIKIŞRAPOR|Birinci|1|1").arg(id)});
+        m_dialogs.answer(true);
+        button(form, "bgoster")->click();
+        QCOMPARE(b.rows(), QStringList{QStringLiteral("%1|ÇIKIŞRAPOR|Birinci|0|1").arg(id)});
+        QVERIFY(ReportDefinitions(b.db(), Rights{}).activeOf(QStringLiteral("ÇIKIŞRAPOR")).empty());
+    }
+
+    // While a change is pending, "Kaydet", "Göster", "Sil" and "Çoğalt" do nothing; "İptal" asks
+    // and drops it.
+    void pendingChangeHoldsTheOtherCommands()
+    {
+        Books b;
+        const int id = b.define(QStringLiteral("CIKISRAPOR"), QStringLiteral("Birinci"), 1);
+        const QStringList before = b.rows();
+        TFRaporDuzenle form(b.db(), userWith(Rights::all()), QStringLiteral("CIKISRAPOR"), nullptr);
+        form.show();
+        button(form, "bduzelt")->click();
+        child<QLineEdit>(form, "RAPORICERIK")->setText(QStringLiteral("Değişti"));
+        for (const char *name : {"bkaydet", "bgoster", "bsil", "bcogalt"})
+            button(form, name)->click();
+        QVERIFY(m_dialogs.shown().isEmpty());
+        QVERIFY(form.isEditing());
+
+        m_dialogs.answer(false);
+        button(form, "AdvGlowButton3")->click();
+        QCOMPARE(m_dialogs.texts(QStringLiteral("yesNo")), QStringList{ReportDefinitions::cancelQuestion()});
+        QVERIFY(form.isEditing());
+        m_dialogs.answer(true);
+        button(form, "AdvGlowButton3")->click();
+        QVERIFY(!form.isEditing());
+        QVERIFY(child<QWidget>(form, "PDuzenle")->isHidden());
+        QCOMPARE(form.currentId(), id);
+        QCOMPARE(b.rows(), before);
+    }
+
+    // "Çoğalt": the proposed name is the old name followed by its SIRA; the copy's SIRA follows the
+    // highest SIRA under its name (none there: no SIRA); a cancelled box keeps the old name.
+    void copyNameAndOrder_data()
+    {
+        QTest::addColumn<QVariant>("siblingOrder"); // SIRA of a definition named CIKISRAPOR3, or none
+        QTest::addColumn<QVariant>("answer");       // the text entered, or a cancelled box
+        QTest::addColumn<QString>("copyName");
+        QTest::addColumn<QString>("copyOrder");
+        QTest::newRow("proposal, nothing under it") << QVariant() << QVariant(QStringLiteral("CIKISRAPOR3")) << "CIKISRAPOR3" << "-";
+        QTest::newRow("proposal, SIRA 5 under it") << QVariant(5) << QVariant(QStringLiteral("CIKISRAPOR3")) << "CIKISRAPOR3" << "6";
+        QTest::newRow("box cancelled: old name") << QVariant() << QVariant(false) << "CIKISRAPOR" << "4";
+        QTest::newRow("another name typed") << QVariant() << QVariant(QStringLiteral("ÖZEL")) << "ÖZEL" << "-";
+    }
+    void copyNameAndOrder()
+    {
+        QFETCH(QVariant, siblingOrder);
+        QFETCH(QVariant, answer);
+        QFETCH(QString, copyName);
+        QFETCH(QString, copyOrder);
+        Books b;
+        const int original = b.define(QStringLiteral("CIKISRAPOR"), QStringLiteral("Çıkış Listesi"), 3);
+        if (siblingOrder.isValid())
+            b.define(QStringLiteral("CIKISRAPOR3"), QStringLiteral("Kardeş"), siblingOrder, false);
+        TFRaporDuzenle form(b.db(), userWith({true, false, false, false}), QStringLiteral("CIKISRAPOR"), nullptr);
+        form.show();
+        QVERIFY(form.locate(original));
+        m_dialogs.answer(answer);
+        button(form, "bcogalt")->click();
+
+        QCOMPARE(m_dialogs.shown().size(), 1);
+        QCOMPARE(m_dialogs.shown().at(0).text, ReportDefinitions::nameInputTitle());
+        QCOMPARE(m_dialogs.shown().at(0).value, QStringLiteral("CIKISRAPOR3"));
+        const QString copy = b.rows().last();
+        QVERIFY(!copy.startsWith(QString::number(original) + QLatin1Char('|')));
+        QCOMPARE(copy.section(QLatin1Char('|'), 1), QStringLiteral("%1|Çıkış Listesi|1|%2").arg(copyName, copyOrder));
+        QVERIFY(!QFile::exists(reports::templatePath(copy.section(QLatin1Char('|'), 0, 0).toInt())));
+    }
+
+    // "Sil" asks; on yes the definition goes and the list closes; its template file stays.
+    void deleteAsksAndCloses()
+    {
+        Books b;
+        const int id = b.define(QStringLiteral("CIKISRAPOR"), QStringLiteral("Birinci"), 1);
+        reports::saveTemplate(id, QStringLiteral("<p>x</p>"));
+        TFRaporDuzenle form(b.db(), userWith({false, true, false, false}), QStringLiteral("CIKISRAPOR"), nullptr);
+        form.show();
+        button(form, "bsil")->click(); // no answer: "Hayır"
+        QCOMPARE(m_dialogs.texts(QStringLiteral("yesNo")), QStringList{ReportDefinitions::deleteQuestion()});
+        QCOMPARE(b.rows().size(), 1);
+        QVERIFY(form.isVisible());
+        m_dialogs.answer(true);
+        button(form, "bsil")->click();
+        QVERIFY(b.rows().isEmpty());
+        QVERIFY(!form.isVisible());
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QVERIFY(QFile::exists(reports::templatePath(id)));
+    }
+
+    void excelExportOfTheList()
+    {
+        Books b;
+        b.define(QStringLiteral("CIKISRAPOR"), QStringLiteral("Birinci"), 1);
+        TFRaporDuzenle form(b.db(), userWith({}), QStringLiteral("CIKISRAPOR"), nullptr);
+        const QString file = b.program.filePath(QStringLiteral("raporlar.xlsx"));
+        m_dialogs.answer(file);
+        button(form, "AdvGlowButton4")->click();
+        QCOMPARE(m_dialogs.texts(QStringLiteral("saveFileName")).size(), 1);
+        QVERIFY(QFileInfo(file).size() > 0);
+    }
+
+    // "Tasarım Yap": a missing template opens an empty design; the datasets and their names are at
+    // hand; the pages follow the source; a broken template says why and keeps the last pages;
+    // "Kaydet" writes rapor/<ID>.html, which the output choice then previews.
+    void designerEditsBesideLivePages()
+    {
+        Books b;
+        b.db().exec(QStringLiteral("INSERT INTO SATICI (KODU, UNVANI) VALUES ('S01', 'Öz Işık Ticaret'), ('S02', 'Ak & Ortak')"));
+        const int id = b.define(QStringLiteral("SATICILISTE"), QStringLiteral("Satıcılar"), 1);
+        const tkullanici designer = userWith({false, false, true, false});
+        auto data = std::make_shared<const reports::DatasetList>(reports::datasetsForKey(b.db(), QStringLiteral("SATICILISTE")));
+        TFRaporDuzenle form(b.db(), designer, QStringLiteral("SATICILISTE"), data);
+        form.show();
+
+        const QString source = QStringLiteral("<h1>Satıcılar</h1>{{#DMADOTSATICI}}<p>{{KODU_TR}} — {{UNVANI_TR}}</p>{{/DMADOTSATICI}}");
+        QString statusWhenBroken;
+        QString htmlWhenBroken;
+        QString html;
+        int pages = 0;
+        QStringList datasetNames;
+        bool namesHaveFields = false;
+        whenModal<ReportDesigner>([&](ReportDesigner &d) {
+            QVERIFY(d.source()->toPlainText().isEmpty());
+            QCOMPARE(d.fileName(), reports::templatePath(id));
+            for (int i = 0; i < d.names()->topLevelItemCount(); ++i)
+                datasetNames << d.names()->topLevelItem(i)->text(0);
+            QTreeWidgetItem *suppliers = d.names()->findItems(QStringLiteral("DMADOTSATICI"), Qt::MatchExactly).value(0);
+            namesHaveFields = suppliers && !d.names()->findItems(QStringLiteral("UNVANI_TR"), Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
+
+            // A double click puts the tag at the cursor.
+            QTreeWidgetItem *field = d.names()->findItems(QStringLiteral("UNVANI_TR"), Qt::MatchExactly | Qt::MatchRecursive).value(0);
+            d.insertName(field);
+            QCOMPARE(d.source()->toPlainText(), QStringLiteral("{{UNVANI_TR}}"));
+
+            d.source()->setPlainText(source);
+            QTRY_VERIFY(d.pages()->html().contains(QStringLiteral("Öz Işık Ticaret"))); // live, after typing stops
+            html = d.pages()->html();
+            pages = d.pages()->pageCount();
+
+            d.source()->setPlainText(source + QStringLiteral("{{#DMSIRKET}}"));
+            d.updatePreview();
+            statusWhenBroken = d.status();
+            htmlWhenBroken = d.pages()->html();
+
+            d.source()->setPlainText(source);
+            button(d, "bkaydet")->click();
+            QVERIFY(!d.isModified());
+            button(d, "bkapat")->click(); // saved: no question
+            QVERIFY(!d.isVisible());
+        });
+        button(form, "AdvGlowButton2")->click();
+
+        QVERIFY(datasetNames.contains(QStringLiteral("DMTBLBASLIK")));
+        QVERIFY(datasetNames.contains(QStringLiteral("DMSIRKET")));
+        QVERIFY(namesHaveFields);
+        QVERIFY(html.contains(QStringLiteral("S02 — Ak &amp; Ortak")));
+        QCOMPARE(pages, 1);
+        QVERIFY(!statusWhenBroken.isEmpty());
+        QCOMPARE(htmlWhenBroken, html);
+        QCOMPARE(reports::readTemplate(id), source);
+        QVERIFY(m_dialogs.shown().isEmpty());
+
+        // The output choice previews the saved design.
+        TFCIKTI choice(b.db(), designer, QStringLiteral("SATICILISTE"), *data);
+        QVERIFY(choice.renderLayout(id).contains(QStringLiteral("S01 — Öz Işık Ticaret")));
+    }
+
+    // Closing the designer with unsaved changes asks: "Vazgec" stays, "Hayır" leaves the file alone.
+    void designerAsksBeforeDroppingChanges()
+    {
+        Books b;
+        const int id = b.define(QStringLiteral("SATICILISTE"), QStringLiteral("Satıcılar"), 1);
+        reports::saveTemplate(id, QStringLiteral("<p>eski</p>"));
+        ReportDesigner d(*ReportDefinitions(b.db(), Rights::all()).find(id), reports::sharedDatasets(b.db()), userWith(Rights::all()));
+        d.show();
+        QCOMPARE(d.source()->toPlainText(), QStringLiteral("<p>eski</p>"));
+        d.source()->setFocus();
+        typeText(d.source(), QStringLiteral("<p>yeni</p>"));
+        QVERIFY(d.isModified());
+        m_dialogs.answer(3);
+        d.reject();
+        QVERIFY(d.isVisible());
+        m_dialogs.answer(2);
+        d.reject();
+        QVERIFY(!d.isVisible());
+        QCOMPARE(m_dialogs.texts(QStringLiteral("Ask")).size(), 2);
+        QCOMPARE(reports::readTemplate(id), QStringLiteral("<p>eski</p>"));
+    }
+
+    // The on-screen input box: caption, prompt and the text it starts with; "Tamam" hands back what
+    // was typed, "İptal" leaves the value alone.
+    void screenInputBox()
+    {
+        ScreenDialogs screen;
+        QStringList seen;
+        whenModal<QInputDialog>([&](QInputDialog &box) {
+            seen << box.windowTitle() << box.labelText() << box.textValue();
+            box.setTextValue(QStringLiteral("ÇIKIŞ"));
+            box.accept();
+        });
+        QString value = QStringLiteral("CIKISRAPOR1");
+        QVERIFY(screen.inputText(ReportDefinitions::nameInputTitle(), ReportDefinitions::nameInputPrompt(), value));
+        QCOMPARE(seen, (QStringList{QStringLiteral("Rapor Adını Girin"), QStringLiteral("Adı : "), QStringLiteral("CIKISRAPOR1")}));
+        QCOMPARE(value, QStringLiteral("ÇIKIŞ"));
+
+        whenModal<QInputDialog>([](QInputDialog &box) {
+            box.setTextValue(QStringLiteral("başka"));
+            box.reject();
+        });
+        QVERIFY(!screen.inputText(ReportDefinitions::nameInputTitle(), ReportDefinitions::nameInputPrompt(), value));
+        QCOMPARE(value, QStringLiteral("ÇIKIŞ"));
+    }
+};
+
+STOKDEPO_GUI_ENGINE_TEST_MAIN(TestReportDefinitionsForm)
+#include "test_reportdefinitionsform.moc"

@@ -1,0 +1,462 @@
+// The stock card with its opening entry, the stock list and the stock code change on a real company
+// database, and the main window commands that open the master data forms.
+
+#include "app/mainwindow.h"
+#include "common/datagrid.h"
+#include "common/gridparts.h"
+#include "common/scripteddialogs.h"
+#include "data/apppaths.h"
+#include "data/databases.h"
+#include "masterdata/accountlistform.h"
+#include "masterdata/openingentrypanel.h"
+#include "masterdata/registerforms.h"
+#include "masterdata/stockcardform.h"
+#include "masterdata/stockcodechangeform.h"
+#include "masterdata/stocklistform.h"
+#include "masterdatatest.h"
+#include "shellfixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+using namespace stokdepo;
+using namespace stokdepo::testing;
+
+namespace {
+
+struct Books {
+    TestCompany company;
+    QTemporaryDir folder;
+    Connection &books = company.books();
+
+    Books()
+    {
+        AppPaths::setProgramFolder(folder.path());
+        AppPaths::setWorkingFolder(folder.path());
+        QFile units(folder.filePath(QStringLiteral("BIRIM.TXT")));
+        if (units.open(QIODevice::WriteOnly))
+            units.write(QStringLiteral("ADET\nPAKET\nÇİFT\n").toUtf8());
+        books.exec(QStringLiteral("INSERT INTO M_HESAP (KODU, ACIKLAMA, KEBIR) VALUES ('150.01', 'Kırtasiye', '150'), "
+                                  "('150.02', 'Temizlik', '150')"));
+        books.exec(QStringLiteral("INSERT INTO DEPO (KODU, ADI) VALUES ('01', 'Merkez Ambarı'), ('02', 'Yan Ambar')"));
+    }
+    ~Books()
+    {
+        AppPaths::setProgramFolder(QString());
+        AppPaths::setWorkingFolder(QString());
+    }
+    int card(const QString &code, const QString &name, const QString &account = QStringLiteral("150.01"))
+    {
+        return books.insertReturningId(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI, MUHASEBEKODU, SIRA, BIRIM, KDVORAN, BARKOD) "
+                                                      "VALUES (?, ?, ?, ?, 'ADET', 20, '869')"),
+                                       {code, name, account, code.right(2)});
+    }
+    void movement(const QString &code)
+    {
+        books.exec(QStringLiteral("INSERT INTO STOKHAREKET (FISNO, STOKKODU, DURUM, CDEPO, ADET, FIYAT) VALUES ('1', ?, 'CIKIS', '01', 1, 1)"),
+                   {code});
+    }
+    QVariant scalar(const QString &sql, const QVariantList &values = {}) { return books.scalar(sql, values); }
+};
+
+QLineEdit *field(const QWidget &form, const char *name)
+{
+    return child<QLineEdit>(form, name);
+}
+
+void trigger(const QWidget &form, const char *action)
+{
+    form.findChild<QAction *>(QString::fromLatin1(action))->trigger();
+    QApplication::processEvents();
+}
+
+QStringList shownCodes(const DataGrid &grid)
+{
+    QStringList codes;
+    for (const int row : grid.rowsUserSees())
+        codes << grid.value(row, QStringLiteral("STOKKODU")).toString();
+    return codes;
+}
+
+} // namespace
+
+class TestStockForms : public QObject {
+    Q_OBJECT
+
+    ScriptedDialogs m_dialogs;
+    std::unique_ptr<DialogsOverride> m_override;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dialogs.clear();
+        m_override = std::make_unique<DialogsOverride>(m_dialogs);
+    }
+    void cleanup() { m_override.reset(); }
+
+    // Opened for a new card: the account code gives "01", then "02"; F5 saves with the level columns.
+    void newCardsUnderAnAccount()
+    {
+        Books b;
+        const tkullanici user = clerkWith();
+        auto form = shown(new Tfkod(b.books, user, 0, Tfkod::Hint::NewCard));
+        QTRY_COMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Stok / Malzeme İşlemleri"));
+        QCOMPARE(child<QComboBox>(*form, "DBBIRIM")->count(), 3);
+        QCOMPARE(child<QComboBox>(*form, "DBBIRIM")->itemText(2), QStringLiteral("ÇİFT"));
+        for (const char *name : {"Kalem", "Silgi"}) {
+            typeInto(field(*form, "EditKodu"), QStringLiteral("150.01"));
+            pressKey(field(*form, "EditKodu"), Qt::Key_Return); // on to the stock code
+            QCOMPARE(QApplication::focusWidget(), field(*form, "ESTOKkodu"));
+            QCOMPARE(child<QLabel>(*form, "GECICIAD")->text(), QStringLiteral("Kırtasiye"));
+            typeInto(field(*form, "EDITADI"), QString::fromLatin1(name));
+            typeInto(child<QComboBox>(*form, "DBBIRIM")->lineEdit(), QStringLiteral("KOLİ"));
+            pressKey(form.get(), Qt::Key_F5);
+            QCOMPARE(m_dialogs.shown().size(), 0);
+            QCOMPARE(form->PANELISMI(), QStringLiteral(" "));
+            QVERIFY(!child(*form, "Panel1")->isEnabled());
+            // Active again while browsing: the next new card starts by itself.
+            QEvent activate(QEvent::WindowActivate);
+            QApplication::sendEvent(form.get(), &activate);
+            QTRY_COMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
+        }
+        QCOMPARE(b.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK")).toInt(), 2);
+        QCOMPARE(b.scalar(QStringLiteral("SELECT STOKKODU || '/' || SIRA || '/' || HESAPKODU || '/' || DKODU1 || '/' || BIRIM FROM STOK "
+                                         "WHERE STOKADI = 'Silgi'"))
+                     .toString(),
+                 QStringLiteral("150.0102/02/150/01/KOLİ"));
+    }
+
+    void saveChecks()
+    {
+        Books b;
+        b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
+        const tkullanici user = clerkWith();
+        auto form = shown(new Tfkod(b.books, user, 0));
+        pressKey(form.get(), Qt::Key_F2);
+        pressKey(form.get(), Qt::Key_F5);
+        QCOMPARE(m_dialogs.texts(QStringLiteral("information")),
+                 QStringList{"- Sıra No Girin\r\n-Stok Kodu Girin\r\n-Stok Adını Girin"});
+        QCOMPARE(QApplication::focusWidget(), field(*form, "EditKodu"));
+
+        // Leaving the stock code with a used code says so at once, and the save refuses it too.
+        m_dialogs.clear();
+        typeInto(field(*form, "EditKodu"), QStringLiteral("150.01"));
+        typeInto(field(*form, "ESTOKkodu"), QStringLiteral("150.0101"));
+        moveTo(field(*form, "EDITADI"));
+        QCOMPARE(m_dialogs.texts(QStringLiteral("information")),
+                 QStringList{"İşlem Onaylanmadı Nedeni :\r\nS.Kodu Kullanılmış!\r\nYeni Kodu girin!"});
+        QCOMPARE(QApplication::focusWidget(), field(*form, "ESTOKkodu"));
+        typeInto(field(*form, "EDITADI"), QStringLiteral("Kurşun Kalem"));
+        m_dialogs.clear();
+        pressKey(form.get(), Qt::Key_F5);
+        QCOMPARE(m_dialogs.texts(QStringLiteral("information")),
+                 QStringList{"İşlem Onaylanmadı Nedeni :\r\nKodu Kullanılmış!\r\nYeni Kodu girin!"});
+        QCOMPARE(b.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK")).toInt(), 1);
+    }
+
+    // "Hesap Listesi" while a card is entered picks the account: its name shows and the code follows.
+    void accountPickedFromTheList()
+    {
+        Books b;
+        const tkullanici user = clerkWith();
+        auto form = shown(new Tfkod(b.books, user, 0));
+        click(*form, "B_YENI");
+        typeInto(field(*form, "EditKodu"), QStringLiteral("150.0"));
+        whenModal<TFHESAPLIS>([](TFHESAPLIS &list) {
+            QCOMPARE(list.grid()->totalRowCount(), 2); // the codes starting with what the card holds
+            list.grid()->locate(QStringLiteral("KODU"), QStringLiteral("150.02"));
+            Q_EMIT list.grid()->rowActivated(list.grid()->currentRow()); // a double click picks
+        });
+        click(*form, "AdvGlowButton1");
+        QCOMPARE(field(*form, "EditKodu")->text(), QStringLiteral("150.02"));
+        QCOMPARE(child<QLabel>(*form, "GECICIAD")->text(), QStringLiteral("Temizlik"));
+        QVERIFY(!child<QLabel>(*form, "DBText1")->isVisible());
+        QCOMPARE(field(*form, "ESTOKkodu")->text(), QStringLiteral("150.0201"));
+        QCOMPARE(form->focusWidget(), field(*form, "ESTOKkodu")); // it has the focus once the window is active again
+    }
+
+    // The opening entry: fixed values, amounts on leaving the quantity, 0 refused with the red field,
+    // one entry per card; a card with it is not deleted until the entry is.
+    void openingEntryAndDeletion()
+    {
+        Books b;
+        const int id = b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
+        const tkullanici user = clerkWith();
+        auto form = shown(new Tfkod(b.books, user, id));
+        auto *panel = child<OpeningEntryPanel>(*form, "p_DEVIR");
+        QVERIFY(!panel->isEnabled());
+        trigger(*form, "DevirGirii1");
+        QVERIFY(panel->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), child(*form, "DBLookupComboBox1"));
+        child<QComboBox>(*form, "DBLookupComboBox1")->setCurrentIndex(2);
+        typeInto(field(*form, "RXADET"), QStringLiteral("0"));
+        click(*form, "b_DEVIRKAYDET");
+        QVERIFY(field(*form, "RXADET")->styleSheet().contains(QStringLiteral("red")));
+        QCOMPARE(QApplication::focusWidget(), field(*form, "RXADET"));
+        QCOMPARE(b.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET")).toInt(), 0);
+
+        typeInto(field(*form, "RXADET"), QStringLiteral("3"));
+        typeInto(field(*form, "RXFIYAT"), QStringLiteral("12,5"));
+        moveTo(child(*form, "DBDateEdit1"));
+        QCOMPARE(field(*form, "RXGENELTOPLAM")->text(), QStringLiteral("37,50"));
+        QCOMPARE(field(*form, "RxDBCalcEdit1")->text(), QStringLiteral("7,50"));
+        click(*form, "b_DEVIRKAYDET");
+        QVERIFY(!panel->isEnabled());
+        QCOMPARE(b.scalar(QStringLiteral("SELECT FISNO || CKODU || AYIR || ISLEM || DURUM || GDEPO FROM STOKHAREKET")).toString(),
+                 QStringLiteral("DEVIRDEVIRDFISIDEVIR GIRISGIRIS02"));
+
+        m_dialogs.answer(1);
+        click(*form, "b_sil");
+        QCOMPARE(m_dialogs.texts(QStringLiteral("information")), QStringList{"Stok Hareket Görmüş Önce hareketlerini silin"});
+        QVERIFY(form->isVisible());
+
+        m_dialogs.clear();
+        m_dialogs.answer(1);
+        trigger(*form, "DevirGiriiniSil1");
+        QCOMPARE(m_dialogs.texts(QStringLiteral("ShowWarning")), QStringList{"Evrak Silindi"});
+        QCOMPARE(b.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET")).toInt(), 0);
+        m_dialogs.answer(1);
+        click(*form, "b_sil");
+        QCOMPARE(m_dialogs.texts(QStringLiteral("ShowWarning")), (QStringList{"Evrak Silindi", "Evrak Silindi"}));
+        QVERIFY(!form->isVisible());
+        QCOMPARE(b.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK")).toInt(), 0);
+    }
+
+    // A second "Yeni Devir Girişi" edits the one entry; "Devir Girişini İptal" gives the change up.
+    void openingEntryIsEditedAndCancelled()
+    {
+        Books b;
+        const int id = b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
+        const tkullanici user = clerkWith();
+        auto form = shown(new Tfkod(b.books, user, id));
+        trigger(*form, "DevirGirii1");
+        child<QComboBox>(*form, "DBLookupComboBox1")->setCurrentIndex(1);
+        click(*form, "b_DEVIRKAYDET");
+        trigger(*form, "DevirGirii1");
+        QCOMPARE(child<QComboBox>(*form, "DBLookupComboBox1")->currentData().toString(), QStringLiteral("01"));
+        typeInto(field(*form, "RXADET"), QStringLiteral("9"));
+        trigger(*form, "DevirGiriiniptal1");
+        QVERIFY(!child(*form, "p_DEVIR")->isEnabled());
+        QCOMPARE(field(*form, "RXADET")->text(), QStringLiteral("1"));
+        QCOMPARE(b.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET")).toInt(), 1);
+        QCOMPARE(b.scalar(QStringLiteral("SELECT ADET FROM STOKHAREKET")).toDouble(), 1.0);
+    }
+
+    // Editing a card with movements keeps its code; copying clears name and barcode.
+    void editAndCopy()
+    {
+        Books b;
+        const int id = b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
+        b.movement(QStringLiteral("150.0101"));
+        const tkullanici user = clerkWith();
+        auto form = shown(new Tfkod(b.books, user, id));
+        click(*form, "b_duzelt");
+        QCOMPARE(form->PANELISMI(), QStringLiteral("Düzeltme"));
+        QCOMPARE(child<QLabel>(*form, "eskikod")->text(), QStringLiteral("150.0101"));
+        QVERIFY(child<QLabel>(*form, "eskikod")->isVisible());
+        typeInto(field(*form, "ESTOKkodu"), QStringLiteral("XYZ"));
+        typeInto(field(*form, "EDITADI"), QStringLiteral("Kurşun Kalem"));
+        pressKey(form.get(), Qt::Key_F5);
+        QCOMPARE(field(*form, "ESTOKkodu")->text(), QStringLiteral("150.0101"));
+        QCOMPARE(b.scalar(QStringLiteral("SELECT STOKADI FROM STOK WHERE STOKKODU = '150.0101'")).toString(), QStringLiteral("Kurşun Kalem"));
+
+        pressKey(form.get(), Qt::Key_F8);
+        QCOMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
+        QCOMPARE(field(*form, "ESTOKkodu")->text(), QStringLiteral("150.0102"));
+        QCOMPARE(field(*form, "EDITADI")->text(), QString());
+        QCOMPARE(field(*form, "EBARKOD")->text(), QString());
+        QCOMPARE(field(*form, "EKDV")->text(), QStringLiteral("20"));
+        QCOMPARE(child<QLabel>(*form, "GECICIAD")->text(), QStringLiteral("Kırtasiye"));
+        QCOMPARE(QApplication::focusWidget(), field(*form, "EDITADI"));
+        QVERIFY(!child(*form, "b_DEVIRKAYDET")->isVisible());
+
+        // Closing while entering asks; "Hayır" stays, "İptal" then gives up the copy and closes.
+        m_dialogs.answer(2);
+        form->close();
+        QVERIFY(form->isVisible());
+        m_dialogs.answer(1);
+        click(*form, "b_IPTAL");
+        QVERIFY(!form->isVisible());
+        QCOMPARE(b.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK")).toInt(), 1);
+    }
+
+    // "Stok Kodu Değiştir" moves the card's movements to a card without any.
+    void codeChange()
+    {
+        Books b;
+        const int id = b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
+        b.card(QStringLiteral("150.0102"), QStringLiteral("Silgi"));
+        b.card(QStringLiteral("150.0103"), QStringLiteral("Cetvel"));
+        b.movement(QStringLiteral("150.0101"));
+        b.movement(QStringLiteral("150.0103"));
+        const tkullanici user = clerkWith();
+        auto form = shown(new Tfkod(b.books, user, id));
+        const auto change = [&](const QString &target) {
+            whenModal<TFstokKodDegis>([target](TFstokKodDegis &dialog) {
+                QCOMPARE(dialog.windowTitle(), QStringLiteral("Kodu Değiştir"));
+                QCOMPARE(dialog.MEskiKod()->text(), QStringLiteral("150.0101"));
+                dialog.LYeniKod()->setCurrentText(target);
+                click(dialog, "bkaydet");
+                click(dialog, "bkapat");
+            });
+            trigger(*form, "StokKoduDeitir1");
+        };
+        change(QString());
+        change(QStringLiteral("150.0103"));
+        change(QStringLiteral("150.0102"));
+        QCOMPARE(m_dialogs.texts(QStringLiteral("ShowWarning")),
+                 (QStringList{"İki KOD seçili olmalıdır.", "150.0103karta ait hareketler var.",
+                              "Kod değiştirme işlemi başarıyla tamamlandı."}));
+        QCOMPARE(b.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE STOKKODU = '150.0102'")).toInt(), 1);
+    }
+
+    void stockListSearches()
+    {
+        Books b;
+        b.card(QStringLiteral("150.0101"), QStringLiteral("IŞIK KALEMİ"));
+        b.card(QStringLiteral("150.0102"), QStringLiteral("Kurşun Kalem"));
+        b.card(QStringLiteral("150.0201"), QStringLiteral("Işıklı Silgi"), QStringLiteral("150.02"));
+        const tkullanici user = clerkWith();
+        auto list = shown(new Tfstoklis(b.books, user));
+        QCOMPARE(list->windowTitle(), QStringLiteral("Stok Listesi"));
+        QCOMPARE(list->grid()->visibleFields(),
+                 (QStringList{"STOKKODU", "SIRA", "STOKADI", "BIRIM", "KDVORAN", "MUHASEBEKODU", "HESAPADI", "HESAPKODU", "AFIYAT",
+                              "SFIYAT", "ID", "TARIH", "KULLANICI", "DKODU1", "DKODU2", "BARKOD"}));
+        QCOMPARE(list->grid()->caption(QStringLiteral("MUHASEBEKODU")), QStringLiteral("H KODU"));
+        QCOMPARE(list->grid()->summaryText(QStringLiteral("STOKKODU")), QStringLiteral("3"));
+        QCOMPARE(list->grid()->currentValue(QStringLiteral("HESAPADI")).toString(), QStringLiteral("Kırtasiye"));
+
+        auto *code = field(*list, "kodu_ara");
+        typeInto(code, QStringLiteral("150.01"));
+        QCOMPARE(shownCodes(*list->grid()), (QStringList{"150.0101", "150.0102"}));
+        typeText(code, QStringLiteral("02"));
+        QCOMPARE(shownCodes(*list->grid()), QStringList{"150.0102"});
+        code->clear();
+        QCOMPARE(shownCodes(*list->grid()).size(), 3);
+
+        // A name starts with the text; with CB_ACIK ticked it contains it ("ı" finds "IŞIK").
+        auto *name = field(*list, "ACIK_ARA");
+        typeInto(name, QStringLiteral("ışık"));
+        QCOMPARE(shownCodes(*list->grid()), (QStringList{"150.0101", "150.0201"}));
+        typeInto(name, QStringLiteral("kalem"));
+        QCOMPARE(shownCodes(*list->grid()), QStringList{});
+        auto *anywhere = child<QCheckBox>(*list, "CB_ACIK");
+        QCOMPARE(anywhere->text(), QStringLiteral("Stok &Adı (Benzerli)"));
+        anywhere->click();
+        QCOMPARE(anywhere->text(), QStringLiteral("Stok &Adı İçine Geçen"));
+        QCOMPARE(shownCodes(*list->grid()), (QStringList{"150.0101", "150.0102"}));
+        QVERIFY(list->grid()->filterText().contains(QStringLiteral("kalem")));
+
+        // The search edited last filters alone.
+        typeInto(code, QStringLiteral("150.02"));
+        QCOMPARE(shownCodes(*list->grid()), QStringList{"150.0201"});
+        const QString opened = pressPrint(*list, "AdvGlowButton3");
+        QVERIFY2(opened == QLatin1String("stokdepo::TFCIKTI")
+                     || m_dialogs.texts(QStringLiteral("information")) == QStringList{"Rapor çıktısı henüz hazır değil."},
+                 qPrintable(opened));
+    }
+
+    // "Göster" and a double click open the current card; new and copy need EKLE; the list follows
+    // what the card saved.
+    void stockListOpensCards()
+    {
+        Books b;
+        b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
+        const tkullanici user = clerkWith();
+        auto list = shown(new Tfstoklis(b.books, user));
+        whenModal<Tfkod>([](Tfkod &card) {
+            QCOMPARE(field(card, "ESTOKkodu")->text(), QStringLiteral("150.0101"));
+            QCOMPARE(card.mode(), Tfkod::Mode::Browse);
+            card.close();
+        });
+        Q_EMIT list->grid()->rowActivated(list->grid()->currentRow());
+        QVERIFY(list->isVisible());
+
+        whenModal<Tfkod>([](Tfkod &card) {
+            QTRY_COMPARE(card.mode(), Tfkod::Mode::New);
+            typeInto(field(card, "EDITADI"), QStringLiteral("Kalem Kırmızı"));
+            pressKey(&card, Qt::Key_F5);
+            card.close();
+        });
+        click(*list, "b_cogalt");
+        QCOMPARE(list->grid()->totalRowCount(), 2);
+        QCOMPARE(list->grid()->currentValue(QStringLiteral("STOKKODU")).toString(), QStringLiteral("150.0102"));
+        QCOMPARE(list->grid()->currentValue(QStringLiteral("HESAPADI")).toString(), QStringLiteral("Kırtasiye"));
+
+        const tkullanici reader = clerkWith(false, false, false);
+        auto readOnly = shown(new Tfstoklis(b.books, reader));
+        click(*readOnly, "B_YENI");
+        click(*readOnly, "b_cogalt");
+        QVERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == readOnly.get());
+        QCOMPARE(b.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK")).toInt(), 2);
+    }
+
+    // "Listeyi Kaydet" (DUZELT) stores the layout in "StokListe.grid"; the list restores it when shown.
+    void stockListLayout()
+    {
+        Books b;
+        b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
+        const tkullanici user = clerkWith();
+        {
+            auto list = shown(new Tfstoklis(b.books, user));
+            list->grid()->view()->setColumnHidden(list->grid()->table()->fieldIndex(QStringLiteral("SIRA")), true);
+            trigger(*list, "ListeyiKaydet1");
+        }
+        QVERIFY(QFile::exists(QDir(b.folder.path()).filePath(QStringLiteral("StokListe.grid"))));
+        auto restored = shown(new Tfstoklis(b.books, user));
+        QVERIFY(!restored->grid()->visibleFields().contains(QStringLiteral("SIRA")));
+        const tkullanici reader = clerkWith(true, true, false);
+        auto designed = shown(new Tfstoklis(b.books, reader));
+        QVERIFY(designed->grid()->visibleFields().contains(QStringLiteral("SIRA")));
+
+        const QString path = b.folder.filePath(QStringLiteral("stok.xlsx"));
+        m_dialogs.answer(path);
+        click(*designed, "AdvGlowButton4");
+        QVERIFY(QFileInfo(path).size() > 0);
+    }
+
+    // The main window's definitions and stock commands open their forms.
+    void mainWindowCommands_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("depots") << "DepoTanmlar1" << "stokdepo::TfDEPO";
+        QTest::newRow("suppliers") << "StokGrupTanmlar1" << "stokdepo::Tfsatici";
+        QTest::newRow("persons") << "KullancTanmlar1" << "stokdepo::Tfisimtanim";
+        QTest::newRow("stock list") << "StokListesi1" << "stokdepo::Tfstoklis";
+        QTest::newRow("account list") << "StokGrupListesi1" << "stokdepo::TFHESAPLIS";
+    }
+    void mainWindowCommands()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, form);
+        ShellFixture fixture;
+        const CompanyEntry company = fixture.addCompany(QStringLiteral("Deneme Kurumu"), 2026);
+        fixture.addUser(QStringLiteral("ali"), QStringLiteral("Ali Veli"), QStringLiteral("a"), Rights{});
+        Tanaform window;
+        window.qsirket().arm();
+        openCompanyList(window.qsirket(), fixture.settings());
+        openBooks(window.bag(), fixture.settings(), company);
+        window.signedIn(fixture.user(QStringLiteral("ali"), QStringLiteral("a"), company.name), fixture.settings());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QString opened;
+        whenModal<QDialog>([&opened](QDialog &dialog) {
+            opened = QString::fromLatin1(dialog.metaObject()->className());
+            dialog.close();
+        });
+        QAction *item = window.findChild<QAction *>(action);
+        QVERIFY(item->isEnabled());
+        item->trigger();
+        QCOMPARE(opened, form);
+        QCOMPARE(m_dialogs.shown().size(), 0);
+    }
+};
+
+STOKDEPO_GUI_ENGINE_TEST_MAIN(TestStockForms)
+#include "test_stockforms.moc"
