@@ -28,6 +28,8 @@ const std::vector<DefaultLayout> &defaultLayouts()
         {3, QStringLiteral("ISTEKFIS"), QStringLiteral("Taşınır İstek Belgesi"), 1, resourceOf("ISTEKFIS")},
         {4, QStringLiteral("STOKLISTE"), QStringLiteral("Stok Listesi"), 1, resourceOf("STOKLISTE")},
         {5, QStringLiteral("SATICILISTE"), QStringLiteral("Satıcı Listesi"), 1, resourceOf("SATICILISTE")},
+        // The account plan prints under the stock list's key, as its own layout.
+        {6, QStringLiteral("STOKLISTE"), QStringLiteral("Hesap Planı Listesi"), 2, resourceOf("HESAPLISTE")},
     };
     return layouts;
 }
