@@ -126,49 +126,56 @@ Record read(const Connection &books, const QString &table, const QString &keyCol
     return record;
 }
 
-int insert(const Connection &books, const QString &table, const Record &values)
-{
-    const Table &description = tableOf(table);
+namespace {
+
+// The columns of `values` that the table has, in the table's order, with their stored values; the
+// identity column is never written but its name is kept for the WHERE of an update.
+struct BoundColumns {
     QStringList names;
-    QVariantList bound;
+    QVariantList values;
     QString identity = QStringLiteral("ID");
+};
+
+BoundColumns boundColumns(const Table &description, const Record &values)
+{
+    BoundColumns bound;
     for (const Column &column : description.columns) {
         if (isIdentity(column)) {
-            identity = column.name;
+            bound.identity = column.name;
             continue;
         }
         if (!values.contains(column.name))
             continue;
-        names << column.name;
-        bound << stored(column, values.value(column.name));
+        bound.names << column.name;
+        bound.values << stored(column, values.value(column.name));
     }
-    const QString placeholders = QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+    return bound;
+}
+
+} // namespace
+
+int insert(const Connection &books, const QString &table, const Record &values)
+{
+    const Table &description = tableOf(table);
+    const BoundColumns bound = boundColumns(description, values);
+    const QString placeholders = QStringList(bound.names.size(), QStringLiteral("?")).join(QStringLiteral(", "));
     return books.insertReturningId(
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(description.name, names.join(QStringLiteral(", ")), placeholders),
-        bound, identity);
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(description.name, bound.names.join(QStringLiteral(", ")), placeholders),
+        bound.values, bound.identity);
 }
 
 void update(const Connection &books, const QString &table, const Record &values, int id)
 {
     const Table &description = tableOf(table);
-    QStringList assignments;
-    QVariantList bound;
-    QString identity = QStringLiteral("ID");
-    for (const Column &column : description.columns) {
-        if (isIdentity(column)) {
-            identity = column.name;
-            continue;
-        }
-        if (!values.contains(column.name))
-            continue;
-        assignments << column.name + QStringLiteral(" = ?");
-        bound << stored(column, values.value(column.name));
-    }
-    if (assignments.isEmpty())
+    BoundColumns bound = boundColumns(description, values);
+    if (bound.names.isEmpty())
         return;
-    bound << id;
-    books.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(description.name, assignments.join(QStringLiteral(", ")), identity),
-               bound);
+    QStringList assignments;
+    for (const QString &name : bound.names)
+        assignments << name + QStringLiteral(" = ?");
+    bound.values << id;
+    books.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(description.name, assignments.join(QStringLiteral(", ")), bound.identity),
+               bound.values);
 }
 
 QString text(const Record &record, const QString &column)
