@@ -180,25 +180,14 @@ private:
                                            fromExitVoucher ? m_numbers.of(r.utf8(12)) : -1, fromExitVoucher, false, 0.0, {}});
                    });
 
-        // The trace so far: of these stock codes, and of their issue lines (in case a line changed code).
-        const QString draws = QStringLiteral("SELECT ID, STOKKODU, CIKISID, GIRISID, ADET, FIYAT FROM CIKISLOT WHERE 1 = 1");
-        const auto keep = [this](RowCursor &r) {
-            const int id = r.integer(0);
-            m_storedDraws.push_back({r.integer(2), id, m_stocks.of(r.utf8(1)), r.integer(3), r.real(4), r.real(5)});
-        };
-        forEachRow(m_books, draws, QStringLiteral("STOKKODU"), m_codes, keep);
-        if (m_codes) {
-            QStringList ids;
-            for (const Issue &issue : m_issues)
-                ids << QString::number(issue.id);
-            forEachRow(m_books, draws, QStringLiteral("CIKISID"), &ids, keep);
-        }
-        // By issue line, then as stored; a row read twice (by code and by line) counts once.
+        // The trace so far of these stock codes. A trace row carries its issue line's stock code (the
+        // code change moves both), so the code finds every row, also those of lines that are gone.
+        forEachRow(m_books, QStringLiteral("SELECT ID, STOKKODU, CIKISID, GIRISID, ADET, FIYAT FROM CIKISLOT WHERE 1 = 1"),
+                   QStringLiteral("STOKKODU"), m_codes, [this](RowCursor &r) {
+                       m_storedDraws.push_back({r.integer(2), r.integer(0), m_stocks.of(r.utf8(1)), r.integer(3), r.real(4), r.real(5)});
+                   });
         std::sort(m_storedDraws.begin(), m_storedDraws.end(),
                   [](const StoredDraw &a, const StoredDraw &b) { return a.issueId != b.issueId ? a.issueId < b.issueId : a.id < b.id; });
-        m_storedDraws.erase(std::unique(m_storedDraws.begin(), m_storedDraws.end(),
-                                        [](const StoredDraw &a, const StoredDraw &b) { return a.id == b.id; }),
-                            m_storedDraws.end());
 
         std::sort(m_receipts.begin(), m_receipts.end(), byStockDateId<Receipt>);
         std::sort(m_issues.begin(), m_issues.end(), byStockDateId<Issue>);
