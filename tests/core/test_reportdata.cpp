@@ -9,24 +9,13 @@
 #include "reports/reportdata.h"
 #include "reports/templaterenderer.h"
 #include "support/testdatabases.h"
+#include "support/voucherlines.h"
 
 using namespace stokdepo;
 using namespace stokdepo::reports;
 using namespace stokdepo::testing;
 
 namespace {
-
-VoucherLine line(const QString &code, double quantity, double price, double rate = 20)
-{
-    VoucherLine l;
-    l.stockCode = code;
-    l.unit = QStringLiteral("ADET");
-    l.quantity = quantity;
-    l.price = price;
-    l.vatRate = rate;
-    hesapla(l);
-    return l;
-}
 
 void fillMasterData(Connection &db)
 {
@@ -56,7 +45,7 @@ Voucher saveEntry(Connection &db)
     v.setField(QStringLiteral("UYE1"), 4);
     v.setField(QStringLiteral("DNO"), QStringLiteral("FTR-77"));
     v.setField(QStringLiteral("DTARIH"), QDate(2026, 3, 2));
-    v.lines = {line(QStringLiteral("A"), 1000, 1234.565), line(QStringLiteral("B"), 2.5, 10.31, 0)};
+    v.lines = {voucherLine(QStringLiteral("A"), 1000, 1234.565), voucherLine(QStringLiteral("B"), 2.5, 10.31, 0)};
     store.save(v);
     return v;
 }
@@ -131,7 +120,7 @@ private Q_SLOTS:
         exit.setField(QStringLiteral("TESLIMEDEN"), 3);
         exit.setField(QStringLiteral("TESLIMALAN"), 4);
         exit.setField(QStringLiteral("KAYITYET"), 1);
-        exit.lines = {line(QStringLiteral("A"), 10, 0)};
+        exit.lines = {voucherLine(QStringLiteral("A"), 10, 0)};
         exits.save(exit);
 
         DatasetList datasets = voucherPrintDatasets(db, VoucherKind::Exit, exit.number);

@@ -6,6 +6,7 @@
 #include "data/dberror.h"
 #include "documents/voucherstore.h"
 #include "support/testdatabases.h"
+#include "support/voucherlines.h"
 
 #include <QSqlQuery>
 
@@ -13,18 +14,6 @@ using namespace stokdepo;
 using namespace stokdepo::testing;
 
 namespace {
-
-VoucherLine line(const QString &code, double quantity, double price, double rate = 20)
-{
-    VoucherLine l;
-    l.stockCode = code;
-    l.unit = QStringLiteral("ADET");
-    l.quantity = quantity;
-    l.price = price;
-    l.vatRate = rate;
-    hesapla(l);
-    return l;
-}
 
 void fillEntryHeader(Voucher &v)
 {
@@ -73,8 +62,8 @@ private Q_SLOTS:
         const LineAmounts a = hesapla(rate, 3, 10);
         QCOMPARE(a.amount, 30.0);
         QCOMPARE(a.vatAmount, vat);
-        std::vector<VoucherLine> lines{line(QStringLiteral("A"), 3, 10, rate), line(QString(), 1, 5, 0)};
-        lines.push_back(line(QStringLiteral("B"), 1, 100, 0));
+        std::vector<VoucherLine> lines{voucherLine(QStringLiteral("A"), 3, 10, rate), voucherLine(QString(), 1, 5, 0)};
+        lines.push_back(voucherLine(QStringLiteral("B"), 1, 100, 0));
         lines.back().marked = false; // untouched rows do not count
         const VoucherTotals t = ToplamHesapla(lines);
         QCOMPARE(t.tutar, 35.0);
@@ -107,7 +96,7 @@ private Q_SLOTS:
 
         v.setField(QStringLiteral("GDEPO"), QStringLiteral("01"));
         v.number = QStringLiteral("0000001");
-        v.lines = {line(QStringLiteral("A"), 5, 10, 18), line(QStringLiteral("B"), 5, 1), line(QStringLiteral("A"), 2, 3), line(QString(), 9, 9)};
+        v.lines = {voucherLine(QStringLiteral("A"), 5, 10, 18), voucherLine(QStringLiteral("B"), 5, 1), voucherLine(QStringLiteral("A"), 2, 3), voucherLine(QString(), 9, 9)};
         const SaveOutcome saved = store.save(v);
         QVERIFY(saved.id > 0);
         QCOMPARE(v.id, saved.id);
@@ -163,16 +152,16 @@ private Q_SLOTS:
         const VoucherStore store(db, VoucherKind::Entry, Rights::all());
         Voucher first = store.startNew();
         fillEntryHeader(first);
-        first.lines = {line(QStringLiteral("A"), 1, 1)};
+        first.lines = {voucherLine(QStringLiteral("A"), 1, 1)};
         store.save(first);
         Voucher second = store.startNew();
         fillEntryHeader(second);
-        second.lines = {line(QStringLiteral("B"), 2, 2)};
+        second.lines = {voucherLine(QStringLiteral("B"), 2, 2)};
         store.save(second);
 
         Voucher v = store.beginCorrection(first.id);
         QCOMPARE(v.lines.size(), std::size_t(1));
-        v.lines.push_back(line(QStringLiteral("C"), 4, 4));
+        v.lines.push_back(voucherLine(QStringLiteral("C"), 4, 4));
         store.save(v); // keeps its own number
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE FISNO = ?"), {QStringLiteral("0000001")}), 2);
 
@@ -201,7 +190,7 @@ private Q_SLOTS:
         const VoucherStore store(db, VoucherKind::Entry, Rights::all());
         Voucher v = store.startNew();
         fillEntryHeader(v);
-        v.lines = {line(QStringLiteral("A"), 1, 1), line(QString(25, QLatin1Char('X')), 1, 1)}; // the second code is too long
+        v.lines = {voucherLine(QStringLiteral("A"), 1, 1), voucherLine(QString(25, QLatin1Char('X')), 1, 1)}; // the second code is too long
         QVERIFY_THROWS_EXCEPTION(DbError, store.save(v));
         QVERIFY(v.isNew());
         QCOMPARE(v.lines.size(), std::size_t(2));
@@ -244,7 +233,7 @@ private Q_SLOTS:
         r.setField(QStringLiteral("IDEPO"), QStringLiteral("02"));
         r.setField(QStringLiteral("KAYITYET"), 1);
         r.setField(QStringLiteral("BIRIMYON"), 2);
-        VoucherLine wanted = line(QStringLiteral("A"), 4, 0);
+        VoucherLine wanted = voucherLine(QStringLiteral("A"), 4, 0);
         wanted.met = 3;
         r.lines = {wanted};
         requests.save(r);
@@ -263,13 +252,13 @@ private Q_SLOTS:
         const VoucherStore entries(db, VoucherKind::Entry, Rights::all());
         Voucher in = entries.startNew();
         fillEntryHeader(in);
-        in.lines = {line(QStringLiteral("A"), 10, 2), line(QStringLiteral("B"), 10, 5)};
+        in.lines = {voucherLine(QStringLiteral("A"), 10, 2), voucherLine(QStringLiteral("B"), 10, 5)};
         entries.save(in);
 
         const VoucherStore exits(db, VoucherKind::Exit, Rights::all());
         Voucher out = exits.startNew();
         fillExitHeader(out, QStringLiteral("01"), QStringLiteral("02"));
-        out.lines = {line(QStringLiteral("A"), 4, 99), line(QStringLiteral("B"), 1, 99), line(QStringLiteral("A"), 1, 99)};
+        out.lines = {voucherLine(QStringLiteral("A"), 4, 99), voucherLine(QStringLiteral("B"), 1, 99), voucherLine(QStringLiteral("A"), 1, 99)};
         const SaveOutcome saved = exits.save(out);
         QCOMPARE(saved.costing.linesRepriced, 3);
         QCOMPARE(db.scalar(QStringLiteral("SELECT MAX(FIYAT) FROM STOKHAREKET WHERE DURUM = 'CIKIS' AND STOKKODU = 'A'")).toDouble(), 2.0);
