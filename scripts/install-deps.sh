@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-psql
-  libsodium-dev libsqlite3-dev libxlsxwriter-dev libkainjow-mustache-dev
+  libsodium-dev libsqlite3-dev libpq-dev libxlsxwriter-dev libkainjow-mustache-dev
   fonts-dejavu-core sqlite3
 )
 if [[ "${1:-}" == "--test" ]]; then

@@ -7,8 +7,13 @@
 #include <QDate>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlResult>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
+
+#include <charconv>
+#include <string_view>
 
 namespace stokdepo {
 
@@ -51,27 +56,57 @@ private:
     SqliteStatement m_statement;
 };
 
-class QuerySource final : public RowCursor::Source {
+// PostgreSQL: the driver keeps the whole result (the query is not forward-only, so statements run
+// while the rows are read, a bulk write flushing say, cannot cut it short); its values are read
+// straight from libpq's result as text, without a QVariant per value.
+class PostgresSource final : public RowCursor::Source {
 public:
-    // Not forward-only: the driver then takes the whole result at once, so statements run while
-    // the rows are read (a bulk write flushing, say) cannot cut it short.
-    QuerySource(const Connection &connection, const QString &sql, const QVariantList &values)
+    PostgresSource(const Connection &connection, const QString &sql, const QVariantList &values)
         : m_query(connection.queryForModel(sql, values))
     {
+        const QVariant handle = m_query.result() ? m_query.result()->handle() : QVariant();
+        m_result = handle.isValid() ? *static_cast<PGresult *const *>(handle.constData()) : nullptr;
+        m_rows = m_result ? PQntuples(m_result) : 0;
     }
-    bool next() override { return m_query.next(); }
-    bool isNull(int column) const override { return m_query.isNull(column); }
-    int integer(int column) const override { return m_query.value(column).toInt(); }
-    double real(int column) const override { return m_query.value(column).toDouble(); }
+    bool next() override { return ++m_row < m_rows; }
+    bool isNull(int column) const override { return PQgetisnull(m_result, m_row, column) != 0; }
+    int integer(int column) const override
+    {
+        const std::string_view text = value(column);
+        int number = 0;
+        std::from_chars(text.data(), text.data() + text.size(), number);
+        return number;
+    }
+    double real(int column) const override
+    {
+        const std::string_view text = value(column);
+        double number = 0.0;
+        std::from_chars(text.data(), text.data() + text.size(), number); // the C format, whatever the locale
+        return number;
+    }
     QString text(int column) const override
     {
-        const QVariant value = m_query.value(column);
-        return value.typeId() == QMetaType::QDate ? value.toDate().toString(Qt::ISODate) : value.toString();
+        const std::string_view text = value(column);
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
     }
-    QByteArray utf8(int column) const override { return text(column).toUtf8(); }
+    QByteArray utf8(int column) const override
+    {
+        const std::string_view text = value(column);
+        return QByteArray::fromRawData(text.data(), qsizetype(text.size()));
+    }
 
 private:
-    mutable QSqlQuery m_query;
+    std::string_view value(int column) const
+    {
+        if (PQgetisnull(m_result, m_row, column))
+            return {};
+        return {PQgetvalue(m_result, m_row, column), std::size_t(PQgetlength(m_result, m_row, column))};
+    }
+
+    QSqlQuery m_query;
+    PGresult *m_result = nullptr;
+    int m_rows = 0;
+    int m_row = -1;
 };
 
 } // namespace
@@ -81,7 +116,7 @@ RowCursor::RowCursor(const Connection &connection, const QString &sql, const QVa
     if (connection.dialect().isSqlite())
         m_source = std::make_unique<SqliteSource>(connection, sql, values);
     else
-        m_source = std::make_unique<QuerySource>(connection, sql, values);
+        m_source = std::make_unique<PostgresSource>(connection, sql, values);
 }
 
 RowCursor::~RowCursor() = default;

@@ -11,7 +11,7 @@ class Connection;
 
 // Reads the rows of a large SELECT quickly. On SQLite it steps the engine's own statement, which
 // costs a fraction of going through QSqlQuery and QVariant per value; on PostgreSQL it reads a
-// QSqlQuery that holds the whole result. Values are bound to "?".
+// QSqlQuery that holds the whole result, read from libpq directly. Values are bound to "?".
 //
 //   RowCursor rows(books, "SELECT ID, ADET FROM STOKHAREKET WHERE STOKKODU = ?", {code});
 //   while (rows.next()) use(rows.integer(0), rows.real(1));
