@@ -5,5 +5,5 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
-"$root/build/bin/stokdepo-admin" demo
+"$root/build/bin/stokdepo-admin" demo --first-use
 exec "$root/build/bin/stokdepo" "$@"

@@ -28,7 +28,7 @@ namespace stokdepo::admin {
 
 namespace {
 
-const QStringList kFlags{QStringLiteral("--password-stdin"), QStringLiteral("--help")};
+const QStringList kFlags{QStringLiteral("--password-stdin"), QStringLiteral("--help"), QStringLiteral("--first-use")};
 
 QString required(const Invocation &invocation, const QString &name)
 {
@@ -117,6 +117,12 @@ int demo(const Invocation &invocation, QTextStream &out)
             throw std::invalid_argument("--year geçmiş ya da bu yıl olmalı (ör. 2025).");
     }
     const ConnectionSettings settings = settingsOf(invocation);
+    // The quick start asks for the demo only on a machine without books, so that it never adds a
+    // user with a known password to a real company list.
+    if (invocation.has(QStringLiteral("--first-use")) && databaseExists(settings, settings.companyListDb)) {
+        out << QStringLiteral("Şirket listesi (%1) zaten var; örnek şirket eklenmedi.\n").arg(settings.companyListDb);
+        return 0;
+    }
     const DemoResult result = createDemoCompany(settings, year);
     out << result.message << '\n';
     return 0;
@@ -303,8 +309,9 @@ QString usage()
         "        Şirket veritabanını oluşturur ve şirket listesine ekler.\n"
         "  user add --short KISAAD --name \"AD SOYAD\" [--rights ekle,sil,duzelt,yonet] --password-stdin\n"
         "        Kullanıcı ekler (yetki verilmezse dördü de verilir).\n"
-        "  demo [--year YIL]\n"
+        "  demo [--year YIL] [--first-use]\n"
         "        Yoksa örnek şirket listesini (kullanıcı demo / şifre demo) ve \"Demo Kurum\" şirketini oluşturur.\n"
+        "        --first-use ile yalnızca hiç şirket listesi yokken.\n"
         "  recost [--stock STOKKODU] [--db VERITABANI]\n"
         "        Çıkışları ilk giren ilk çıkar kuralıyla yeniden maliyetlendirir (verilmezse en yeni yılın şirketi).\n"
         "  migrate\n"

@@ -138,6 +138,10 @@ private Q_SLOTS:
         o = admin(ini, {QStringLiteral("migrate")});
         QVERIFY2(o.exitCode == 0, qPrintable(o.out + o.err));
 
+        // The quick start's demo never lands in books that already exist.
+        o = admin(ini, {QStringLiteral("demo"), QStringLiteral("--first-use")});
+        QVERIFY2(o.exitCode == 0, qPrintable(o.out + o.err));
+
         Connection list(QStringLiteral("qsirket"));
         list.arm();
         openCompanyList(list, server.settings());
@@ -149,6 +153,8 @@ private Q_SLOTS:
         QVERIFY(user.next());
         QVERIFY(Passwords::verify(QStringLiteral("memur123"), user.value(0).toString()));
         QCOMPARE((QList<int>{user.value(1).toInt(), user.value(2).toInt(), user.value(3).toInt(), user.value(4).toInt()}), (QList<int>{1, 0, 1, 0}));
+        QCOMPARE(list.scalar(QStringLiteral("SELECT COUNT(*) FROM kullanicilar WHERE KAdi = 'demo'")).toInt(), 0);
+        QCOMPARE(list.scalar(QStringLiteral("SELECT COUNT(*) FROM sirketler")).toInt(), 1);
         QVERIFY(Passwords::verify(QStringLiteral("gizli şifre"),
                                   list.scalar(QStringLiteral("SELECT Sifre FROM kullanicilar WHERE KAdi = ?"), {QStringLiteral("yonetici")}).toString()));
 
