@@ -2,9 +2,12 @@
 
 #include "app/mainwindow.h"
 #include "common/waitwindow.h"
+#include "data/apppaths.h"
 #include "data/datamodule.h"
 
 #include <QApplication>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -13,6 +16,18 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("StokDepo"));
     // The main window decides when the program ends ("Kapat" answers 1, "&Cıkış" 0).
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // "--settings FILE" names the settings file; start-up refuses one that does not exist.
+    const QStringList arguments = QApplication::arguments();
+    const qsizetype settingsAt = arguments.indexOf(QStringLiteral("--settings"));
+    if (settingsAt > 0) {
+        const QString file = arguments.value(settingsAt + 1);
+        if (file.isEmpty()) {
+            std::fputs("--settings bir ayar dosyası adı bekliyor.\n", stderr);
+            return 2;
+        }
+        stokdepo::AppPaths::setExplicitSettingsFile(file);
+    }
 
     // In this order: the main window with its two (unconnected) connections, the hidden wait
     // window, then the data module bound to the main window's company connection.

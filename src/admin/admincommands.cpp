@@ -48,10 +48,13 @@ QString readPassword(const Invocation &invocation, QTextStream &in)
     return line;
 }
 
+// The settings file: the one named with --settings, which must exist (a mistyped path must not
+// lead to new, empty books), else the desktop program's own.
 ConnectionSettings settingsOf(const Invocation &invocation)
 {
-    const QString file = invocation.option(QStringLiteral("--settings"));
-    return ConnectionSettings::read(SettingsFile(file.isEmpty() ? AppPaths::settingsFilePath() : file));
+    if (invocation.options.contains(QStringLiteral("--settings")))
+        AppPaths::setExplicitSettingsFile(required(invocation, QStringLiteral("--settings")));
+    return ConnectionSettings::read(SettingsFile::ofProgram());
 }
 
 // The company-list database, which must already exist unless `create`.

@@ -3,12 +3,12 @@
 #include "app/passwords.h"
 #include "data/databases.h"
 #include "data/dberror.h"
+#include "data/inifile.h"
 #include "data/migrations.h"
 
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
-#include <QSettings>
 
 namespace stokdepo::testing {
 
@@ -80,16 +80,15 @@ QString TestServer::uniqueName(const QString &prefix)
 QString TestServer::writeSettingsFile() const
 {
     const QString path = m_folder.path() + QStringLiteral("/stokdepo.Ini");
-    QSettings ini(path, QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("DataBase"));
-    ini.setValue(QStringLiteral("Driver"), m_settings.engine == Engine::SQLite ? QStringLiteral("SQLITE") : QStringLiteral("PSQL"));
-    ini.setValue(QStringLiteral("Server"), m_settings.server);
-    ini.setValue(QStringLiteral("Port"), QString::number(m_settings.port));
-    ini.setValue(QStringLiteral("User"), m_settings.user.isEmpty() ? QStringLiteral("postgres") : m_settings.user);
-    ini.setValue(QStringLiteral("Password"), m_settings.password.isEmpty() ? QStringLiteral("YOK") : m_settings.password);
-    ini.setValue(QStringLiteral("SirketDB"), m_settings.companyListDb);
-    ini.endGroup();
-    ini.sync();
+    IniDocument ini = IniDocument::load(path);
+    const QString section = QStringLiteral("DataBase");
+    ini.setValue(section, QStringLiteral("Driver"), m_settings.engine == Engine::SQLite ? QStringLiteral("SQLITE") : QStringLiteral("PSQL"));
+    ini.setValue(section, QStringLiteral("Server"), m_settings.server);
+    ini.setValue(section, QStringLiteral("Port"), QString::number(m_settings.port));
+    ini.setValue(section, QStringLiteral("User"), m_settings.user.isEmpty() ? QStringLiteral("postgres") : m_settings.user);
+    ini.setValue(section, QStringLiteral("Password"), m_settings.password.isEmpty() ? QStringLiteral("YOK") : m_settings.password);
+    ini.setValue(section, QStringLiteral("SirketDB"), m_settings.companyListDb);
+    ini.save(path);
     return path;
 }
 

@@ -14,6 +14,7 @@ struct Overrides {
     QString settingsFile;
     QString dataFolder;
     QString programName;
+    bool settingsFileIsExplicit = false;
 };
 
 Overrides &overrides()
@@ -70,8 +71,7 @@ QString AppPaths::settingsFilePath()
     const QString fileName = settingsFileNameFor(program);
 
     const QString besideProgram = programFolder() + QLatin1Char('/') + fileName;
-    const QFileInfo existing(besideProgram);
-    if (existing.exists() ? existing.isWritable() : folderIsWritable(programFolder()))
+    if (QFileInfo::exists(besideProgram) || folderIsWritable(programFolder()))
         return besideProgram;
 
     const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
@@ -82,7 +82,19 @@ QString AppPaths::settingsFilePath()
 
 void AppPaths::setProgramFolder(const QString &folder) { overrides().programFolder = folder; }
 void AppPaths::setWorkingFolder(const QString &folder) { overrides().workingFolder = folder; }
-void AppPaths::setSettingsFilePath(const QString &path) { overrides().settingsFile = path; }
+void AppPaths::setSettingsFilePath(const QString &path)
+{
+    overrides().settingsFile = path;
+    overrides().settingsFileIsExplicit = false;
+}
+
+void AppPaths::setExplicitSettingsFile(const QString &path)
+{
+    overrides().settingsFile = path;
+    overrides().settingsFileIsExplicit = !path.isEmpty();
+}
+
+bool AppPaths::settingsFileIsExplicit() { return overrides().settingsFileIsExplicit; }
 void AppPaths::setDefaultDataFolder(const QString &folder) { overrides().dataFolder = folder; }
 void AppPaths::setProgramName(const QString &name) { overrides().programName = name; }
 

@@ -1,11 +1,11 @@
 #include "settings.h"
 
 #include "apppaths.h"
+#include "inifile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 
 #include <stdexcept>
 
@@ -14,33 +14,45 @@ namespace stokdepo {
 namespace {
 const QString kPlaceholderName = QStringLiteral("XXX");
 const QString kEmptyPassword = QStringLiteral("YOK");
+// Read-only by its mode (no write bit at all), which holds for root as well, or by the file system.
+bool isReadOnly(const QFileInfo &info)
+{
+    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return !info.isWritable() || !(info.permissions() & anyWrite);
+}
 } // namespace
 
-SettingsFile::SettingsFile(QString path) : m_path(std::move(path)) {}
+SettingsFile::SettingsFile(QString path, Presence presence) : m_path(std::move(path)), m_presence(presence) {}
+
+SettingsFile SettingsFile::ofProgram()
+{
+    return AppPaths::settingsFileIsExplicit() ? SettingsFile(AppPaths::settingsFilePath(), Presence::MustExist)
+                                              : SettingsFile(AppPaths::settingsFilePath());
+}
 
 QString SettingsFile::ReadSetting(const QString &section, const QString &key, const QString &defaultValue) const
 {
     const QString group = section.isEmpty() ? kPlaceholderName : section;
     const QString name = key.isEmpty() ? kPlaceholderName : key;
-    const bool fileIsNew = !QFileInfo::exists(m_path);
+    const QFileInfo info(m_path);
+    if (!info.exists() && m_presence == Presence::MustExist)
+        throw std::runtime_error(QStringLiteral("Ayar dosyası bulunamadı: %1").arg(m_path).toStdString());
 
-    QSettings ini(m_path, QSettings::IniFormat);
-    const QString value = ini.value(group + QLatin1Char('/') + name).toString();
+    IniDocument ini = IniDocument::load(m_path);
+    const QString value = ini.value(group, name).value_or(QString());
     if (!value.isEmpty())
         return value;
 
-    ini.setValue(group + QLatin1Char('/') + name, defaultValue);
-    ini.sync();
-    if (ini.status() != QSettings::NoError)
-        throw std::runtime_error(QStringLiteral("Ayar dosyası yazılamadı: %1").arg(m_path).toStdString());
-    if (fileIsNew) // it may come to hold a database password: readable by its owner only
-        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (info.exists() && isReadOnly(info))
+        return defaultValue; // the administrator's read-only file: used as it is
+    ini.setValue(group, name, defaultValue);
+    ini.save(m_path);
     return defaultValue;
 }
 
 QString ReadSetting(const QString &section, const QString &key, const QString &defaultValue)
 {
-    return SettingsFile(AppPaths::settingsFilePath()).ReadSetting(section, key, defaultValue);
+    return SettingsFile::ofProgram().ReadSetting(section, key, defaultValue);
 }
 
 ConnectionSettings ConnectionSettings::read(const SettingsFile &file)

@@ -16,7 +16,7 @@ StartResult runStartUp(Connection &companyList, Connection &books, QWidget *owne
     StartResult result;
     CompanyListState state = CompanyListState::Missing;
     try {
-        result.settings = ConnectionSettings::read(SettingsFile(AppPaths::settingsFilePath()));
+        result.settings = ConnectionSettings::read(SettingsFile::ofProgram());
         companyList.arm();
         state = assessCompanyList(companyList, result.settings);
     } catch (const std::exception &error) {
