@@ -8,6 +8,8 @@
 #include "data/dberror.h"
 #include "support/testdatabases.h"
 
+#include <QScopeGuard>
+
 using namespace stokdepo;
 using namespace stokdepo::testing;
 
@@ -150,6 +152,42 @@ private Q_SLOTS:
         QCOMPARE(books.databaseName(), first.databaseName);
         openBooks(books, l.server.settings(), second);
         QCOMPARE(books.databaseName(), second.databaseName);
+    }
+
+    // A login that may not connect to the maintenance database "postgres" still signs in and opens
+    // its books: start-up reaches the company list directly.
+    void signInWithoutTheMaintenanceDatabase()
+    {
+        if (currentEngine() != Engine::PostgreSQL)
+            QSKIP("PostgreSQL only");
+        List l;
+        const CompanyEntry company = l.addCompany(QStringLiteral("Kurum"), 2024);
+        addUser(l.list, {QStringLiteral("ali"), QStringLiteral("Ali Veli"), QStringLiteral("gizli"), Rights::all()});
+
+        const QString role = l.server.uniqueName(QStringLiteral("rol"));
+        l.list.exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'deneme'").arg(role));
+        l.list.exec(QStringLiteral("GRANT pg_read_all_data, pg_write_all_data TO %1").arg(role));
+        l.list.exec(QStringLiteral("REVOKE CONNECT ON DATABASE postgres FROM PUBLIC"));
+        const auto restore = qScopeGuard([&] {
+            l.list.exec(QStringLiteral("GRANT CONNECT ON DATABASE postgres TO PUBLIC"));
+            l.list.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
+        });
+        {
+            ConnectionSettings limited = l.server.settings();
+            limited.user = role;
+            limited.password = QStringLiteral("deneme");
+            Connection maintenance(QStringLiteral("sunucu"));
+            maintenance.arm();
+            QVERIFY_THROWS_EXCEPTION(DbError, maintenance.open(limited, QStringLiteral("postgres"))); // the premise
+
+            Connection list(QStringLiteral("qsirket"));
+            list.arm();
+            QCOMPARE(assessCompanyList(list, limited), CompanyListState::Ready);
+            QVERIFY(signIn(list, QStringLiteral("ali"), QStringLiteral("gizli"), company.name, QDate(2024, 5, 1)));
+            Connection books(QStringLiteral("bag"));
+            openBooks(books, limited, listCompanies(list).value(0));
+            QCOMPARE(books.scalar(QStringLiteral("SELECT COUNT(*) FROM RAPOR")).toInt() > 0, true);
+        }
     }
 
     void openBooksRefusesWhatCannotBeOpened_data()

@@ -12,7 +12,9 @@ namespace stokdepo {
 
 namespace {
 
-// PostgreSQL: a connection to the server's maintenance database, for creating and finding databases.
+// PostgreSQL: a connection to the server's maintenance database, for creating and dropping databases
+// (and for telling "missing" from "refused" when a database cannot be reached). Signing in and
+// opening books never need it: a login may lack CONNECT on it.
 class ServerConnection {
 public:
     explicit ServerConnection(const ConnectionSettings &settings) : m_connection(QStringLiteral("sunucu"))
@@ -57,8 +59,20 @@ bool databaseExists(const ConnectionSettings &settings, const QString &databaseN
     Connection::checkDatabaseName(databaseName);
     if (settings.engine == Engine::SQLite)
         return QFileInfo::exists(Connection::sqliteFilePath(settings.server, databaseName));
-    ServerConnection server(settings);
-    return server->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {databaseName}).toInt() > 0;
+    // The database itself first: reaching it answers the question without the maintenance database.
+    Connection probe(QStringLiteral("yoklama"));
+    probe.arm();
+    try {
+        probe.open(settings, databaseName);
+        return true;
+    } catch (const DbError &unreached) {
+        try {
+            ServerConnection server(settings);
+            return server->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {databaseName}).toInt() > 0;
+        } catch (const DbError &) {
+            throw unreached; // its own reason says more than the maintenance database's
+        }
+    }
 }
 
 void createEmptyDatabase(const ConnectionSettings &settings, const QString &databaseName)
