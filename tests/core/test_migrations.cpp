@@ -30,12 +30,12 @@ SchemaPlan plan(int upTo, bool failingThirdStep = false)
     p.migrations.push_back({2, QStringLiteral("tarih sütunu"), [](Connection &db) {
                                 db.exec(QStringLiteral("ALTER TABLE NOT_DEFTERI ADD COLUMN TARIH DATE"));
                                 db.exec(QStringLiteral("INSERT INTO NOT_DEFTERI (METIN) VALUES (?)"), {QStringLiteral("göç 2")});
-                            }});
+                            }, {}});
     if (failingThirdStep)
         p.migrations.push_back({3, QStringLiteral("yarım kalan"), [](Connection &db) {
                                     db.exec(QStringLiteral("CREATE TABLE YARIM (A INTEGER)"));
                                     db.exec(QStringLiteral("INSERT INTO OLMAYAN_TABLO (A) VALUES (1)"));
-                                }});
+                                }, {}});
     return p;
 }
 
@@ -102,6 +102,56 @@ private Q_SLOTS:
         QVERIFY(prepareOnOpen(f.db, SchemaPlan::company()));
         QCOMPARE(readSchemaVersion(f.db), 2);
         QVERIFY(relationExists(f.db, QStringLiteral("CIKISLOT")));
+        QCOMPARE(f.db.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK")).toInt(), 1);
+    }
+
+    // Books that have the tables but no version record are checked, then stamped and brought up to
+    // date; books that differ are refused with what differs, and left exactly as they were.
+    void unversionedBooksAreAdoptedOrRefused_data()
+    {
+        QTest::addColumn<QStringList>("change");     // applied to a whole company database
+        QTest::addColumn<QStringList>("differences"); // empty: adopted
+        QTest::newRow("tables match")
+            << QStringList{"DROP TABLE schema_version"} << QStringList{};
+        QTest::newRow("without the costing trace of a later version")
+            << QStringList{"DROP TABLE schema_version", "DROP TABLE CIKISLOT"} << QStringList{};
+        QTest::newRow("without a view")
+            << QStringList{"DROP TABLE schema_version", "DROP VIEW TasinirSayimDokumCetveli"} << QStringList{};
+        QTest::newRow("a table missing")
+            << QStringList{"DROP TABLE schema_version", "DROP TABLE ISIM"} << QStringList{"ISIM tablosu yok."};
+        QTest::newRow("columns missing")
+            << QStringList{"DROP TABLE schema_version", "DROP TABLE DEPO", "CREATE TABLE DEPO (KODU VARCHAR(10), ADI VARCHAR(40))"}
+            << QStringList{"DEPO tablosunda", "H_KODU"};
+    }
+    void unversionedBooksAreAdoptedOrRefused()
+    {
+        QFETCH(QStringList, change);
+        QFETCH(QStringList, differences);
+        Fresh f;
+        createSchema(f.db, SchemaPlan::company());
+        for (const QString &statement : change)
+            f.db.exec(statement);
+        f.db.exec(QStringLiteral("INSERT INTO STOK (STOKKODU) VALUES (?)"), {QStringLiteral("150010101")});
+
+        if (differences.isEmpty()) {
+            QVERIFY(prepareOnOpen(f.db, SchemaPlan::company()));
+            QCOMPARE(readSchemaVersion(f.db), SchemaPlan::company().currentVersion);
+            for (const char *relation : {"CIKISLOT", "TasinirSayimDokumCetveli"})
+                QVERIFY(relationExists(f.db, QLatin1String(relation)));
+            QCOMPARE(f.db.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK")).toInt(), 1);
+            return;
+        }
+        try {
+            prepareOnOpen(f.db, SchemaPlan::company());
+            QFAIL("books that differ from the schema were opened");
+        } catch (const DbError &error) {
+            const QString message = error.message();
+            QVERIFY2(message.contains(QStringLiteral("schema_version")), qPrintable(message));
+            for (const QString &part : differences)
+                QVERIFY2(message.contains(part), qPrintable(message));
+            QVERIFY2(!message.contains(QStringLiteral("already exists")), qPrintable(message));
+        }
+        QVERIFY(!relationExists(f.db, QStringLiteral("schema_version")));
         QCOMPARE(f.db.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK")).toInt(), 1);
     }
 

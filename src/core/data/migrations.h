@@ -17,6 +17,7 @@ struct Migration {
     int version;
     QString description;
     std::function<void(Connection &)> apply;
+    QStringList tablesAdded; // tables this step creates: a database that lacks them is of an older version
 };
 
 // A kind of database: its current schema and the steps that bring an older one up to it.
@@ -37,8 +38,16 @@ int readSchemaVersion(const Connection &connection);
 // current version, in one transaction.
 void createSchema(Connection &connection, const SchemaPlan &plan);
 
+// What a database without a recorded version lacks against the plan's schema (missing tables and
+// columns), in Turkish, one line each; empty when it can be adopted. Tables that a migration step
+// adds may be missing: the database is then of the version before that step.
+QStringList unversionedDifferences(const Connection &connection, const SchemaPlan &plan);
+
 // Brings the database to the plan's current version, step by step. Returns the number of steps run.
-// A database without a schema gets the whole schema. A database newer than the program is refused
+// A database without any table of the schema gets the whole schema. One whose tables are there but
+// that has no version recorded (books made by other means) is adopted: checked table by table,
+// stamped with the version it matches, then migrated; when it differs it is refused with the
+// differences (DbError) and left untouched. A database newer than the program is refused
 // (DbError SchemaTooNew).
 int migrate(Connection &connection, const SchemaPlan &plan);
 
