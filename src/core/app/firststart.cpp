@@ -87,8 +87,11 @@ FirstStartResult runFirstStart(Connection &companyList, const ConnectionSettings
     QString createdDatabase;
     try {
         if (needsCompany) {
-            createdDatabase = freeDatabaseName(settings, input.workingYear);
-            createCompany(companyList, settings, input.institutionName.trimmed(), input.workingYear, createdDatabase);
+            const QString databaseName = freeDatabaseName(settings, input.workingYear);
+            // A company that could not be made has been removed by createCompany itself; from here
+            // on the database and its row are this call's own.
+            createCompany(companyList, settings, input.institutionName.trimmed(), input.workingYear, databaseName);
+            createdDatabase = databaseName;
             Connection books(QStringLiteral("kurulum"));
             books.arm();
             openCompany(books, settings, createdDatabase);

@@ -3,8 +3,10 @@
 #include "connection.h"
 #include "dberror.h"
 #include "migrations.h"
+#include "schema.h"
 #include "reports/defaultlayouts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -80,9 +82,17 @@ void createEmptyDatabase(const ConnectionSettings &settings, const QString &data
     if (databaseExists(settings, databaseName))
         throw DbError(DbError::Kind::DuplicateKey, QStringLiteral("\"%1\" adında bir veritabanı zaten var.").arg(databaseName));
     if (settings.engine == Engine::SQLite) {
-        Connection file(QStringLiteral("yeni"));
-        file.arm();
-        file.open(settings, databaseName, Connection::OpenMode::CreateIfMissing);
+        // O_EXCL: of two callers making the same file at once, exactly one creates it. SQLite takes
+        // the empty file as a new database.
+        const QString path = Connection::sqliteFilePath(settings.server, databaseName);
+        QDir().mkpath(settings.server);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(path))
+                throw DbError(DbError::Kind::DuplicateKey, QStringLiteral("\"%1\" adında bir veritabanı zaten var.").arg(databaseName));
+            throw DbError(DbError::Kind::Connection, QStringLiteral("Veritabanı dosyası oluşturulamadı: %1 (%2)").arg(path, file.errorString()));
+        }
+        file.close();
         return;
     }
     ServerConnection server(settings);
@@ -110,25 +120,56 @@ void createCompany(const Connection &companyList, const ConnectionSettings &sett
                    int workingYear, const QString &databaseName)
 {
     companyList.ensureWritable();
-    if (companyName.trimmed().isEmpty())
+    const QString name = companyName.trimmed();
+    if (name.isEmpty())
         throw DbError(DbError::Kind::General, QStringLiteral("Şirket adı boş olamaz."));
-    if (companyList.scalar(QStringLiteral("SELECT COUNT(*) FROM sirketler WHERE DBAdi = ?"), {databaseName}).toInt() > 0)
-        throw DbError(DbError::Kind::DuplicateKey,
-                      QStringLiteral("\"%1\" veritabanı şirket listesinde zaten kayıtlı.").arg(databaseName));
+    // Everything is checked before anything is made.
+    const Table &companies = *companyListSchema().table(QStringLiteral("sirketler"));
+    const int nameWidth = companies.column(QStringLiteral("SirketAdi"))->width;
+    if (name.size() > nameWidth)
+        throw DbError(DbError::Kind::ValueTooLong, QStringLiteral("Şirket adı en çok %1 karakter olabilir (%2 karakter verildi).")
+                                                  .arg(nameWidth).arg(name.size()));
+    Connection::checkDatabaseName(databaseName);
+    const int dbNameWidth = companies.column(QStringLiteral("DBAdi"))->width;
+    if (databaseName.size() > dbNameWidth)
+        throw DbError(DbError::Kind::ValueTooLong, QStringLiteral("Veritabanı adı en çok %1 karakter olabilir.").arg(dbNameWidth));
 
-    createEmptyDatabase(settings, databaseName);
+    const QString alreadyRegistered = QStringLiteral("\"%1\" veritabanı şirket listesinde zaten kayıtlı.").arg(databaseName);
+    if (companyList.scalar(QStringLiteral("SELECT COUNT(*) FROM sirketler WHERE DBAdi = ?"), {databaseName}).toInt() > 0)
+        throw DbError(DbError::Kind::DuplicateKey, alreadyRegistered);
+
+    // Claim the name first: the unique row decides between two workstations (or two runs of
+    // stokdepo-admin) making the same database at once, before either has made anything.
+    int claimedId = 0;
     try {
+        claimedId = companyList.insertReturningId(QStringLiteral("INSERT INTO sirketler (SirketAdi, CalismaYili, DBAdi) VALUES (?, ?, ?)"),
+                                                  {name, workingYear, databaseName});
+    } catch (const DbError &error) {
+        if (error.kind() == DbError::Kind::DuplicateKey)
+            throw DbError(DbError::Kind::DuplicateKey, alreadyRegistered);
+        throw;
+    }
+
+    bool databaseCreated = false;
+    try {
+        createEmptyDatabase(settings, databaseName); // exclusively: an existing one is never taken over
+        databaseCreated = true;
         Connection company(QStringLiteral("yeni-sirket"));
         company.arm();
         company.open(settings, databaseName);
         createSchema(company, SchemaPlan::company());
         reports::seedDefaultReportDefinitions(company); // RAPOR rows 1..5: the shipped layouts
     } catch (...) {
-        dropJustCreated(settings, databaseName); // no empty, unregistered database stays behind
+        // Undo only what this call made: its database, then its claim.
+        if (databaseCreated)
+            dropJustCreated(settings, databaseName);
+        try {
+            companyList.exec(QStringLiteral("DELETE FROM sirketler WHERE ID = ?"), {claimedId});
+        } catch (...) {
+            // the original error matters more
+        }
         throw;
     }
-    companyList.exec(QStringLiteral("INSERT INTO sirketler (SirketAdi, CalismaYili, DBAdi) VALUES (?, ?, ?)"),
-                     {companyName.trimmed(), workingYear, databaseName});
     reports::installMissingDefaultTemplates(); // their templates, unless the program folder has them
 }
 
