@@ -28,7 +28,8 @@ namespace stokdepo::admin {
 
 namespace {
 
-const QStringList kFlags{QStringLiteral("--password-stdin"), QStringLiteral("--help"), QStringLiteral("--first-use")};
+const QStringList kFlags{QStringLiteral("--password-stdin"), QStringLiteral("--help"), QStringLiteral("--first-use"),
+                         QStringLiteral("--force")};
 
 QString required(const Invocation &invocation, const QString &name)
 {
@@ -99,9 +100,18 @@ int companyAdd(const Invocation &invocation, QTextStream &out)
 
 int userAdd(const Invocation &invocation, QTextStream &in, QTextStream &out)
 {
-    const QString rights = invocation.option(QStringLiteral("--rights"));
+    // Left out, --rights gives every right; given, it must name at least one (an empty list that
+    // silently meant "all" would hand a new user the administrator's rights).
+    Rights rights = Rights::all();
+    if (invocation.options.contains(QStringLiteral("--rights"))) {
+        const QString list = invocation.option(QStringLiteral("--rights"));
+        if (list.split(QLatin1Char(','), Qt::SkipEmptyParts).join(QString()).trimmed().isEmpty())
+            throw std::invalid_argument("--rights boş verildi: ekle,sil,duzelt,yonet yetkilerinden en az birini yazın "
+                                        "(--rights yazılmazsa dördü de verilir).");
+        rights = Rights::parse(list);
+    }
     NewUser user{required(invocation, QStringLiteral("--short")), required(invocation, QStringLiteral("--name")),
-                 readPassword(invocation, in), rights.isEmpty() ? Rights::all() : Rights::parse(rights)};
+                 readPassword(invocation, in), rights};
     const ConnectionSettings settings = settingsOf(invocation);
     Connection list(QStringLiteral("qsirket"));
     openList(list, settings, false);
@@ -126,7 +136,9 @@ int demo(const Invocation &invocation, QTextStream &out)
         out << QStringLiteral("Şirket listesi (%1) zaten var; örnek şirket eklenmedi.\n").arg(settings.companyListDb);
         return 0;
     }
-    const DemoResult result = createDemoCompany(settings, year);
+    const DemoResult result = createDemoCompany(settings, year,
+                                                invocation.has(QStringLiteral("--force")) ? DemoUser::NeverAddToUsedList
+                                                                                          : DemoUser::RefuseUsedList);
     out << result.message << '\n';
     return 0;
 }
@@ -311,10 +323,11 @@ QString usage()
         "  company add --name AD --year YIL --db VERITABANI\n"
         "        Şirket veritabanını oluşturur ve şirket listesine ekler.\n"
         "  user add --short KISAAD --name \"AD SOYAD\" [--rights ekle,sil,duzelt,yonet] --password-stdin\n"
-        "        Kullanıcı ekler (yetki verilmezse dördü de verilir).\n"
-        "  demo [--year YIL] [--first-use]\n"
+        "        Kullanıcı ekler (--rights yazılmazsa dördü de verilir; boş --rights hatadır).\n"
+        "  demo [--year YIL] [--first-use] [--force]\n"
         "        Yoksa örnek şirket listesini (kullanıcı demo / şifre demo) ve \"Demo Kurum\" şirketini oluşturur.\n"
-        "        --first-use ile yalnızca hiç şirket listesi yokken.\n"
+        "        Kullanıcısı olan bir şirket listesine eklemez; --force ile yalnızca şirketi ekler, demo kullanıcısını\n"
+        "        asla. --first-use ile yalnızca hiç şirket listesi yokken.\n"
         "  recost [--stock STOKKODU] [--db VERITABANI]\n"
         "        Çıkışları ilk giren ilk çıkar kuralıyla yeniden maliyetlendirir (verilmezse en yeni yılın şirketi).\n"
         "  migrate\n"

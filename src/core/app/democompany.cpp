@@ -42,7 +42,7 @@ void dropDemoDatabase(const ConnectionSettings &settings, const QString &databas
 
 } // namespace
 
-DemoResult createDemoCompany(const ConnectionSettings &settings, int year)
+DemoResult createDemoCompany(const ConnectionSettings &settings, int year, DemoUser usedList)
 {
     if (year < 1900 || year > 9999)
         throw std::invalid_argument(QStringLiteral("Demo için geçersiz yıl: %1.").arg(year).toStdString());
@@ -76,8 +76,17 @@ DemoResult createDemoCompany(const ConnectionSettings &settings, int year)
         openCompanyList(list, settings, true);
     list.ensureWritable();
 
+    // A list with users belongs to an institution: a user with a known password and every right
+    // never goes into it, and without being told so the demo company does not either.
+    const bool listHasUsers = list.scalar(QStringLiteral("SELECT COUNT(*) FROM kullanicilar")).toInt() > 0;
+    if (listHasUsers && usedList == DemoUser::RefuseUsedList)
+        throw DbError(DbError::Kind::General,
+                      QStringLiteral("Şirket listesi \"%1\" kullanılıyor (kullanıcıları var); demo eklenmedi. Yalnızca demo "
+                                     "şirketini eklemek için --force verin (demo kullanıcısı eklenmez).")
+                          .arg(settings.companyListDb));
+
     bool userAdded = false;
-    if (list.scalar(QStringLiteral("SELECT COUNT(*) FROM kullanicilar WHERE KAdi = ?"), {kDemoUser}).toInt() == 0) {
+    if (!listHasUsers) {
         addUser(list, {kDemoUser, QStringLiteral("Demo Kullanıcı"), QStringLiteral("demo"), Rights::all()});
         userAdded = true;
     }
@@ -111,9 +120,10 @@ DemoResult createDemoCompany(const ConnectionSettings &settings, int year)
         throw;
     }
 
-    return {true, QStringLiteral("Demo şirketi oluşturuldu: %1; kullanıcı demo / şifre demo. %2 stok kartı, %3 giriş, "
-                                 "%4 çıkış, %5 istek fişi.")
-                      .arg(label)
+    const QString signIn = userAdded ? QStringLiteral("kullanıcı demo / şifre demo")
+                                     : QStringLiteral("şirket listesinin kendi kullanıcılarıyla girilir");
+    return {true, QStringLiteral("Demo şirketi oluşturuldu: %1; %2. %3 stok kartı, %4 giriş, %5 çıkış, %6 istek fişi.")
+                      .arg(label, signIn)
                       .arg(counts.cards)
                       .arg(counts.entries)
                       .arg(counts.exits)
