@@ -9,9 +9,13 @@
 #include "support/testdatabases.h"
 
 #include <QDate>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QMap>
 #include <QProcess>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 using namespace stokdepo;
 using namespace stokdepo::testing;
@@ -163,6 +167,159 @@ private Q_SLOTS:
         openCompany(books, server.settings(), dbName);
         QVERIFY(relationExists(books, QStringLiteral("STOKHAREKET")));
         QCOMPARE(readSchemaVersion(books), SchemaPlan::company().currentVersion);
+    }
+
+    // A list made by "init" with its administrator.
+    static QString initialisedList(TestServer &server)
+    {
+        const QString ini = server.writeSettingsFile();
+        const Outcome o = admin(ini, {QStringLiteral("init"), QStringLiteral("--admin"), QStringLiteral("yonetici"), QStringLiteral("--name"),
+                                      QStringLiteral("Ayşe Yılmaz"), QStringLiteral("--password-stdin")},
+                                QStringLiteral("gizli\n"));
+        if (o.exitCode != 0)
+            qFatal("init failed: %s", qPrintable(o.err));
+        return ini;
+    }
+
+    void usageErrorsNameTheArgument_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("empty rights") << QStringList{"user", "add", "--short", "memur", "--name", "Ali", "--rights", "", "--password-stdin"}
+                                      << "--rights";
+        QTest::newRow("rights of commas only") << QStringList{"user", "add", "--short", "memur", "--name", "Ali", "--rights", " , ", "--password-stdin"}
+                                               << "--rights";
+        QTest::newRow("unknown right") << QStringList{"user", "add", "--short", "memur", "--name", "Ali", "--rights", "hepsi", "--password-stdin"}
+                                       << "hepsi";
+    }
+    void usageErrorsNameTheArgument()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, named);
+        TestServer server;
+        const QString ini = initialisedList(server);
+        const Outcome o = admin(ini, arguments, QStringLiteral("sifre\n"));
+        QCOMPARE(o.exitCode, 2);
+        QVERIFY2(o.err.contains(named), qPrintable(o.err));
+        Connection list(QStringLiteral("qsirket"));
+        list.arm();
+        openCompanyList(list, server.settings());
+        QCOMPARE(list.scalar(QStringLiteral("SELECT COUNT(*) FROM kullanicilar WHERE KAdi = 'memur'")).toInt(), 0);
+    }
+
+    // A settings file named on the command line that does not exist is an error, not new books.
+    void missingSettingsFileIsAnError_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("init") << QStringList{"init", "--admin", "yonetici", "--name", "Ayşe", "--password-stdin"};
+        QTest::newRow("demo") << QStringList{"demo", "--first-use"};
+        QTest::newRow("company add") << QStringList{"company", "add", "--name", "Kurum", "--year", "2026", "--db", "kurum"};
+    }
+    void missingSettingsFileIsAnError()
+    {
+        QFETCH(QStringList, arguments);
+        QTemporaryDir dir;
+        const QString missing = dir.filePath(QStringLiteral("yazim-hatasi.Ini"));
+        const Outcome o = admin(missing, arguments, QStringLiteral("gizli\n"));
+        QCOMPARE(o.exitCode, 1);
+        QVERIFY2(o.err.contains(missing) && o.err.contains(QStringLiteral("bulunamadı")), qPrintable(o.err));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
+    }
+
+    // The demo user (a known password, every right) never enters a company list that has users;
+    // with --force the demo company is added and the list's own users sign in to it.
+    void demoOnAListWithUsers()
+    {
+        TestServer server;
+        const QString ini = initialisedList(server);
+        const int year = QDate::currentDate().year() - 3; // a demo database no other test makes
+        const QString dbName = QStringLiteral("demo%1").arg(year);
+        if (server.settings().engine == Engine::PostgreSQL) {
+            if (databaseExists(server.settings(), dbName))
+                QSKIP("the server already holds a demo database of another run");
+            server.dropAtEnd(dbName);
+        }
+        Connection list(QStringLiteral("qsirket"));
+        list.arm();
+        openCompanyList(list, server.settings());
+
+        Outcome o = admin(ini, {QStringLiteral("demo"), QStringLiteral("--year"), QString::number(year)});
+        QCOMPARE(o.exitCode, 1);
+        QVERIFY2(o.err.contains(QStringLiteral("--force")), qPrintable(o.err));
+        QCOMPARE(list.scalar(QStringLiteral("SELECT COUNT(*) FROM sirketler")).toInt(), 0);
+        QVERIFY(!databaseExists(server.settings(), dbName));
+
+        o = admin(ini, {QStringLiteral("demo"), QStringLiteral("--year"), QString::number(year), QStringLiteral("--force")});
+        QVERIFY2(o.exitCode == 0, qPrintable(o.out + o.err));
+        QCOMPARE(list.scalar(QStringLiteral("SELECT DBAdi FROM sirketler")).toString(), dbName);
+        QCOMPARE(list.scalar(QStringLiteral("SELECT COUNT(*) FROM kullanicilar")).toInt(), 1);
+        QCOMPARE(list.scalar(QStringLiteral("SELECT COUNT(*) FROM kullanicilar WHERE KAdi = 'demo'")).toInt(), 0);
+    }
+
+    // Two "company add" runs for one database name at the same moment: one makes it, the other is
+    // told so, and the winner's database and row stay.
+    void sameCompanyAddedTwiceAtOnce()
+    {
+        TestServer server;
+        const QString ini = initialisedList(server);
+        for (int round = 0; round < 3; ++round) {
+            const QString dbName = server.uniqueName(QStringLiteral("yaris"));
+            QList<QProcess *> runs;
+            for (const char *name : {"Birinci Kurum", "İkinci Kurum"}) {
+                auto *process = new QProcess(this);
+                process->start(QStringLiteral(STOKDEPO_BIN_DIR "/stokdepo-admin"),
+                               {QStringLiteral("--settings"), ini, QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("--name"),
+                                QString::fromUtf8(name), QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--db"), dbName});
+                runs << process;
+            }
+            QList<int> codes;
+            QString errors;
+            for (QProcess *process : runs) {
+                QVERIFY(process->waitForFinished(120000));
+                codes << process->exitCode();
+                errors += QString::fromUtf8(process->readAllStandardError());
+                delete process;
+            }
+            std::sort(codes.begin(), codes.end());
+            QCOMPARE(codes, (QList<int>{0, 1}));
+            QVERIFY2(errors.contains(dbName) && errors.contains(QStringLiteral("zaten")), qPrintable(errors));
+
+            Connection list(QStringLiteral("qsirket"));
+            list.arm();
+            openCompanyList(list, server.settings());
+            QCOMPARE(list.scalar(QStringLiteral("SELECT COUNT(*) FROM sirketler WHERE DBAdi = ?"), {dbName}).toInt(), 1);
+            Connection books(QStringLiteral("bag"));
+            books.arm();
+            openCompany(books, server.settings(), dbName);
+            QCOMPARE(readSchemaVersion(books), SchemaPlan::company().currentVersion);
+            QVERIFY(books.scalar(QStringLiteral("SELECT COUNT(*) FROM RAPOR")).toInt() > 0);
+        }
+    }
+
+    // What does not fit is refused before anything is made: no database, no row.
+    void companyThatDoesNotFitLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("companyName");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("name over 50 characters") << QString(51, QChar(u'Ş')) << "50";
+        QTest::newRow("empty name") << "   " << "--name";
+    }
+    void companyThatDoesNotFitLeavesNothing()
+    {
+        QFETCH(QString, companyName);
+        QFETCH(QString, said);
+        TestServer server;
+        const QString ini = initialisedList(server);
+        const QString dbName = server.uniqueName(QStringLiteral("uzun"));
+        const Outcome o = admin(ini, {QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("--name"), companyName,
+                                      QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--db"), dbName});
+        QVERIFY(o.exitCode != 0);
+        QVERIFY2(o.err.contains(said), qPrintable(o.err));
+        QVERIFY(!databaseExists(server.settings(), dbName));
+        Connection list(QStringLiteral("qsirket"));
+        list.arm();
+        openCompanyList(list, server.settings());
+        QCOMPARE(list.scalar(QStringLiteral("SELECT COUNT(*) FROM sirketler")).toInt(), 0);
     }
 
     void commandsWithoutACompanyListSayWhatToDo()
