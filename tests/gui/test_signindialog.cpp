@@ -12,6 +12,9 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -235,6 +238,53 @@ private Q_SLOTS:
         QVERIFY(!window.isSignedIn());
         QVERIFY(!window.bag().isOpen());
         QVERIFY(m_dialogs.shown().isEmpty());
+    }
+
+    // Start-up errors end the run with the error shown; none leads to the first-start setup (which
+    // would make a second, empty set of books).
+    void startUpErrorsEndTheRun_data()
+    {
+        QTest::addColumn<QByteArray>("settingsText"); // empty: the named file does not exist
+        QTest::addColumn<QString>("said");
+        QTest::newRow("named settings file missing") << QByteArray() << "bulunamadı";
+        QTest::newRow("settings file malformed") << QByteArray("[DataBase]\nDriver=SQLITE\nSirketDB sirketambar\n") << "satır 3";
+    }
+    void startUpErrorsEndTheRun()
+    {
+        QFETCH(QByteArray, settingsText);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("stokdepo.Ini"));
+        if (!settingsText.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(settingsText);
+        }
+        AppPaths::setExplicitSettingsFile(path);
+        const auto restore = qScopeGuard([] { AppPaths::setExplicitSettingsFile(QString()); });
+        Tanaform window;
+        QList<int> exits;
+        window.setQuitHandler([&](int code) { exits << code; });
+        bool setupShown = false;
+        QTimer watch; // ends a first-start setup, should one wrongly open, so the test cannot hang
+        watch.setInterval(20);
+        connect(&watch, &QTimer::timeout, [&] {
+            if (auto *setup = qobject_cast<TFIlkKurulum *>(QApplication::activeModalWidget())) {
+                setupShown = true;
+                setup->reject();
+            }
+        });
+        watch.start();
+        window.show();
+        QTRY_COMPARE(exits, QList<int>{1});
+        QVERIFY(!setupShown);
+        const QStringList errors = m_dialogs.texts(QStringLiteral("error"));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(said), qPrintable(errors.first()));
+        QFile file(path);
+        QCOMPARE(file.exists(), !settingsText.isEmpty());
+        if (file.open(QIODevice::ReadOnly))
+            QCOMPARE(file.readAll(), settingsText); // never rewritten
     }
 
     // No company list yet: the setup makes it, with the institution and its administrator, and
