@@ -322,6 +322,34 @@ private Q_SLOTS:
         QCOMPARE(list.scalar(QStringLiteral("SELECT COUNT(*) FROM sirketler")).toInt(), 0);
     }
 
+    // A database that is there but not in the list is someone's: never taken over, never removed.
+    void unregisteredDatabaseIsLeftAlone()
+    {
+        TestServer server;
+        const QString ini = initialisedList(server);
+        const QString dbName = server.uniqueName(QStringLiteral("baskasi"));
+        createEmptyDatabase(server.settings(), dbName);
+        {
+            Connection other(QStringLiteral("diger"));
+            other.arm();
+            other.open(server.settings(), dbName);
+            other.exec(QStringLiteral("CREATE TABLE NOTLAR (METIN VARCHAR(20))"));
+            other.exec(QStringLiteral("INSERT INTO NOTLAR (METIN) VALUES ('kalmalı')"));
+        }
+        const Outcome o = admin(ini, {QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("--name"), QStringLiteral("Kurum"),
+                                      QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--db"), dbName});
+        QCOMPARE(o.exitCode, 1);
+        QVERIFY2(o.err.contains(QStringLiteral("zaten var")), qPrintable(o.err));
+        Connection other(QStringLiteral("diger"));
+        other.arm();
+        other.open(server.settings(), dbName);
+        QCOMPARE(other.scalar(QStringLiteral("SELECT METIN FROM NOTLAR")).toString(), QStringLiteral("kalmalı"));
+        Connection list(QStringLiteral("qsirket"));
+        list.arm();
+        openCompanyList(list, server.settings());
+        QCOMPARE(list.scalar(QStringLiteral("SELECT COUNT(*) FROM sirketler")).toInt(), 0);
+    }
+
     void commandsWithoutACompanyListSayWhatToDo()
     {
         TestServer server;
