@@ -336,7 +336,8 @@ QString usage()
         "        Bir raporu basar: fiş raporları (STOKGIRISFIS, STOKCIKISFIS, ISTEKFIS) --fisno ile verilen fişi,\n"
         "        listeler (STOKLISTE, SATICILISTE) bütün satırları. Tasarım verilmezse sıradaki ilk etkin tasarım.\n"
         "\n"
-        "Ayar dosyası verilmezse programın kendi ayar dosyası (stokdepo.Ini) kullanılır.\n");
+        "Ayar dosyası verilmezse programın kendi ayar dosyası (stokdepo.Ini) kullanılır; --settings ile verilen\n"
+        "dosya yoksa hata verilir.\n");
 }
 
 } // namespace stokdepo::admin

@@ -117,6 +117,9 @@ private Q_SLOTS:
         QTest::newRow("new section after the others")
             << QByteArray("[Genel]\nX=1")
             << QByteArray("[Genel]\nX=1\n\n[DataBase]\nSirketDB=sirketambar\n");
+        QTest::newRow("comment after a section name")
+            << QByteArray("[DataBase] ; veritabanı\n")
+            << QByteArray("[DataBase] ; veritabanı\nSirketDB=sirketambar\n");
         QTest::newRow("byte order mark kept")
             << QByteArray("\xEF\xBB\xBF[DataBase]\n")
             << QByteArray("\xEF\xBB\xBF[DataBase]\nSirketDB=sirketambar\n");
@@ -142,6 +145,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("line");
         QTest::newRow("line without =") << QByteArray("[DataBase]\nServer=s\nPassword gizli\n") << 3;
         QTest::newRow("unclosed section") << QByteArray("; ayar\n[DataBase\nServer=s\n") << 2;
+        QTest::newRow("text after a section") << QByteArray("[Genel]\nX=1\n[DataBase] fazla\n") << 3;
         QTest::newRow("empty key") << QByteArray("[DataBase]\n\n\n=deger\n") << 4;
         QTest::newRow("key before any section") << QByteArray("Server=s\n[DataBase]\n") << 1;
         QTest::newRow("not UTF-8") << QByteArray("[DataBase]\nServer=s\nPassword=\xFE\xFF\n") << 3;

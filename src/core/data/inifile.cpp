@@ -61,9 +61,13 @@ IniDocument IniDocument::parse(const QByteArray &input, const QString &fileName)
         if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#'))) {
             line.kind = Line::Kind::Other;
         } else if (trimmed.startsWith(QLatin1Char('['))) {
-            if (!trimmed.endsWith(QLatin1Char(']')) || trimmed.size() < 3)
+            // "[Name]", optionally followed by a comment
+            const int close = trimmed.indexOf(QLatin1Char(']'));
+            const QString rest = close < 0 ? QString() : trimmed.mid(close + 1).trimmed();
+            const QString name = close < 0 ? QString() : trimmed.mid(1, close - 1).trimmed();
+            if (name.isEmpty() || !(rest.isEmpty() || rest.startsWith(QLatin1Char(';')) || rest.startsWith(QLatin1Char('#'))))
                 throw IniSyntaxError(lineError(fileName, number, QStringLiteral("bölüm adı \"[Ad]\" biçiminde olmalı.")), number);
-            section = trimmed.mid(1, trimmed.size() - 2).trimmed();
+            section = name;
             inSection = true;
             line.kind = Line::Kind::Section;
             line.section = section;

@@ -39,9 +39,11 @@ QString SettingsFile::ReadSetting(const QString &section, const QString &key, co
         throw std::runtime_error(QStringLiteral("Ayar dosyası bulunamadı: %1").arg(m_path).toStdString());
 
     IniDocument ini = IniDocument::load(m_path);
-    const QString value = ini.value(group, name).value_or(QString());
-    if (!value.isEmpty())
-        return value;
+    const std::optional<QString> stored = ini.value(group, name);
+    if (stored && !stored->isEmpty())
+        return *stored;
+    if (stored && defaultValue.isEmpty())
+        return defaultValue; // the key waits, empty, to be filled in: nothing to write
 
     if (info.exists() && isReadOnly(info))
         return defaultValue; // the administrator's read-only file: used as it is
