@@ -176,9 +176,15 @@ void IniDocument::save(const QString &path) const
         throw failed(QStringLiteral("klasör oluşturulamadı"));
     // QTemporaryFile makes the file readable and writable by its owner only.
     QTemporaryFile temporary(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    if (!temporary.open())
-        throw failed(temporary.errorString());
     const QByteArray bytes = toBytes();
+    if (!temporary.open()) {
+        // A writable file in a folder that is not (a shared program folder): written in place.
+        QFile file(path);
+        if (!info.exists() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
+            || !file.flush())
+            throw failed(temporary.errorString());
+        return;
+    }
     if (temporary.write(bytes) != bytes.size() || !temporary.flush() || ::fsync(temporary.handle()) != 0)
         throw failed(temporary.errorString());
     temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -39,7 +39,8 @@ public:
     // read, IniSyntaxError when it cannot be parsed.
     static IniDocument load(const QString &path);
     // Writes the document to `path` through a temporary file in the same folder that replaces the
-    // old one in a single rename, readable and writable by its owner only. Throws std::runtime_error.
+    // old one in a single rename, readable and writable by its owner only. An existing, writable file
+    // in a folder that cannot take the temporary file is written in place. Throws std::runtime_error.
     void save(const QString &path) const;
 
 private:
