@@ -391,9 +391,17 @@ int voucherAdd(const Invocation &invocation, QTextStream &out)
     const QString toDepot = invocation.option(QStringLiteral("--to-depot")).trimmed();
     if (!toDepot.isEmpty() && kind != VoucherKind::Exit)
         throw std::invalid_argument("--to-depot yalnızca çıkış fişinde (nakil) verilir.");
+    // Date and depots have options of their own, which the lines' prices and checks follow.
+    const QMap<QString, QString> ownOption{{QStringLiteral("TARIH"), QStringLiteral("--date")},
+                                           {depotColumnOf(kind), QStringLiteral("--depot")},
+                                           {kind == VoucherKind::Exit ? QStringLiteral("GDEPO") : QString(), QStringLiteral("--to-depot")}};
     std::vector<std::pair<QString, QVariant>> fields;
-    for (const QString &assignment : invocation.values(QStringLiteral("--field")))
+    for (const QString &assignment : invocation.values(QStringLiteral("--field"))) {
         fields.push_back(headerField(info, assignment));
+        if (ownOption.contains(fields.back().first))
+            throw std::invalid_argument(QStringLiteral("%1 --field ile değil, %2 ile verilir.")
+                                            .arg(fields.back().first, ownOption.value(fields.back().first)).toStdString());
+    }
     const QString dateText = invocation.option(QStringLiteral("--date"));
     const QDate date = dateText.isEmpty() ? QDate() : parseDate(dateText, QStringLiteral("--date"));
 

@@ -342,6 +342,8 @@ private Q_SLOTS:
                                                   << QByteArray("150.01;1\n") << 2 << QStringLiteral("CARIKODU");
         QTest::newRow("SQL in a column name") << (exitWithPerson + QStringList{QStringLiteral("--field"), QStringLiteral("TARIH=1;DROP TABLE STOK--=x")})
                                               << QByteArray("150.01;1\n") << 2 << QStringLiteral("tarih");
+        QTest::newRow("a depot through --field") << (exitWithPerson + QStringList{QStringLiteral("--field"), QStringLiteral("CDEPO=02")})
+                                                 << QByteArray("150.01;1\n") << 2 << QStringLiteral("--depot");
         QTest::newRow("a person code that is no number") << (exit + QStringList{QStringLiteral("--field"), QStringLiteral("TESLIMEDEN=Ali")})
                                                          << QByteArray("150.01;1\n") << 2 << QStringLiteral("TESLIMEDEN");
         QTest::newRow("an unknown stock card") << exitWithPerson << QByteArray("150.01;1\n999;2\n") << 1 << QStringLiteral("satır 2");
