@@ -182,12 +182,12 @@ SaveOutcome VoucherStore::save(Voucher &voucher) const
         for (const VoucherLine &line : working.lines)
             if (line.isSaved())
                 codes << line.stockCode.trimmed();
-        if (!working.isNew())
-            codes << lockedStockCodesOf(working.originalNumber, codes); // a code left out of the correction is re-costed too
-        else
+        if (working.isNew()) {
             lockStockCodes(codes);
-        if (!working.isNew())
+        } else {
+            codes << lockedStockCodesOf(working.originalNumber, codes); // a code left out of the correction is re-costed too
             deleteLines(working.originalNumber, true);
+        }
         writeHeader(working);
         insertLines(working);
         if (m_kind == VoucherKind::Exit)
