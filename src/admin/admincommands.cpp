@@ -9,8 +9,12 @@
 #include "data/databases.h"
 #include "data/dberror.h"
 #include "data/migrations.h"
+#include "data/schema.h"
 #include "data/settings.h"
 #include "documents/costing.h"
+#include "documents/lotcost.h"
+#include "documents/voucherkind.h"
+#include "documents/voucherstore.h"
 #include "reportprinter.h"
 #include "reports/defaultlayouts.h"
 #include "reports/reportdata.h"
@@ -18,7 +22,9 @@
 #include "reports/templaterenderer.h"
 
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 #include <QSqlQuery>
 
@@ -261,6 +267,189 @@ int report(const Invocation &invocation, QTextStream &out)
     return 0;
 }
 
+// --- voucher add: one voucher saved through VoucherStore, as the voucher forms save it ---
+
+VoucherKind voucherKindOption(const Invocation &invocation)
+{
+    const QString kind = required(invocation, QStringLiteral("--kind")).trimmed().toLower();
+    if (kind == QLatin1String("giris"))
+        return VoucherKind::Entry;
+    if (kind == QLatin1String("cikis"))
+        return VoucherKind::Exit;
+    if (kind == QLatin1String("istek"))
+        return VoucherKind::Request;
+    throw std::invalid_argument("--kind giris, cikis ya da istek olmalı.");
+}
+
+// The header column the form's depot field fills: receiving depot, issuing depot, requesting unit.
+QString depotColumnOf(VoucherKind kind)
+{
+    switch (kind) {
+    case VoucherKind::Entry: return QStringLiteral("GDEPO");
+    case VoucherKind::Exit: return QStringLiteral("CDEPO");
+    case VoucherKind::Request: break;
+    }
+    return QStringLiteral("IDEPO");
+}
+
+// A number as a clerk types it ("1.234,5") or as a program writes it ("1234.5").
+bool parseNumber(const QString &text, double *value)
+{
+    bool ok = false;
+    const QString trimmed = text.trimmed();
+    *value = trimmed.toDouble(&ok);
+    if (!ok)
+        *value = QLocale(QLocale::Turkish, QLocale::Turkey).toDouble(trimmed, &ok);
+    return ok;
+}
+
+QDate parseDate(const QString &text, const QString &what)
+{
+    const QDate date = QDate::fromString(text.trimmed(), QStringLiteral("d.M.yyyy"));
+    if (!date.isValid())
+        throw std::invalid_argument(QStringLiteral("%1 GG.AA.YYYY biçiminde bir tarih olmalı: \"%2\".").arg(what, text).toStdString());
+    return date;
+}
+
+// "--field COLUMN=VALUE": only a header column the kind's form edits, its value typed by the schema.
+// The column name is looked up, never put into SQL as typed.
+std::pair<QString, QVariant> headerField(const VoucherKindInfo &info, const QString &assignment)
+{
+    const int equals = assignment.indexOf(QLatin1Char('='));
+    const QString typed = assignment.left(equals).trimmed();
+    const QString text = assignment.mid(equals + 1);
+    QString column;
+    for (const QString &edited : info.editedColumns)
+        if (equals > 0 && edited.compare(typed, Qt::CaseInsensitive) == 0)
+            column = edited;
+    if (column.isEmpty())
+        throw std::invalid_argument(QStringLiteral("--field SÜTUN=DEĞER bekleniyordu; \"%1\" %2 fişinin başlık sütunlarından biri değil (%3).")
+                                        .arg(typed, info.headerTable, info.editedColumns.join(QStringLiteral(", ")))
+                                        .toStdString());
+    const Column *description = companySchema().table(info.headerTable)->column(column);
+    if (text.trimmed().isEmpty() || !description)
+        return {column, QVariant()};
+    switch (description->type) {
+    case ColumnType::Date:
+        return {column, parseDate(text, column)};
+    case ColumnType::Integer:
+    case ColumnType::SmallInt:
+    case ColumnType::Bit: {
+        bool ok = false;
+        const int value = text.trimmed().toInt(&ok);
+        if (!ok)
+            throw std::invalid_argument(QStringLiteral("%1 bir tam sayı olmalı: \"%2\".").arg(column, text).toStdString());
+        return {column, value};
+    }
+    case ColumnType::Float: {
+        double value = 0;
+        if (!parseNumber(text, &value))
+            throw std::invalid_argument(QStringLiteral("%1 bir sayı olmalı: \"%2\".").arg(column, text).toStdString());
+        return {column, value};
+    }
+    default:
+        return {column, text};
+    }
+}
+
+// The lines file: "stock code;quantity;price" per line; the price may be left out where the kind
+// does not take it from the file (exits are priced by the costing, requests have none). Each code
+// must have a stock card, whose name, unit and VAT rate the line takes, as the stock picker gives them.
+std::vector<VoucherLine> readVoucherLines(const Connection &books, VoucherKind kind, const QString &depot, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw std::runtime_error(QStringLiteral("%1 okunamadı: %2").arg(path, file.errorString()).toStdString());
+    const QStringList rows = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    std::vector<VoucherLine> lines;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString row = rows.at(i).trimmed();
+        if (row.isEmpty())
+            continue;
+        const auto fail = [&](const QString &why) {
+            return std::runtime_error(QStringLiteral("%1, satır %2: %3").arg(path).arg(i + 1).arg(why).toStdString());
+        };
+        const QStringList cells = row.split(QLatin1Char(';'));
+        const bool needsPrice = kind == VoucherKind::Entry;
+        if (cells.size() > 3 || cells.size() < (needsPrice ? 3 : 2))
+            throw fail(needsPrice ? QStringLiteral("\"stok kodu;miktar;fiyat\" bekleniyordu.") : QStringLiteral("\"stok kodu;miktar[;fiyat]\" bekleniyordu."));
+        VoucherLine line;
+        line.stockCode = cells.at(0).trimmed();
+        if (!parseNumber(cells.at(1), &line.quantity) || !(line.quantity > 0))
+            throw fail(QStringLiteral("miktar sıfırdan büyük bir sayı olmalı: \"%1\".").arg(cells.at(1)));
+        if (needsPrice && (!parseNumber(cells.at(2), &line.price) || line.price < 0))
+            throw fail(QStringLiteral("fiyat bir sayı olmalı: \"%1\".").arg(cells.at(2)));
+        QSqlQuery card = books.exec(QStringLiteral("SELECT STOKADI, BIRIM, KDVORAN FROM STOK WHERE STOKKODU = ?"), {line.stockCode});
+        if (!card.next())
+            throw fail(QStringLiteral("\"%1\" stok kartı yok.").arg(line.stockCode));
+        line.stockName = card.value(0).toString();
+        line.unit = card.value(1).toString();
+        if (kind != VoucherKind::Request) {
+            line.vatRate = card.value(2).toDouble();
+            if (kind == VoucherKind::Exit) // the picker's proposal; the costing of the save sets the price
+                line.price = LotCost(books, QStringLiteral("GIRIS"), line.stockCode, false, depot, line.quantity);
+            hesapla(line);
+        }
+        lines.push_back(line);
+    }
+    if (lines.empty())
+        throw std::runtime_error(QStringLiteral("%1 içinde fiş satırı yok.").arg(path).toStdString());
+    return lines;
+}
+
+int voucherAdd(const Invocation &invocation, QTextStream &out)
+{
+    const VoucherKind kind = voucherKindOption(invocation);
+    const VoucherKindInfo &info = VoucherKindInfo::of(kind);
+    const QString depot = required(invocation, QStringLiteral("--depot")).trimmed();
+    const QString linesFile = required(invocation, QStringLiteral("--lines"));
+    const QString toDepot = invocation.option(QStringLiteral("--to-depot")).trimmed();
+    if (!toDepot.isEmpty() && kind != VoucherKind::Exit)
+        throw std::invalid_argument("--to-depot yalnızca çıkış fişinde (nakil) verilir.");
+    // Date and depots have options of their own, which the lines' prices and checks follow.
+    const QMap<QString, QString> ownOption{{QStringLiteral("TARIH"), QStringLiteral("--date")},
+                                           {depotColumnOf(kind), QStringLiteral("--depot")},
+                                           {kind == VoucherKind::Exit ? QStringLiteral("GDEPO") : QString(), QStringLiteral("--to-depot")}};
+    std::vector<std::pair<QString, QVariant>> fields;
+    for (const QString &assignment : invocation.values(QStringLiteral("--field"))) {
+        fields.push_back(headerField(info, assignment));
+        if (ownOption.contains(fields.back().first))
+            throw std::invalid_argument(QStringLiteral("%1 --field ile değil, %2 ile verilir.")
+                                            .arg(fields.back().first, ownOption.value(fields.back().first)).toStdString());
+    }
+    const QString dateText = invocation.option(QStringLiteral("--date"));
+    const QDate date = dateText.isEmpty() ? QDate() : parseDate(dateText, QStringLiteral("--date"));
+
+    const ConnectionSettings settings = settingsOf(invocation);
+    Connection books(QStringLiteral("bag"));
+    QString companyName;
+    openBooks(books, invocation, settings, &companyName);
+    for (const QString &code : QStringList{depot, toDepot})
+        if (!code.isEmpty() && books.scalar(QStringLiteral("SELECT COUNT(*) FROM DEPO WHERE KODU = ?"), {code}).toInt() == 0)
+            throw std::runtime_error(QStringLiteral("\"%1\" kodlu depo yok.").arg(code).toStdString());
+
+    // Whoever runs this tool on the books is their administrator: every right.
+    const VoucherStore store(books, kind, Rights::all());
+    Voucher voucher = store.startNew(); // the proposed number and the defaults of the last voucher
+    if (!invocation.option(QStringLiteral("--number")).trimmed().isEmpty())
+        voucher.number = invocation.option(QStringLiteral("--number")).trimmed();
+    if (date.isValid())
+        voucher.setField(QStringLiteral("TARIH"), date);
+    voucher.setField(depotColumnOf(kind), depot);
+    if (kind == VoucherKind::Exit)
+        voucher.setField(QStringLiteral("GDEPO"), toDepot.isEmpty() ? QVariant() : QVariant(toDepot));
+    for (const auto &[column, value] : fields)
+        voucher.setField(column, value);
+    voucher.lines = readVoucherLines(books, kind, depot, linesFile);
+    try {
+        store.save(voucher);
+    } catch (const VoucherRefused &refused) {
+        throw std::runtime_error(refused.message().toStdString()); // the form's own texts
+    }
+    out << voucher.number << '\n';
+    return 0;
+}
+
 } // namespace
 
 Invocation parse(const QStringList &arguments)
@@ -274,6 +463,7 @@ Invocation parse(const QStringList &arguments)
             invocation.flags << argument;
         } else if (i + 1 < arguments.size()) {
             invocation.options.insert(argument, arguments.at(++i));
+            invocation.given.append({argument, arguments.at(i)});
         } else {
             throw std::invalid_argument(QStringLiteral("%1 için bir değer bekleniyordu.").arg(argument).toStdString());
         }
@@ -304,6 +494,8 @@ int run(const Invocation &invocation, QTextStream &in, QTextStream &out, QTextSt
             return recost(invocation, out);
         if (command == QLatin1String("report"))
             return report(invocation, out);
+        if (command == QLatin1String("voucher add"))
+            return voucherAdd(invocation, out);
     } catch (const std::invalid_argument &) {
         throw;
     } catch (const std::exception &error) {
@@ -330,6 +522,10 @@ QString usage()
         "        asla. --first-use ile yalnızca hiç şirket listesi yokken.\n"
         "  recost [--stock STOKKODU] [--db VERITABANI]\n"
         "        Çıkışları ilk giren ilk çıkar kuralıyla yeniden maliyetlendirir (verilmezse en yeni yılın şirketi).\n"
+        "  voucher add --kind giris|cikis|istek --depot DEPO [--to-depot DEPO] [--date GG.AA.YYYY] [--number FISNO]\n"
+        "              [--field SÜTUN=DEĞER]... --lines SATIRLAR.csv [--db VERITABANI]\n"
+        "        Bir fişi formun kaydettiği gibi kaydeder ve numarasını yazar. Satırlar: stok kodu;miktar;fiyat\n"
+        "        (çıkışta fiyatı maliyetlendirme bulur). --field başlığın diğer alanları (ör. TESLIMEDEN=5).\n"
         "  migrate\n"
         "        Şirket listesini ve kayıtlı bütün şirket veritabanlarını güncel şemaya getirir.\n"
         "  report --key RAPORADI [--layout ID] [--fisno FISNO] [--db VERITABANI] --out DOSYA.pdf|DOSYA.html\n"

@@ -12,8 +12,18 @@ struct Invocation {
     QStringList words;
     QMap<QString, QString> options;
     QStringList flags;
+    QList<QPair<QString, QString>> given; // every option in the order given, repeated ones included
 
     QString option(const QString &name) const { return options.value(name); }
+    // Every value of an option that may be given more than once ("--field A=1 --field B=2").
+    QStringList values(const QString &name) const
+    {
+        QStringList all;
+        for (const auto &[option, value] : given)
+            if (option == name)
+                all << value;
+        return all;
+    }
     bool has(const QString &flag) const { return flags.contains(flag); }
 };
 

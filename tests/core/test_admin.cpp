@@ -1,5 +1,5 @@
 // stokdepo-admin, run as a real process against real databases: init, company add, user add,
-// migrate, and the demo company twice in a row.
+// migrate, the demo company twice in a row, and vouchers saved headless.
 
 #include "app/passwords.h"
 #include "data/connection.h"
@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QSqlQuery>
@@ -40,6 +41,49 @@ Outcome admin(const QString &settingsFile, QStringList arguments, const QString 
         qFatal("stokdepo-admin did not finish");
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
 }
+
+// A company with two depots and a stock card, ready for vouchers from the command line.
+struct VoucherBooks {
+    TestServer server;
+    QString ini;
+    QString dbName;
+
+    VoucherBooks()
+    {
+        ini = server.writeSettingsFile();
+        dbName = server.uniqueName(QStringLiteral("fis"));
+        Outcome o = admin(ini, {QStringLiteral("init"), QStringLiteral("--admin"), QStringLiteral("yonetici"), QStringLiteral("--name"),
+                                QStringLiteral("Yönetici"), QStringLiteral("--password-stdin")},
+                          QStringLiteral("x\n"));
+        if (o.exitCode == 0)
+            o = admin(ini, {QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("--name"), QStringLiteral("Kurum"),
+                            QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--db"), dbName});
+        if (o.exitCode != 0)
+            qFatal("%s", qPrintable(o.err));
+        Connection books(QStringLiteral("bag"));
+        books.arm();
+        openCompany(books, server.settings(), dbName);
+        books.exec(QStringLiteral("INSERT INTO DEPO (KODU, ADI) VALUES ('01', 'Ana Depo'), ('02', 'Mutfak')"));
+        books.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI, BIRIM, KDVORAN) VALUES ('150.01', 'Kağıt', 'PAKET', 20)"));
+    }
+
+    QString linesFile(const QString &name, const QByteArray &text) const
+    {
+        const QString path = server.folder() + QLatin1Char('/') + name;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+    Outcome voucher(QStringList arguments) const
+    {
+        arguments.prepend(QStringLiteral("add"));
+        arguments.prepend(QStringLiteral("voucher"));
+        arguments << QStringLiteral("--db") << dbName;
+        return admin(ini, arguments);
+    }
+};
 
 } // namespace
 
@@ -410,6 +454,115 @@ private Q_SLOTS:
         QCOMPARE(list.scalar(QStringLiteral("SELECT SirketAdi FROM sirketler")).toString(), QStringLiteral("Demo Kurum"));
         QVERIFY(Passwords::verify(QStringLiteral("demo"),
                                   list.scalar(QStringLiteral("SELECT Sifre FROM kullanicilar WHERE KAdi = ?"), {QStringLiteral("demo")}).toString()));
+    }
+
+    void voucherAddSavesAsTheFormDoes()
+    {
+        VoucherBooks b;
+        const QString entryLines = b.linesFile(QStringLiteral("giris.csv"), "150.01;10;2,50\r\n150.01;1000;3\n\n");
+        Outcome o = b.voucher({QStringLiteral("--kind"), QStringLiteral("giris"), QStringLiteral("--depot"), QStringLiteral("01"),
+                               QStringLiteral("--date"), QStringLiteral("02.01.2026"), QStringLiteral("--field"), QStringLiteral("ISLEMTIPI=SATIN ALMA"),
+                               QStringLiteral("--field"), QStringLiteral("CARIKODU=S1"), QStringLiteral("--field"), QStringLiteral("kayityet=1"),
+                               QStringLiteral("--field"), QStringLiteral("KOMBASKAN=2"), QStringLiteral("--lines"), entryLines});
+        QVERIFY2(o.exitCode == 0, qPrintable(o.err));
+        QCOMPARE(o.out.trimmed(), QStringLiteral("0000001"));
+
+        // The exit takes the defaults of the last exit (none yet), its price from the lots.
+        const QString exitLines = b.linesFile(QStringLiteral("cikis.csv"), "150.01;12;999\n");
+        o = b.voucher({QStringLiteral("--kind"), QStringLiteral("cikis"), QStringLiteral("--depot"), QStringLiteral("01"),
+                       QStringLiteral("--to-depot"), QStringLiteral("02"), QStringLiteral("--date"), QStringLiteral("03.01.2026"),
+                       QStringLiteral("--field"), QStringLiteral("ISLEMTIPI=NAKIL"), QStringLiteral("--field"), QStringLiteral("TESLIMEDEN=5"),
+                       QStringLiteral("--lines"), exitLines});
+        QVERIFY2(o.exitCode == 0, qPrintable(o.err));
+        QCOMPARE(o.out.trimmed(), QStringLiteral("0000001"));
+        // The next exit proposes the next number and keeps the last one's person and operation.
+        o = b.voucher({QStringLiteral("--kind"), QStringLiteral("cikis"), QStringLiteral("--depot"), QStringLiteral("01"),
+                       QStringLiteral("--lines"), b.linesFile(QStringLiteral("c2.csv"), "150.01;2\n")});
+        QVERIFY2(o.exitCode == 0, qPrintable(o.err));
+        QCOMPARE(o.out.trimmed(), QStringLiteral("0000002"));
+        o = b.voucher({QStringLiteral("--kind"), QStringLiteral("istek"), QStringLiteral("--depot"), QStringLiteral("02"),
+                       QStringLiteral("--number"), QStringLiteral("IST-7"), QStringLiteral("--field"), QStringLiteral("KAYITYET=1"),
+                       QStringLiteral("--field"), QStringLiteral("BIRIMYON=3"), QStringLiteral("--lines"), b.linesFile(QStringLiteral("i.csv"), "150.01;4,5\n")});
+        QVERIFY2(o.exitCode == 0, qPrintable(o.err));
+        QCOMPARE(o.out.trimmed(), QStringLiteral("IST-7"));
+
+        Connection books(QStringLiteral("bag"));
+        books.arm();
+        openCompany(books, b.server.settings(), b.dbName);
+        QSqlQuery entry = books.exec(QStringLiteral("SELECT TARIH, GDEPO, KAYITYET, TUTAR, KALEM FROM STOKFIS"));
+        QVERIFY(entry.next());
+        QCOMPARE(entry.value(0).toDate(), QDate(2026, 1, 2));
+        QCOMPARE(entry.value(1).toString(), QStringLiteral("01"));
+        QCOMPARE(entry.value(2).toInt(), 1);
+        QCOMPARE(entry.value(3).toDouble(), 10 * 2.5 + 1000 * 3.0);
+        QCOMPARE(entry.value(4).toString(), QStringLiteral("2( iki ) Kalem"));
+        QSqlQuery exit = books.exec(QStringLiteral("SELECT H.FIYAT, H.GDEPO, H.TEDEN, H.BIRIM, H.KDVORAN, F.ISLEMTIPI FROM STOKHAREKET H "
+                                                   "JOIN CSTOKFIS F ON F.FISNO = H.FISNO WHERE H.DURUM = 'CIKIS' ORDER BY H.ID"));
+        QVERIFY(exit.next());
+        QCOMPARE(exit.value(0).toDouble(), (10 * 2.5 + 2 * 3.0) / 12); // first in, first out, not the 999 of the file
+        QCOMPARE(exit.value(1).toString(), QStringLiteral("02"));
+        QCOMPARE(exit.value(2).toInt(), 5);
+        QCOMPARE(exit.value(3).toString(), QStringLiteral("PAKET"));
+        QCOMPARE(exit.value(4).toDouble(), 20.0);
+        QVERIFY(exit.next());
+        QCOMPARE(exit.value(0).toDouble(), 3.0);
+        QCOMPARE(exit.value(2).toInt(), 5);
+        QCOMPARE(exit.value(5).toString(), QStringLiteral("NAKIL"));
+        QCOMPARE(books.scalar(QStringLiteral("SELECT SUM(ADET) FROM CIKISLOT")).toDouble(), 14.0);
+        QCOMPARE(books.scalar(QStringLiteral("SELECT ISTENENADET FROM ISTEKHAREKET WHERE FISNO = 'IST-7'")).toDouble(), 4.5);
+    }
+
+    void voucherAddRefuses_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        const QStringList exit{QStringLiteral("--kind"), QStringLiteral("cikis"), QStringLiteral("--depot"), QStringLiteral("01")};
+        const QStringList exitWithPerson = exit + QStringList{QStringLiteral("--field"), QStringLiteral("ISLEMTIPI=CIKIS"),
+                                                              QStringLiteral("--field"), QStringLiteral("TESLIMEDEN=5")};
+        QTest::newRow("required fields, in the form's words") << exit << QByteArray("150.01;1\n") << 1
+                                                              << QStringLiteral("-İşlem Tipi Seçin-Teslim Eden Seçin");
+        QTest::newRow("a column of another kind") << (exitWithPerson + QStringList{QStringLiteral("--field"), QStringLiteral("CARIKODU=S1")})
+                                                  << QByteArray("150.01;1\n") << 2 << QStringLiteral("CARIKODU");
+        QTest::newRow("SQL in a column name") << (exitWithPerson + QStringList{QStringLiteral("--field"), QStringLiteral("TARIH=1;DROP TABLE STOK--=x")})
+                                              << QByteArray("150.01;1\n") << 2 << QStringLiteral("tarih");
+        QTest::newRow("a depot through --field") << (exitWithPerson + QStringList{QStringLiteral("--field"), QStringLiteral("CDEPO=02")})
+                                                 << QByteArray("150.01;1\n") << 2 << QStringLiteral("--depot");
+        QTest::newRow("a person code that is no number") << (exit + QStringList{QStringLiteral("--field"), QStringLiteral("TESLIMEDEN=Ali")})
+                                                         << QByteArray("150.01;1\n") << 2 << QStringLiteral("TESLIMEDEN");
+        QTest::newRow("an unknown stock card") << exitWithPerson << QByteArray("150.01;1\n999;2\n") << 1 << QStringLiteral("satır 2");
+        QTest::newRow("a quantity that is no number") << exitWithPerson << QByteArray("150.01;bir\n") << 1 << QStringLiteral("satır 1");
+        QTest::newRow("an entry line without its price")
+            << QStringList{QStringLiteral("--kind"), QStringLiteral("giris"), QStringLiteral("--depot"), QStringLiteral("01")}
+            << QByteArray("150.01;1\n") << 1 << QStringLiteral("fiyat");
+        QTest::newRow("an unknown depot") << QStringList{QStringLiteral("--kind"), QStringLiteral("cikis"), QStringLiteral("--depot"), QStringLiteral("09")}
+                                          << QByteArray("150.01;1\n") << 1 << QStringLiteral("09");
+        QTest::newRow("a transfer target on a request")
+            << QStringList{QStringLiteral("--kind"), QStringLiteral("istek"), QStringLiteral("--depot"), QStringLiteral("01"),
+                           QStringLiteral("--to-depot"), QStringLiteral("02")}
+            << QByteArray("150.01;1\n") << 2 << QStringLiteral("--to-depot");
+        QTest::newRow("an unknown kind") << QStringList{QStringLiteral("--kind"), QStringLiteral("iade"), QStringLiteral("--depot"), QStringLiteral("01")}
+                                         << QByteArray("150.01;1\n") << 2 << QStringLiteral("--kind");
+    }
+
+    void voucherAddRefuses()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, lines);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        VoucherBooks b;
+        const Outcome o = b.voucher(arguments + QStringList{QStringLiteral("--lines"), b.linesFile(QStringLiteral("satirlar.csv"), lines)});
+        QCOMPARE(o.exitCode, exitCode);
+        QVERIFY2(o.err.contains(message, Qt::CaseInsensitive), qPrintable(o.err));
+        QVERIFY(o.out.isEmpty());
+        Connection books(QStringLiteral("bag"));
+        books.arm();
+        openCompany(books, b.server.settings(), b.dbName);
+        for (const char *table : {"STOKFIS", "CSTOKFIS", "ISTEKFIS", "STOKHAREKET", "ISTEKHAREKET"})
+            QCOMPARE(books.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(), 0);
+        QCOMPARE(books.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK")).toInt(), 1);
     }
 };
 

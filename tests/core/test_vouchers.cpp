@@ -275,9 +275,12 @@ private Q_SLOTS:
         QCOMPARE(db.scalar(QStringLiteral("SELECT E_CIKAN FROM STOKHAREKET WHERE DURUM = 'GIRIS' AND STOKKODU = 'B'")).toDouble(), 0.0);
         QCOMPARE(db.scalar(QStringLiteral("SELECT TUTAR FROM CSTOKFIS WHERE ID = ?"), {out.id}).toDouble(), 10.0);
 
+        // Deleting the voucher gives its lots back and leaves no trace of its draws.
         exits.remove(corrected);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE DURUM = 'CIKIS'")), 0);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM CSTOKFIS")), 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT SUM(E_CIKAN) FROM STOKHAREKET WHERE DURUM = 'GIRIS'")).toDouble(), 0.0);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM CIKISLOT")), 0);
     }
 };
 

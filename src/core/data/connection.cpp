@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QSqlError>
 
+#include <algorithm>
+
 namespace stokdepo {
 
 namespace {
@@ -17,6 +19,12 @@ QString uniqueConnectionName(const QString &name)
 {
     static QAtomicInt counter;
     return QStringLiteral("stokdepo-%1-%2").arg(name).arg(counter.fetchAndAddRelaxed(1));
+}
+
+// SET takes no bound values; the setting is a number read as such.
+qint64 lockTimeoutMilliseconds(const ConnectionSettings &settings)
+{
+    return qint64(std::max(1, settings.lockTimeoutSeconds)) * 1000;
 }
 } // namespace
 
@@ -70,7 +78,8 @@ void Connection::open(const ConnectionSettings &settings, const QString &databas
             throw DbError(DbError::Kind::Connection, QStringLiteral("Veritabanı klasörü oluşturulamadı: %1").arg(settings.server));
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        // A writer waits this long for another connection's write lock, then fails as Locked.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(lockTimeoutMilliseconds(settings)));
     } else {
         db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
         db.setHostName(settings.server);
@@ -94,6 +103,8 @@ void Connection::open(const ConnectionSettings &settings, const QString &databas
     try {
         if (settings.engine == Engine::SQLite)
             configureSqlite();
+        else // a row or costing lock held elsewhere fails as Locked instead of waiting forever
+            exec(QStringLiteral("SET lock_timeout = %1").arg(lockTimeoutMilliseconds(settings)));
     } catch (...) {
         db = QSqlDatabase();
         close();

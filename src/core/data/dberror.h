@@ -11,11 +11,15 @@ namespace stokdepo {
 // follows it on a new line so that nothing the server said is lost.
 class DbError : public std::runtime_error {
 public:
-    enum class Kind { General, Connection, DuplicateKey, ValueTooLong, ReadOnly, SchemaTooNew };
+    enum class Kind { General, Connection, DuplicateKey, ValueTooLong, ReadOnly, SchemaTooNew, Locked };
+
+    // What a user reads when another workstation held the records past the lock timeout.
+    static QString lockedMessage();
 
     DbError(Kind kind, const QString &message);
 
-    // Classifies a driver error (duplicate key, overlong text, read-only database) and words it.
+    // Classifies a driver error (records locked by another connection, duplicate key, overlong text,
+    // read-only database) and words it. This is the one place that knows each engine's codes.
     static DbError fromSql(const QSqlError &error, const QString &context = QString());
 
     Kind kind() const { return m_kind; }

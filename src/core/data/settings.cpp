@@ -76,6 +76,10 @@ ConnectionSettings ConnectionSettings::read(const SettingsFile &file)
     const QString password = file.ReadSetting(section, QStringLiteral("Password"), kEmptyPassword);
     s.password = password == kEmptyPassword ? QString() : password;
     s.companyListDb = file.ReadSetting(section, QStringLiteral("SirketDB"), QStringLiteral("sirketambar"));
+    bool lockTimeoutOk = false;
+    const int lockTimeout = file.ReadSetting(section, QStringLiteral("KilitBekleme"), QString::number(kDefaultLockTimeoutSeconds))
+                                .trimmed().toInt(&lockTimeoutOk);
+    s.lockTimeoutSeconds = lockTimeoutOk && lockTimeout > 0 ? lockTimeout : kDefaultLockTimeoutSeconds;
     return s;
 }
 

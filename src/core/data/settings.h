@@ -43,6 +43,11 @@ struct ConnectionSettings {
     QString user;
     QString password;      // the stored value "YOK" stands for an empty password
     QString companyListDb; // SirketDB
+    // KilitBekleme: how long a statement waits for rows or costing locks another workstation holds
+    // before it gives up with DbError::Kind::Locked (SQLite: the busy timeout).
+    int lockTimeoutSeconds = kDefaultLockTimeoutSeconds;
+
+    static constexpr int kDefaultLockTimeoutSeconds = 15;
 
     static ConnectionSettings read(const SettingsFile &file);
     // A PostgreSQL server written as libpq writes one: "host=... port=... user=... password=...".

@@ -5,6 +5,7 @@
 #include "data/rowcursor.h"
 #include "data/schema.h"
 #include "data/transaction.h"
+#include "costinglocks.h"
 #include "lotcost.h"
 #include "numberwords.h"
 
@@ -154,6 +155,12 @@ public:
     CostingResult run(const CostingProgress &progress)
     {
         TransactionGuard transaction(m_books);
+        // Another workstation's costing of these codes (or a full run) finishes first; what is read
+        // below then includes what it wrote.
+        if (m_codes)
+            lockStockCodesForCosting(m_books, *m_codes);
+        else
+            lockAllForCosting(m_books);
         load();
         walkAll(progress);
         write();

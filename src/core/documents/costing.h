@@ -32,6 +32,8 @@ using CostingProgress = std::function<void(int done, int total)>;
 // - E_CIKAN of every lot becomes what was drawn from it; CIKISLOT records each draw;
 // - exit voucher headers whose lines changed get their totals and the total in words again.
 // Only rows whose values change are written, so a second run changes nothing.
+// The codes are locked against other workstations for the transaction (costinglocks.h), the full
+// run locks every code; a lock not granted in time throws DbError::Kind::Locked.
 CostingResult CikislariDuzenle(Connection &books, const QString &stockCode);
 CostingResult recostStockCodes(Connection &books, const QStringList &stockCodes);
 // The same for every stock code.

@@ -1,5 +1,6 @@
 #include "lotcost.h"
 
+#include "costinglocks.h"
 #include "data/connection.h"
 
 #include <QSqlQuery>
@@ -22,6 +23,9 @@ double LotCost(const Connection &books, const QString &direction, const QString 
 {
     if (!(quantity > 0))
         return 0.0;
+
+    if (record && books.inTransaction())
+        lockStockCodesForCosting(books, {stockCode}); // the draw is read and written under the code's lock
 
     const QString sortWord = order == LotOrder::OldestFirst ? QStringLiteral("ASC") : QStringLiteral("DESC");
     QString sql = QStringLiteral("SELECT ID, ADET, E_CIKAN, FIYAT FROM STOKHAREKET "

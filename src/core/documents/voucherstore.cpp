@@ -6,6 +6,7 @@
 #include "data/fieldnames.h"
 #include "data/schema.h"
 #include "data/transaction.h"
+#include "costinglocks.h"
 #include "numberwords.h"
 #include "voucherkind.h"
 
@@ -177,20 +178,20 @@ SaveOutcome VoucherStore::save(Voucher &voucher) const
     SaveOutcome outcome;
     try {
         TransactionGuard transaction(m_books);
-        QStringList codesToCost;
-        if (!working.isNew()) {
-            if (m_kind == VoucherKind::Exit)
-                codesToCost = stockCodesOf(working.originalNumber); // a code left out of the correction is re-costed too
+        QStringList codes;
+        for (const VoucherLine &line : working.lines)
+            if (line.isSaved())
+                codes << line.stockCode.trimmed();
+        if (working.isNew()) {
+            lockStockCodes(codes);
+        } else {
+            codes << lockedStockCodesOf(working.originalNumber, codes); // a code left out of the correction is re-costed too
             deleteLines(working.originalNumber, true);
         }
         writeHeader(working);
         insertLines(working);
-        if (m_kind == VoucherKind::Exit) {
-            for (const VoucherLine &line : working.lines)
-                if (line.isSaved())
-                    codesToCost << line.stockCode.trimmed();
-            outcome.costing = recostStockCodes(m_books, codesToCost);
-        }
+        if (m_kind == VoucherKind::Exit)
+            outcome.costing = recostStockCodes(m_books, codes);
         transaction.commit();
     } catch (const DbError &error) {
         if (error.kind() == DbError::Kind::DuplicateKey) // another workstation saved this number first
@@ -278,9 +279,39 @@ void VoucherStore::deleteLines(const QString &number, bool forCorrection) const
 QStringList VoucherStore::stockCodesOf(const QString &number) const
 {
     QStringList codes;
-    QSqlQuery rows = m_books.exec(QStringLiteral("SELECT DISTINCT STOKKODU FROM STOKHAREKET WHERE FISNO = ? AND DURUM = 'CIKIS'"), {number});
+    if (m_kind == VoucherKind::Request)
+        return codes;
+    // The lines a correction (or, for entries, a deletion) replaces; see deleteLines.
+    QSqlQuery rows = m_books.exec(m_kind == VoucherKind::Exit
+                                      ? QStringLiteral("SELECT DISTINCT STOKKODU FROM STOKHAREKET WHERE FISNO = ? AND DURUM = 'CIKIS'")
+                                      : QStringLiteral("SELECT DISTINCT STOKKODU FROM STOKHAREKET WHERE FISNO = ? AND DURUM = 'GIRIS' "
+                                                       "AND AYIR = 'GFISI'"),
+                                  {number});
     while (rows.next())
         codes << rows.value(0).toString();
+    return codes;
+}
+
+void VoucherStore::lockStockCodes(const QStringList &codes) const
+{
+    // Entry and exit lines are lots and draws of the costing: a save waits for a costing of the same
+    // codes on another workstation, and the other way round. Requests touch neither.
+    if (m_kind != VoucherKind::Request)
+        lockStockCodesForCosting(m_books, codes);
+}
+
+QStringList VoucherStore::lockedStockCodesOf(const QString &number, const QStringList &alsoLock) const
+{
+    // The saved lines are read again once their codes are locked: a workstation that was changing
+    // the voucher meanwhile may have brought codes of its own.
+    QStringList codes = stockCodesOf(number);
+    lockStockCodes(codes + alsoLock);
+    for (const QString &code : stockCodesOf(number)) {
+        if (!codes.contains(code)) {
+            lockStockCodes({code});
+            codes << code;
+        }
+    }
     return codes;
 }
 
@@ -337,9 +368,13 @@ void VoucherStore::remove(const Voucher &voucher) const
         requireRight(m_rights.sil);
     if (voucher.isNew())
         return;
+    const QString number = voucher.originalNumber.isEmpty() ? voucher.number : voucher.originalNumber;
     TransactionGuard transaction(m_books);
-    deleteLines(voucher.originalNumber.isEmpty() ? voucher.number : voucher.originalNumber, false);
+    const QStringList codes = lockedStockCodesOf(number, {});
+    deleteLines(number, false);
     m_books.exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(info.headerTable), {voucher.id});
+    if (m_kind == VoucherKind::Exit) // the lots the lines drew from open again, their trace goes
+        recostStockCodes(m_books, codes);
     transaction.commit();
 }
 

@@ -32,7 +32,9 @@ struct SaveOutcome {
 
 // New, load, save, correct and delete entry, exit and request vouchers. Each save and deletion is
 // one transaction: it commits whole or leaves the database as it was, and the caller keeps its
-// voucher to try again. The user's rights are checked here.
+// voucher to try again. The user's rights are checked here. Entry and exit saves and deletions
+// first lock their stock codes against costings on other workstations (costinglocks.h); when
+// another one holds them past the lock timeout the save fails with DbError::Kind::Locked.
 class VoucherStore {
 public:
     VoucherStore(Connection &books, VoucherKind kind, Rights rights);
@@ -53,7 +55,7 @@ public:
     // writing anything, or DbError after rolling back.
     SaveOutcome save(Voucher &voucher) const;
 
-    // Deletes a saved voucher: its lines, then its header.
+    // Deletes a saved voucher: its lines, then its header; an exit's stock codes are costed again.
     void remove(const Voucher &voucher) const;
 
     // "3( üç ) Kalem" and "12( oniki ) Adet": the entry voucher's line count and quantity in words.
@@ -66,6 +68,8 @@ private:
     void deleteLines(const QString &number, bool forCorrection) const;
     void insertLines(const Voucher &voucher) const;
     QStringList stockCodesOf(const QString &number) const;
+    void lockStockCodes(const QStringList &codes) const;
+    QStringList lockedStockCodesOf(const QString &number, const QStringList &alsoLock) const;
 
     Connection &m_books;
     VoucherKind m_kind;

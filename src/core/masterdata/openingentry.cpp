@@ -4,6 +4,7 @@
 #include "data/connection.h"
 #include "data/transaction.h"
 #include "documents/costing.h"
+#include "documents/costinglocks.h"
 #include "records.h"
 
 #include <QSqlQuery>
@@ -79,6 +80,7 @@ void OpeningEntries::save(OpeningEntry &entry)
     const QVariant date = entry.date.isValid() ? QVariant(entry.date) : QVariant(QMetaType::fromType<QDate>());
 
     TransactionGuard transaction(m_books);
+    lockStockCodesForCosting(m_books, {entry.stockCode}); // the entry is a lot: no costing of the card meanwhile
     if (entry.isNew()) {
         if (find(entry.stockCode))
             throw RecordRefused(QStringLiteral("Bu kartın devir girişi var."));
@@ -102,6 +104,7 @@ void OpeningEntries::remove(const QString &stockCode)
 {
     requireRight(m_user, Right::Sil);
     TransactionGuard transaction(m_books);
+    lockStockCodesForCosting(m_books, {stockCode});
     m_books.exec(QStringLiteral("DELETE FROM STOKHAREKET WHERE STOKKODU = ? AND FISNO = 'DEVIR' AND DURUM = 'GIRIS'"), {stockCode});
     recostStockCodes(m_books, {stockCode});
     transaction.commit();

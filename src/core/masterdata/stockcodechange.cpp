@@ -3,6 +3,7 @@
 #include "app/rights.h"
 #include "data/connection.h"
 #include "data/transaction.h"
+#include "documents/costinglocks.h"
 #include "records.h"
 
 #include <QSqlQuery>
@@ -21,12 +22,15 @@ int StockCodeChange::moveMovements(const QString &oldCode, const QString &newCod
     requireRight(m_user, Right::Duzelt);
     if (oldCode.isEmpty() || newCode.isEmpty())
         throw RecordRefused(bothCodesMessage());
+
+    TransactionGuard transaction(m_books);
+    // Both codes' lines and trace move: no costing of either may run meanwhile, and the checks
+    // below read what such a costing committed.
+    lockStockCodesForCosting(m_books, {oldCode, newCode});
     if (m_books.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK WHERE STOKKODU = ?"), {newCode}).toInt() == 0)
         throw RecordRefused(bothCodesMessage());
     if (m_books.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE STOKKODU = ?"), {newCode}).toInt() > 0)
         throw RecordRefused(targetHasMovementsMessage(newCode));
-
-    TransactionGuard transaction(m_books);
     QSqlQuery moved = m_books.exec(QStringLiteral("UPDATE STOKHAREKET SET STOKKODU = ? WHERE STOKKODU = ?"), {newCode, oldCode});
     const int lines = moved.numRowsAffected();
     m_books.exec(QStringLiteral("UPDATE CIKISLOT SET STOKKODU = ? WHERE STOKKODU = ?"), {newCode, oldCode});
