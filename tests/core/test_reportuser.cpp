@@ -202,6 +202,7 @@ private Q_SLOTS:
         QTest::newRow("CTE with a DELETE inside a query") << "WITH d AS (DELETE FROM STOK RETURNING *) SELECT COUNT(*) FROM d" << "hata";
         QTest::newRow("SELECT INTO") << "SELECT * INTO KOPYA FROM STOK" << "hata";
         QTest::newRow("terminate other sessions") << "SELECT pg_terminate_backend(pid) FROM pg_stat_activity" << "hata";
+        QTest::newRow("loading an extension") << "SELECT load_extension('libbaska')" << "hata";
         QTest::newRow("server setting") << "SELECT set_config('default_transaction_read_only', 'off', false)" << "";
         QTest::newRow("no time limit") << "SELECT set_config('statement_timeout', '0', false)" << "";
     }

@@ -66,12 +66,13 @@ QString noRowsMessage() { return QStringLiteral("Rapor satır döndürmedi: kull
 // Reads only: a query, the tables and columns it reads, functions and recursive queries.
 // Everything else (writes, ATTACH, PRAGMA, transactions, schema changes) is refused while the
 // statement is compiled.
-int authorizeReading(void *, int action, const char *, const char *, const char *, const char *)
+int authorizeReading(void *, int action, const char *, const char *function, const char *, const char *)
 {
     switch (action) {
+    case SQLITE_FUNCTION:
+        return function && qstricmp(function, "load_extension") == 0 ? SQLITE_DENY : SQLITE_OK;
     case SQLITE_SELECT:
     case SQLITE_READ:
-    case SQLITE_FUNCTION:
     case SQLITE_RECURSIVE:
         return SQLITE_OK;
     default:
@@ -344,12 +345,18 @@ UserReportResult UserReportRun::runPostgres(const QString &statement)
     if (m_cancelled)
         failStopped(false, false);
 
+    // A cancel that arrives while the transaction is being set up says so, not the server's words.
+    const auto fail = [&](const PGresult *result) {
+        if (m_cancelled)
+            failStopped(false, false);
+        failPg(result, connection);
+    };
     auto command = [&](const char *sql, const QByteArray &value = QByteArray()) {
         const char *parameter = value.constData();
         PgResult result(value.isNull() ? PQexec(connection, sql) : PQexecParams(connection, sql, 1, nullptr, &parameter, nullptr, nullptr, 0));
         const ExecStatusType status = PQresultStatus(result.get());
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-            failPg(result.get(), connection);
+            fail(result.get());
     };
     command("BEGIN READ ONLY");
     command("SELECT set_config('statement_timeout', $1, true)", QByteArray::number(qint64(m_settings.timeoutSeconds) * 1000));
@@ -359,11 +366,11 @@ UserReportResult UserReportRun::runPostgres(const QString &statement)
     {
         PgResult prepared(PQprepare(connection, "", sql.constData(), 0, nullptr));
         if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
-            failPg(prepared.get(), connection);
+            fail(prepared.get());
     }
     PgResult described(PQdescribePrepared(connection, ""));
     if (PQresultStatus(described.get()) != PGRES_COMMAND_OK)
-        failPg(described.get(), connection);
+        fail(described.get());
     const int columns = PQnfields(described.get());
     if (columns == 0)
         throw std::invalid_argument(noRowsMessage().toStdString());
