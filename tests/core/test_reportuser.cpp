@@ -345,13 +345,24 @@ private Q_SLOTS:
             QVERIFY(db.scalar(QStringLiteral("SELECT rolcreatedb FROM pg_roles WHERE rolname = ?"), {settings.roleName}).toBool());
             db.exec(QStringLiteral("DROP ROLE %1").arg(settings.roleName));
         }
-        // The test's own report role may log in but holds no power of its own.
+        // The test's own report role may log in but holds no power of its own, and reads every table
+        // and view of the books, those made after the grant included, without writing any.
         const UserReportSettings reader = reportSettingsFor(db);
         QSqlQuery powers = db.exec(QStringLiteral("SELECT rolcanlogin, rolsuper OR rolcreaterole OR rolcreatedb OR rolbypassrls FROM pg_roles WHERE rolname = ?"),
                                    {reader.roleName});
         QVERIFY(powers.next());
         QVERIFY(powers.value(0).toBool());
         QVERIFY(!powers.value(1).toBool());
+        db.exec(QStringLiteral("CREATE TABLE YENITABLO (A INTEGER)"));
+        QSqlQuery rights = db.exec(QStringLiteral("SELECT COUNT(*), bool_and(has_table_privilege(?, c.oid, 'SELECT')), "
+                                                  "bool_or(has_table_privilege(?, c.oid, 'INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER')) "
+                                                  "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                                  "WHERE n.nspname = 'public' AND c.relkind IN ('r', 'v')"),
+                                   {reader.roleName, reader.roleName});
+        QVERIFY(rights.next());
+        QVERIFY(rights.value(0).toInt() > 10);
+        QVERIFY(rights.value(1).toBool());
+        QVERIFY(!rights.value(2).toBool());
     }
 
     void reportSettingsFromTheFile_data()
@@ -516,6 +527,17 @@ private Q_SLOTS:
                     {QStringLiteral("--from"), QStringLiteral("01.03.2026"), QStringLiteral("--to"), QStringLiteral("31.03.2026"), QStringLiteral("--out"), csv});
         QCOMPARE(o.exitCode, 1);
         QCOMPARE(books(db), before);
+
+        // Books whose role lost its right (or never had it) get it back from migrate.
+        if (db.dialect().isPostgres()) {
+            db.exec(QStringLiteral("REVOKE SELECT ON ALL TABLES IN SCHEMA public FROM %1").arg(settings.roleName));
+            o = runFile(QStringLiteral("Kartlar"), QStringLiteral("SELECT * FROM STOK"), {QStringLiteral("--out"), xlsx});
+            QCOMPARE(o.exitCode, 1);
+            o = admin(ini, {QStringLiteral("migrate")});
+            QVERIFY2(o.exitCode == 0, qPrintable(o.err));
+            o = runFile(QStringLiteral("Kartlar"), QStringLiteral("SELECT * FROM STOK"), {QStringLiteral("--out"), xlsx});
+            QVERIFY2(o.exitCode == 0, qPrintable(o.err));
+        }
     }
 
     void shippedExamplesRun()
