@@ -190,6 +190,7 @@ private Q_SLOTS:
         QTest::newRow("COPY") << "COPY STOK TO STDOUT" << "okuma";
         QTest::newRow("plain multi-statement") << "SELECT 1; " + update << "tek";
         QTest::newRow("dollar quote right after a non-ASCII letter") << "SELECT 1 AS ş$$;$$ ; " + update << "tek";
+        QTest::newRow("dollar quote that is part of a name") << "SELECT 1 AS ş$$; " + update + "; -- $$" << "tek";
         QTest::newRow("dollar quote with a non-ASCII tag") << "SELECT $ş$;$ş$ AS a; " + update << "tek";
         QTest::newRow("behind [ ; ]") << "SELECT 1 AS [ ; ]; " + update << "tek";
         QTest::newRow("behind ` ; `") << "SELECT 1 AS ` ; `; " + update << "tek";
@@ -446,6 +447,7 @@ private Q_SLOTS:
         QTest::newRow("dollar quote, tag of Turkish letters") << "SELECT $çğ$;$çğ$ AS A" << "SELECT $çğ$;$çğ$ AS A" << "";
         QTest::newRow("dollar quote holding another tag") << "SELECT $a$ $b$; $a$ AS A" << "SELECT $a$ $b$; $a$ AS A" << "";
         QTest::newRow("a $ inside a name is no quote") << "SELECT 1 AS ş$$;$$" << "" << "";
+        QTest::newRow("a $$ ending a name is no quote") << "SELECT 1 AS ş$$; SELECT 2; -- $$" << "" << "";
         QTest::newRow("a parameter is no quote") << "SELECT $1;$1" << "" << "";
         QTest::newRow("escape string") << "SELECT E'\\';' AS A" << "SELECT E'\\';' AS A" << "";
         QTest::newRow("backslash in a plain string") << "SELECT 'a\\'; SELECT 2" << "" << "";

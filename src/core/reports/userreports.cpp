@@ -3,7 +3,6 @@
 #include "data/apppaths.h"
 #include "data/connection.h"
 #include "data/dberror.h"
-#include "data/fieldnames.h"
 #include "sqlstatements.h"
 #include "turkishformat.h"
 #include "userreportrun.h"
