@@ -19,7 +19,11 @@
 #include "reports/defaultlayouts.h"
 #include "reports/reportdata.h"
 #include "reports/reportdefinitions.h"
+#include "reports/reportrole.h"
 #include "reports/templaterenderer.h"
+#include "reports/turkishformat.h"
+#include "reports/userreports.h"
+#include "tablexlsx.h"
 
 #include <QDate>
 #include <QFile>
@@ -57,11 +61,40 @@ QString readPassword(const Invocation &invocation, QTextStream &in)
 
 // The settings file: the one named with --settings, which must exist (a mistyped path must not
 // lead to new, empty books), else the desktop program's own.
-ConnectionSettings settingsOf(const Invocation &invocation)
+SettingsFile settingsFileOf(const Invocation &invocation)
 {
     if (invocation.options.contains(QStringLiteral("--settings")))
         AppPaths::setExplicitSettingsFile(required(invocation, QStringLiteral("--settings")));
-    return ConnectionSettings::read(SettingsFile::ofProgram());
+    return SettingsFile::ofProgram();
+}
+
+ConnectionSettings settingsOf(const Invocation &invocation)
+{
+    return ConnectionSettings::read(settingsFileOf(invocation));
+}
+
+// PostgreSQL: the login role user reports run as, made (with a fresh random password stored in the
+// settings file when none is set) and, for a company's books, given its right to read them.
+void prepareReportRole(const Invocation &invocation, const ConnectionSettings &settings, Connection &db, bool books, QTextStream &out)
+{
+    if (settings.engine != Engine::PostgreSQL)
+        return;
+    const reports::UserReportSettings report = reports::UserReportSettings::read(settingsFileOf(invocation), reports::UserReportSettings::randomPassword());
+    if (books)
+        reports::ReportRole::prepare(db, report);
+    else
+        reports::ReportRole::ensure(db, report);
+    out << QStringLiteral("Rapor kullanıcısı \"%1\" hazır.\n").arg(report.roleName);
+}
+
+void prepareReportRoleOn(const Invocation &invocation, const ConnectionSettings &settings, const QString &dbName, QTextStream &out)
+{
+    if (settings.engine != Engine::PostgreSQL)
+        return;
+    Connection books(QStringLiteral("bag"));
+    books.arm();
+    openCompany(books, settings, dbName);
+    prepareReportRole(invocation, settings, books, true, out);
 }
 
 // The company-list database, which must already exist unless `create`.
@@ -84,6 +117,7 @@ int init(const Invocation &invocation, QTextStream &in, QTextStream &out)
     Connection list(QStringLiteral("qsirket"));
     openList(list, settings, true);
     addUser(list, admin);
+    prepareReportRole(invocation, settings, list, false, out);
     out << QStringLiteral("Şirket listesi hazır (%1); yönetici \"%2\" eklendi.\n").arg(settings.companyListDb, admin.shortName);
     return 0;
 }
@@ -100,6 +134,7 @@ int companyAdd(const Invocation &invocation, QTextStream &out)
     Connection list(QStringLiteral("qsirket"));
     openList(list, settings, false);
     createCompany(list, settings, name, year, dbName);
+    prepareReportRoleOn(invocation, settings, dbName, out);
     out << QStringLiteral("\"%1\" (%2) şirketi \"%3\" veritabanında oluşturuldu.\n").arg(name).arg(year).arg(dbName);
     return 0;
 }
@@ -146,6 +181,7 @@ int demo(const Invocation &invocation, QTextStream &out)
                                                 invocation.has(QStringLiteral("--force")) ? DemoUser::NeverAddToUsedList
                                                                                           : DemoUser::RefuseUsedList);
     out << result.message << '\n';
+    prepareReportRoleOn(invocation, settings, QStringLiteral("demo") + QString::number(year), out);
     return 0;
 }
 
@@ -168,6 +204,7 @@ int migrateAll(const Invocation &invocation, QTextStream &out)
             books.open(settings, dbName);
             const int steps = migrate(books, SchemaPlan::company());
             out << QStringLiteral("\"%1\" (%2): %3 adım, şema %4.\n").arg(company, dbName).arg(steps).arg(readSchemaVersion(books));
+            prepareReportRole(invocation, settings, books, true, out);
         } catch (const DbError &error) {
             ++failures;
             out << QStringLiteral("\"%1\" (%2): HATA: %3\n").arg(company, dbName, error.message());
@@ -211,6 +248,92 @@ int recost(const Invocation &invocation, QTextStream &out)
                .arg(result.lotsChanged)
                .arg(result.drawsRewritten)
                .arg(result.headersUpdated);
+    return 0;
+}
+
+QDate dateOption(const Invocation &invocation, const QString &name)
+{
+    const QDate date = QDate::fromString(invocation.option(name), QStringLiteral("dd.MM.yyyy"));
+    if (!date.isValid())
+        throw std::invalid_argument(QStringLiteral("%1 GG.AA.YYYY biçiminde bir tarih olmalı.").arg(name).toStdString());
+    return date;
+}
+
+QString csvField(const QVariant &value)
+{
+    QString text;
+    if (value.isNull())
+        return text;
+    if (value.typeId() == QMetaType::QDate)
+        text = value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    else if (value.typeId() == QMetaType::QDateTime)
+        text = value.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    else if (reports::isNumericValue(value))
+        text = QString::number(value.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+    else
+        text = value.toString();
+    if (text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+        text = QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return text;
+}
+
+// Runs a user SQL report headlessly as the "Raporlar" form does (the same read-only connection,
+// role and limits); --from/--to filter on TARIH as the form's "Uygula". Writes .xlsx like the
+// grid's export, or .csv (";" between fields, UTF-8, Turkish dates and decimal comma).
+int userReport(const Invocation &invocation, QTextStream &out)
+{
+    const QString sqlFile = required(invocation, QStringLiteral("--sql"));
+    const QString outFile = required(invocation, QStringLiteral("--out"));
+    const QString suffix = QFileInfo(outFile).suffix().toLower();
+    if (suffix != QLatin1String("csv") && suffix != QLatin1String("xlsx"))
+        throw std::invalid_argument("--out .csv ya da .xlsx uzantılı bir dosya olmalı.");
+    const bool hasFrom = invocation.options.contains(QStringLiteral("--from"));
+    if (hasFrom != invocation.options.contains(QStringLiteral("--to")))
+        throw std::invalid_argument("--from ve --to birlikte verilmeli.");
+    const QDate from = hasFrom ? dateOption(invocation, QStringLiteral("--from")) : QDate();
+    const QDate to = hasFrom ? dateOption(invocation, QStringLiteral("--to")) : QDate();
+
+    const reports::UserReport report{QFileInfo(sqlFile).fileName().section(QLatin1Char('.'), 0, 0), sqlFile};
+    const QString text = reports::UserReports::readStatement(report);
+    const ConnectionSettings settings = settingsOf(invocation);
+    Connection books(QStringLiteral("bag"));
+    QString companyName;
+    openBooks(books, invocation, settings, &companyName);
+    reports::UserReportResult result;
+    try {
+        result = reports::UserReports::runStatement(books, text, reports::UserReportSettings::read(settingsFileOf(invocation)));
+    } catch (const std::invalid_argument &error) {
+        throw std::runtime_error(error.what()); // the report's text, not the command line, is at fault
+    }
+    if (hasFrom) {
+        if (result.dateColumn() < 0)
+            throw std::runtime_error("Raporun TARIH sütunu yok; --from/--to ile süzülemez.");
+        result = reports::UserReports::filterByDate(result, from, to);
+    }
+
+    if (suffix == QLatin1String("xlsx")) {
+        QList<print::XlsxColumn> columns;
+        for (const QString &name : result.columns)
+            columns.append({name});
+        print::writeXlsx(outFile, columns, int(result.rows.size()), [&](int row, int column) { return result.rows.at(row).at(column); });
+    } else {
+        QStringList lines;
+        QStringList header;
+        for (const QString &name : result.columns)
+            header << csvField(name);
+        lines << header.join(QLatin1Char(';'));
+        for (const QVector<QVariant> &row : result.rows) {
+            QStringList fields;
+            for (const QVariant &value : row)
+                fields << csvField(value);
+            lines << fields.join(QLatin1Char(';'));
+        }
+        QSaveFile file(outFile);
+        const QByteArray bytes = "\xEF\xBB\xBF" + (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit())
+            throw std::runtime_error(QStringLiteral("%1 yazılamadı: %2").arg(outFile, file.errorString()).toStdString());
+    }
+    out << QStringLiteral("%1: \"%2\" raporunun %3 satırı %4 dosyasına yazıldı.\n").arg(companyName, report.name).arg(result.rows.size()).arg(outFile);
     return 0;
 }
 
@@ -493,7 +616,7 @@ int run(const Invocation &invocation, QTextStream &in, QTextStream &out, QTextSt
         if (command == QLatin1String("recost"))
             return recost(invocation, out);
         if (command == QLatin1String("report"))
-            return report(invocation, out);
+            return invocation.options.contains(QStringLiteral("--sql")) ? userReport(invocation, out) : report(invocation, out);
         if (command == QLatin1String("voucher add"))
             return voucherAdd(invocation, out);
     } catch (const std::invalid_argument &) {
@@ -527,10 +650,14 @@ QString usage()
         "        Bir fişi formun kaydettiği gibi kaydeder ve numarasını yazar. Satırlar: stok kodu;miktar;fiyat\n"
         "        (çıkışta fiyatı maliyetlendirme bulur). --field başlığın diğer alanları (ör. TESLIMEDEN=5).\n"
         "  migrate\n"
-        "        Şirket listesini ve kayıtlı bütün şirket veritabanlarını güncel şemaya getirir.\n"
+        "        Şirket listesini ve kayıtlı bütün şirket veritabanlarını güncel şemaya getirir; PostgreSQL'de\n"
+        "        kullanıcı raporlarının salt okur rolünü (RaporUser) hazırlar.\n"
         "  report --key RAPORADI [--layout ID] [--fisno FISNO] [--db VERITABANI] --out DOSYA.pdf|DOSYA.html\n"
         "        Bir raporu basar: fiş raporları (STOKGIRISFIS, STOKCIKISFIS, ISTEKFIS) --fisno ile verilen fişi,\n"
         "        listeler (STOKLISTE, SATICILISTE) bütün satırları. Tasarım verilmezse sıradaki ilk etkin tasarım.\n"
+        "  report --sql DOSYA.SQL [--from GG.AA.YYYY --to GG.AA.YYYY] [--db VERITABANI] --out DOSYA.csv|DOSYA.xlsx\n"
+        "        Bir kullanıcı raporunu (OzelRapor) \"Raporlar\" penceresi gibi salt okunur çalıştırır; --from/--to\n"
+        "        TARIH sütununa göre süzer.\n"
         "\n"
         "Ayar dosyası verilmezse programın kendi ayar dosyası (stokdepo.Ini) kullanılır; --settings ile verilen\n"
         "dosya yoksa hata verilir.\n");

@@ -8,8 +8,10 @@
 #include "common/scripteddialogs.h"
 #include "data/apppaths.h"
 #include "data/databases.h"
+#include "reports/userreportrun.h"
 #include "reports/userreportsform.h"
 #include "shellfixture.h"
+#include "support/reportrole.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace stokdepo;
@@ -29,8 +32,22 @@ struct Books {
     TestCompany company;
     QTemporaryDir program;
 
-    Books() { AppPaths::setProgramFolder(program.path()); }
-    ~Books() { AppPaths::setProgramFolder(QString()); }
+    // The program's settings name the report role that may read these books.
+    Books()
+    {
+        AppPaths::setProgramFolder(program.path());
+        const QString ini = program.filePath(QStringLiteral("stokdepo.Ini"));
+        AppPaths::setSettingsFilePath(ini);
+        const reports::UserReportSettings role = reportSettingsFor(db());
+        const SettingsFile settings(ini);
+        settings.ReadSetting(QStringLiteral("DataBase"), QStringLiteral("RaporUser"), role.roleName);
+        settings.ReadSetting(QStringLiteral("DataBase"), QStringLiteral("RaporPassword"), role.rolePassword);
+    }
+    ~Books()
+    {
+        AppPaths::setProgramFolder(QString());
+        AppPaths::setSettingsFilePath(QString());
+    }
     Connection &db() { return company.books(); }
     QString folder() const { return QDir(program.path()).filePath(QStringLiteral("OzelRapor")); }
 
@@ -191,6 +208,32 @@ private Q_SLOTS:
         b.db().exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI) VALUES ('C1', 'Silgi')"));
         form.tree()->setCurrentItem(item(*form.tree(), QStringLiteral("iyi")));
         QCOMPARE(shown(*form.grid(), QStringLiteral("STOKKODU")).size(), 3);
+    }
+
+    // A report runs off the GUI thread: "İptal" on the wait panel stops it and the form is usable again.
+    void cancelStopsARunningReport()
+    {
+        Books b;
+        b.report(QStringLiteral("sonsuz.SQL"), QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT COUNT(*) AS N FROM r"));
+        TFRaporlar form(b.db());
+        form.show();
+        QPushButton *cancel = button(form, "cancelButton");
+        QCOMPARE(cancel->text(), QStringLiteral("İptal"));
+        QCOMPARE(cancel->accessibleName(), QStringLiteral("İptal"));
+        QVERIFY(cancel->isHidden());
+        bool waited = false;
+        QTimer::singleShot(500, &form, [&] {
+            waited = !form.findChild<QWidget *>(QStringLiteral("PBekleme"))->isHidden() && cancel->isVisible() && cancel->isEnabled()
+                     && !form.tree()->isEnabled();
+            cancel->click();
+        });
+        form.tree()->setCurrentItem(item(*form.tree(), QStringLiteral("sonsuz")));
+        QVERIFY(waited);
+        QCOMPARE(m_dialogs.texts(QStringLiteral("error")), QStringList{reports::UserReportRun::cancelledMessage()});
+        QVERIFY(cancel->isHidden());
+        QVERIFY(form.findChild<QWidget *>(QStringLiteral("PBekleme"))->isHidden());
+        QVERIFY(form.tree()->isEnabled());
+        QVERIFY(form.isVisible());
     }
 
     // A report whose file went away after the tree was filled: a warning, nothing else changes.

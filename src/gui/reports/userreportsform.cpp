@@ -6,7 +6,11 @@
 #include "common/gridparts.h"
 #include "common/guarded.h"
 
+#include "reports/userreportrun.h"
+
 #include <QApplication>
+#include <QEventLoop>
+#include <QThread>
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -122,6 +126,11 @@ TFRaporlar::TFRaporlar(Connection &books, QWidget *parent) : QDialog(parent), m_
     m_wait->setAlignment(Qt::AlignCenter);
     m_wait->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 220); color: #1f4e79; font-weight: bold; font-size: 16pt;"));
     m_wait->hide();
+    // Stops the running report; shown over the wait panel.
+    m_cancel = formButton(this, "cancelButton", QStringLiteral("İptal"));
+    m_cancel->setAccessibleName(QStringLiteral("İptal"));
+    connect(m_cancel, &QPushButton::clicked, this, &TFRaporlar::cancelRunningReport);
+    m_cancel->hide();
 
     resize(1100, 700);
 }
@@ -164,11 +173,16 @@ void TFRaporlar::showWaitPanel(bool shown)
         m_wait->setGeometry(rect());
         m_wait->show();
         m_wait->raise();
+        m_cancel->adjustSize();
+        m_cancel->move((width() - m_cancel->width()) / 2, height() / 2 + 40);
+        m_cancel->show();
+        m_cancel->raise();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         m_wait->repaint();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     } else {
         m_wait->hide();
+        m_cancel->hide();
         QApplication::restoreOverrideCursor();
     }
 }
@@ -185,7 +199,7 @@ void TFRaporlar::lstRaporlarChange(QTreeWidgetItem *item)
     m_caption->setText(report.name);
     showWaitPanel(true);
     guarded([&] {
-        reports::UserReportResult result = reports::UserReports::run(m_books, report);
+        reports::UserReportResult result = runOffTheGuiThread(reports::UserReports::readStatement(report));
         m_grid->clearConditions();
         m_grid->setRows(result.columns, result.rows);
         m_filter->setVisible(result.dateColumn() >= 0);
@@ -193,6 +207,46 @@ void TFRaporlar::lstRaporlarChange(QTreeWidgetItem *item)
         m_shown = report.name;
     });
     showWaitPanel(false);
+}
+
+reports::UserReportResult TFRaporlar::runOffTheGuiThread(const QString &text)
+{
+    reports::UserReportRun run(m_books, reports::UserReportSettings::fromProgramSettings());
+    reports::UserReportResult result;
+    std::exception_ptr failure;
+    QThread *worker = QThread::create([&] {
+        try {
+            result = run.run(text);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    QEventLoop waiting; // keeps "İptal" working while the report runs
+    connect(worker, &QThread::finished, &waiting, &QEventLoop::quit);
+    m_running = &run;
+    worker->start();
+    waiting.exec();
+    worker->wait();
+    delete worker;
+    m_running = nullptr;
+    if (failure)
+        std::rethrow_exception(failure);
+    return result;
+}
+
+void TFRaporlar::cancelRunningReport()
+{
+    if (m_running)
+        m_running->cancel();
+}
+
+void TFRaporlar::reject()
+{
+    if (m_running) { // Esc or the close box while a report runs stops the report, not the form
+        m_running->cancel();
+        return;
+    }
+    QDialog::reject();
 }
 
 void TFRaporlar::AdvGlowButton1Click()

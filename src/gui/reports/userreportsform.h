@@ -6,11 +6,15 @@
 
 class QDateEdit;
 class QLabel;
+class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace stokdepo {
 
+namespace reports {
+class UserReportRun;
+}
 class Connection;
 class DataGrid;
 
@@ -20,7 +24,8 @@ class DataGrid;
 // `cxGrid1`, its columns made from the result. A result with a TARIH column shows the date filter
 // `PFiltre` ("Uygula": the rows dated from the first to the last day, both whole; "Tüm liste": every
 // row again), over the rows already read. "Excel'e Aktar" exports the rows shown. An error is shown,
-// the grid keeps what it showed, and the form is usable again.
+// the grid keeps what it showed, and the form is usable again. The report runs on a thread and
+// connection of its own (UserReportRun) while the form waits; "İptal" (or Esc) stops it.
 class TFRaporlar : public QDialog {
     Q_OBJECT
 public:
@@ -39,6 +44,8 @@ public Q_SLOTS:
     void AdvGlowButton1Click(); // "Uygula"
     void AdvGlowButton2Click(); // "Tüm liste"
     void btnExceleAktarClick(); // "Excel'e Aktar"
+    void cancelRunningReport();  // "İptal" on the wait panel
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -46,6 +53,7 @@ protected:
 
 private:
     void showWaitPanel(bool shown);
+    reports::UserReportResult runOffTheGuiThread(const QString &text);
 
     Connection &m_books;
     bool m_filled = false;
@@ -60,6 +68,8 @@ private:
     QDateEdit *m_from;
     QDateEdit *m_to;
     QLabel *m_wait;
+    QPushButton *m_cancel;
+    reports::UserReportRun *m_running = nullptr;
 };
 
 } // namespace stokdepo
