@@ -1,7 +1,7 @@
 // StokDepo: the desktop program.
 
-#include "app/mainwindow.h"
-#include "common/waitwindow.h"
+#include "gui/shell/mainwindow.h"
+#include "gui/widgets/waitwindow.h"
 #include "data/datamodule.h"
 
 #include <QApplication>

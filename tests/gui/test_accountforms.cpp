@@ -3,10 +3,10 @@
 // the field is left, copy, the in-use refusal, "Tümünü Sil", the one-second "Kaydedildi", the
 // closing question and the restart of a form opened for a new account.
 
-#include "common/datagrid.h"
-#include "common/scripteddialogs.h"
-#include "masterdata/accountform.h"
-#include "masterdata/accountlistform.h"
+#include "gui/widgets/datagrid.h"
+#include "gui/widgets/scripteddialogs.h"
+#include "gui/masterdata/accountdialog.h"
+#include "gui/masterdata/accountlistdialog.h"
 #include "masterdatatest.h"
 
 #include <QLabel>

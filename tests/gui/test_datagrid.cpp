@@ -1,10 +1,10 @@
 // The data grid: Turkish-aware filter row, filter text, footer summaries, incremental search,
 // layout saved and restored, export of the rows the user sees to .xlsx (read back from the file).
 
-#include "common/datagrid.h"
-#include "common/gridexport.h"
-#include "common/gridparts.h"
-#include "common/scripteddialogs.h"
+#include "gui/widgets/datagrid.h"
+#include "gui/widgets/gridexport.h"
+#include "gui/widgets/gridparts.h"
+#include "gui/widgets/scripteddialogs.h"
 #include "data/apppaths.h"
 #include "guitest.h"
 

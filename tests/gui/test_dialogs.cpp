@@ -1,8 +1,8 @@
 // The program's own message dialogs behind the Dialogs interface, and the wait window.
 
-#include "common/dialogs.h"
-#include "common/messagedialogs.h"
-#include "common/waitwindow.h"
+#include "gui/widgets/dialogs.h"
+#include "gui/widgets/screendialogs.h"
+#include "gui/widgets/waitwindow.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,8 +2,8 @@
 // given up when closed while editing, and making the SIRKET row when there is none.
 
 #include "app/institution.h"
-#include "app/institutionwindow.h"
-#include "common/scripteddialogs.h"
+#include "gui/masterdata/institutiondialog.h"
+#include "gui/widgets/scripteddialogs.h"
 #include "guitest.h"
 
 #include <QComboBox>

@@ -1,11 +1,11 @@
 // The main window: its menu, left panel and status bar, the function keys, the rights on commands,
 // closing, the support label and the modal-form mechanism every command uses.
 
-#include "app/aboutwindow.h"
-#include "app/mainwindow.h"
-#include "app/userswindow.h"
-#include "common/modalform.h"
-#include "common/scripteddialogs.h"
+#include "gui/shell/aboutdialog.h"
+#include "gui/shell/mainwindow.h"
+#include "gui/auth/usersdialog.h"
+#include "gui/widgets/modalcommand.h"
+#include "gui/widgets/scripteddialogs.h"
 #include "data/databases.h"
 #include "shellfixture.h"
 

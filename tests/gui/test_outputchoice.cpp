@@ -3,18 +3,18 @@
 // of a voucher in the preview and the PDF written from there with its Turkish text, and the
 // definitions list opened from the choice.
 
-#include "common/datagrid.h"
-#include "common/scripteddialogs.h"
+#include "gui/widgets/datagrid.h"
+#include "gui/widgets/scripteddialogs.h"
 #include "data/apppaths.h"
 #include "documents/voucherstore.h"
 #include "guitest.h"
 #include "reports/defaultlayouts.h"
-#include "reports/outputchoice.h"
-#include "reports/printcommand.h"
+#include "gui/reports/outputchoicedialog.h"
+#include "gui/reports/printcommand.h"
 #include "reports/reportdefinitions.h"
-#include "reports/reportdefinitionsform.h"
-#include "reports/reportpages.h"
-#include "reports/reportpreview.h"
+#include "gui/reports/reportdefinitionsdialog.h"
+#include "gui/reports/reportpages.h"
+#include "gui/reports/reportpreviewdialog.h"
 #include "reports/templaterenderer.h"
 #include "reportprinter.h"
 

@@ -1,7 +1,7 @@
 // The price maintenance commands of the main window: the question, the progress window, the report.
 
-#include "app/mainwindow.h"
-#include "common/scripteddialogs.h"
+#include "gui/shell/mainwindow.h"
+#include "gui/widgets/scripteddialogs.h"
 #include "data/databases.h"
 #include "shellfixture.h"
 

@@ -2,9 +2,9 @@
 // where the three differ (presets, required fields and how they are told, duplicate codes, "Kaydet"
 // while browsing, "İptal", Enter, print), the in-use protection, deletion, rights and closing.
 
-#include "common/datagrid.h"
-#include "common/scripteddialogs.h"
-#include "masterdata/registerforms.h"
+#include "gui/widgets/datagrid.h"
+#include "gui/widgets/scripteddialogs.h"
+#include "gui/masterdata/registerdialogs.h"
 #include "masterdatatest.h"
 
 #include <QLabel>

@@ -2,18 +2,18 @@
 // question and right (a missing right: no reaction at all), the edit row stored when it is left,
 // the copy's name and SIRA, and a template edited beside its live pages, saved and previewed.
 
-#include "common/datagrid.h"
-#include "common/messagedialogs.h"
-#include "common/scripteddialogs.h"
+#include "gui/widgets/datagrid.h"
+#include "gui/widgets/screendialogs.h"
+#include "gui/widgets/scripteddialogs.h"
 #include "data/apppaths.h"
 #include "guitest.h"
-#include "reports/outputchoice.h"
+#include "gui/reports/outputchoicedialog.h"
 #include "reports/reportdata.h"
 #include "reports/reportdefinitions.h"
-#include "reports/reportdefinitionsform.h"
-#include "reports/reportdesigner.h"
-#include "reports/reportpages.h"
-#include "reports/reportpreview.h"
+#include "gui/reports/reportdefinitionsdialog.h"
+#include "gui/reports/reportdesignerdialog.h"
+#include "gui/reports/reportpages.h"
+#include "gui/reports/reportpreviewdialog.h"
 
 #include <QCheckBox>
 #include <QFile>

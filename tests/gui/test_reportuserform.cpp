@@ -3,12 +3,12 @@
 // report that would change data changing nothing with the form usable again, the date filter with
 // its end day whole, the export, and the main window's command that opens the form.
 
-#include "app/mainwindow.h"
-#include "common/datagrid.h"
-#include "common/scripteddialogs.h"
+#include "gui/shell/mainwindow.h"
+#include "gui/widgets/datagrid.h"
+#include "gui/widgets/scripteddialogs.h"
 #include "data/apppaths.h"
 #include "data/databases.h"
-#include "reports/userreportsform.h"
+#include "gui/reports/userreportsdialog.h"
 #include "shellfixture.h"
 
 #include <QAction>

@@ -1,11 +1,11 @@
 // Start-up and sign-in through the real dialogs: the company dialog `Tsirket`, the first-start
 // setup, and the main window reaching a signed-in company.
 
-#include "app/companydialog.h"
-#include "app/firststartdialog.h"
-#include "app/mainwindow.h"
+#include "gui/auth/signindialog.h"
+#include "gui/auth/firststartdialog.h"
+#include "gui/shell/mainwindow.h"
 #include "app/passwords.h"
-#include "common/scripteddialogs.h"
+#include "gui/widgets/scripteddialogs.h"
 #include "data/apppaths.h"
 #include "data/databases.h"
 #include "shellfixture.h"

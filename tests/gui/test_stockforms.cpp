@@ -1,18 +1,18 @@
 // The stock card with its opening entry, the stock list and the stock code change on a real company
 // database, and the main window commands that open the master data forms.
 
-#include "app/mainwindow.h"
-#include "common/datagrid.h"
-#include "common/gridparts.h"
-#include "common/scripteddialogs.h"
+#include "gui/shell/mainwindow.h"
+#include "gui/widgets/datagrid.h"
+#include "gui/widgets/gridparts.h"
+#include "gui/widgets/scripteddialogs.h"
 #include "data/apppaths.h"
 #include "data/databases.h"
-#include "masterdata/accountlistform.h"
-#include "masterdata/openingentrypanel.h"
-#include "masterdata/registerforms.h"
-#include "masterdata/stockcardform.h"
-#include "masterdata/stockcodechangeform.h"
-#include "masterdata/stocklistform.h"
+#include "gui/masterdata/accountlistdialog.h"
+#include "gui/masterdata/openingentrypanel.h"
+#include "gui/masterdata/registerdialogs.h"
+#include "gui/masterdata/stockcarddialog.h"
+#include "gui/masterdata/stockcodechangedialog.h"
+#include "gui/masterdata/stocklistdialog.h"
 #include "masterdatatest.h"
 #include "shellfixture.h"
 

@@ -1,9 +1,9 @@
 // The user definitions window and the password change window, on a real company list.
 
-#include "app/passwordwindow.h"
+#include "gui/auth/passwordchangedialog.h"
 #include "app/passwords.h"
-#include "app/userswindow.h"
-#include "common/scripteddialogs.h"
+#include "gui/auth/usersdialog.h"
+#include "gui/widgets/scripteddialogs.h"
 #include "shellfixture.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "formparts.h"
+#include "gui/masterdata/formparts.h"
 
 #include "data/schema.h"
 

@@ -1,8 +1,8 @@
-#include "openingentrypanel.h"
+#include "gui/masterdata/openingentrypanel.h"
 
-#include "common/dialogs.h"
-#include "common/displayformat.h"
-#include "common/guarded.h"
+#include "gui/widgets/dialogs.h"
+#include "gui/widgets/displayformat.h"
+#include "gui/widgets/guarded.h"
 #include "data/connection.h"
 #include "masterdata/records.h"
 

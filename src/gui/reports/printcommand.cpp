@@ -1,10 +1,10 @@
-#include "printcommand.h"
+#include "gui/reports/printcommand.h"
 
-#include "app/mainwindow.h"
-#include "common/datagrid.h"
-#include "common/guarded.h"
-#include "common/modalform.h"
-#include "outputchoice.h"
+#include "gui/shell/mainwindow.h"
+#include "gui/widgets/datagrid.h"
+#include "gui/widgets/guarded.h"
+#include "gui/widgets/modalcommand.h"
+#include "gui/reports/outputchoicedialog.h"
 #include "reports/reportdata.h"
 
 namespace stokdepo {

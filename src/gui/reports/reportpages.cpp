@@ -1,6 +1,6 @@
-#include "reportpages.h"
+#include "gui/reports/reportpages.h"
 
-#include "common/guarded.h"
+#include "gui/widgets/guarded.h"
 #include "reportprinter.h"
 
 #include <QAction>

@@ -1,0 +1,116 @@
+#include "gui/auth/passwordchangedialog.h"
+
+#include "gui/widgets/dialogs.h"
+
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace stokdepo {
+
+namespace {
+QLineEdit *passwordEdit(QWidget *parent, const char *name)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setEchoMode(QLineEdit::Password);
+    return edit;
+}
+
+// Leaving a field by the keyboard or the mouse counts; the window losing the focus to another
+// window does not.
+bool leftByTheUser(const QFocusEvent &event)
+{
+    return event.reason() == Qt::TabFocusReason || event.reason() == Qt::BacktabFocusReason
+           || event.reason() == Qt::MouseFocusReason || event.reason() == Qt::ShortcutFocusReason
+           || event.reason() == Qt::OtherFocusReason;
+}
+} // namespace
+
+TFKUL_SIF::TFKUL_SIF(Connection &companyList, const QString &shortName, QWidget *parent)
+    : QDialog(parent), m_change(std::make_unique<PasswordChange>(companyList, shortName))
+{
+    setObjectName(QStringLiteral("FKUL_SIF"));
+    setWindowTitle(QStringLiteral("Kullanıcı  Şifresi  Değiştir"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_fullName = new QLabel(m_change->fullName(), this);
+    m_fullName->setObjectName(QStringLiteral("KLNCAD"));
+    m_shortName = new QLabel(m_change->shortName(), this);
+    m_shortName->setObjectName(QStringLiteral("kad"));
+    for (QLabel *label : {m_fullName, m_shortName}) {
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+    }
+    m_old = passwordEdit(this, "KLNCSIF");
+    m_new = passwordEdit(this, "cxyeni");
+    m_again = passwordEdit(this, "cxyenitekrar");
+    m_old->installEventFilter(this);
+    m_again->installEventFilter(this);
+
+    m_save = new QPushButton(QStringLiteral("Kullanıcı Şifre Değiştir"), this);
+    m_save->setObjectName(QStringLiteral("b_KAYDET"));
+    m_save->setAutoDefault(false);
+    connect(m_save, &QPushButton::clicked, this, &TFKUL_SIF::b_KAYDETClick);
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Kullanıcı Adı : "), m_fullName);
+    form->addRow(QStringLiteral("Kısa Adı : "), m_shortName);
+    form->addRow(QStringLiteral("Eski Şifresi : "), m_old);
+    form->addRow(QStringLiteral("Yeni Şifresi : "), m_new);
+    form->addRow(QStringLiteral("Tekrar Yeni Şifresi : "), m_again);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_save);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    setMinimumWidth(380);
+    m_old->setFocus();
+}
+
+bool TFKUL_SIF::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && isVisible() && leftByTheUser(*static_cast<QFocusEvent *>(event))) {
+        if (watched == m_old)
+            KLNCSIFExit();
+        else if (watched == m_again)
+            cxyenitekrarExit();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFKUL_SIF::KLNCSIFExit()
+{
+    if (!m_change->isCurrentPassword(m_old->text()))
+        QTimer::singleShot(0, m_old, [old = m_old] { old->setFocus(); });
+}
+
+void TFKUL_SIF::cxyenitekrarExit()
+{
+    if (m_again->text() != m_new->text())
+        dialogs().information(QStringLiteral("Yeni Şifreler Farklı Tekrar Deneyiniz"));
+}
+
+void TFKUL_SIF::b_KAYDETClick()
+{
+    try {
+        if (m_change->change(m_old->text(), m_new->text(), m_again->text()) != PasswordChangeResult::Changed)
+            return;
+    } catch (const std::exception &) {
+        dialogs().information(QStringLiteral("Hata Oluştu"));
+        return;
+    }
+    dialogs().information(QStringLiteral("Kullanıcı Şifresi Değiştirildi"));
+    accept();
+}
+
+} // namespace stokdepo

@@ -1,0 +1,198 @@
+#include "gui/masterdata/accountlistdialog.h"
+
+#include "gui/masterdata/accountdialog.h"
+#include "app/signedinuser.h"
+#include "gui/widgets/datagrid.h"
+#include "gui/widgets/gridexport.h"
+#include "gui/widgets/guarded.h"
+#include "gui/widgets/modalcommand.h"
+#include "gui/masterdata/formparts.h"
+#include "gui/reports/printcommand.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace stokdepo {
+
+namespace {
+const QString kType = QStringLiteral("TIP");
+} // namespace
+
+TFHESAPLIS::TFHESAPLIS(Connection &books, const tkullanici &user, Role role, const QString &codePrefix, QWidget *parent)
+    : QDialog(parent), m_books(books), m_user(user), m_store(books, user), m_role(role)
+{
+    setObjectName(QStringLiteral("FHESAPLIS"));
+    setWindowTitle(QStringLiteral("Hesap Kodu Tanımları / Listesi"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_codeSearch = new QLineEdit(this);
+    m_codeSearch->setObjectName(QStringLiteral("Edit1"));
+    m_nameSearch = new QLineEdit(this);
+    m_nameSearch->setObjectName(QStringLiteral("Edit2"));
+    m_codeSearch->installEventFilter(this);
+    auto *codeLabel = new QLabel(QStringLiteral("&K"), this);
+    codeLabel->setBuddy(m_codeSearch);
+    auto *nameLabel = new QLabel(QStringLiteral("&A"), this);
+    nameLabel->setBuddy(m_nameSearch);
+    auto *search = new QHBoxLayout;
+    search->addWidget(codeLabel);
+    search->addWidget(m_codeSearch, 1);
+    search->addWidget(nameLabel);
+    search->addWidget(m_nameSearch, 2);
+
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("cxdetay"));
+    QList<GridColumn> columns;
+    for (const char *field : {"KODU", "ACIKLAMA", "KULLANICI", "TIP", "KEBIR", "SEVIYE", "AYIR", "ARTAN"})
+        columns.append({QString::fromLatin1(field), QString(), GridFormat::Auto, 0});
+    m_grid->setColumns(columns);
+    m_grid->setSummary(QStringLiteral("KODU"), GridSummary::Count);
+    m_grid->setKeyField(QStringLiteral("ARTAN"));
+    connect(m_grid, &DataGrid::rowActivated, this, &TFHESAPLIS::SECClick);
+
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("Tab"));
+    m_tabs->setShape(QTabBar::RoundedSouth);
+
+    auto *buttons = new QHBoxLayout;
+    const auto add = [&](const char *name, const QString &caption, void (TFHESAPLIS::*slot)()) {
+        QPushButton *b = formparts::button(this, name, caption);
+        connect(b, &QPushButton::clicked, this, slot);
+        buttons->addWidget(b);
+    };
+    add("B_yeNI", QStringLiteral("Yeni Hesap"), &TFHESAPLIS::B_yeNIClick);
+    add("SEC", QStringLiteral("Seç Kapat"), &TFHESAPLIS::SECClick);
+    add("b_tum", QStringLiteral("&Tüm Liste"), &TFHESAPLIS::b_tumClick);
+    add("b_detay", QStringLiteral("Detay göster"), &TFHESAPLIS::b_detayClick);
+    add("AdvGlowButton3", QStringLiteral("&Yazdır Ön İzleme"), &TFHESAPLIS::AdvGlowButton3Click);
+    add("AdvGlowButton4", QStringLiteral("Excel Gönder"), &TFHESAPLIS::AdvGlowButton4Click);
+    buttons->addStretch();
+    QPushButton *close = formparts::button(this, "AdvGlowButton1", QStringLiteral("Kapat"));
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    buttons->addWidget(close);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(search);
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(m_tabs);
+    layout->addLayout(buttons);
+    resize(860, 560);
+
+    buildTabs();
+    load(codePrefix.isEmpty() ? AccountStore::all() : AccountStore::byCodePrefix(codePrefix));
+    connect(m_tabs, &QTabBar::currentChanged, this, &TFHESAPLIS::TABChange);
+    connect(m_codeSearch, &QLineEdit::textChanged, this, &TFHESAPLIS::Edit1Change);
+    connect(m_nameSearch, &QLineEdit::textChanged, this, &TFHESAPLIS::Edit2Change);
+}
+
+void TFHESAPLIS::load(const BoundQuery &query)
+{
+    m_grid->setQuery(m_books, query.sql, query.values);
+}
+
+void TFHESAPLIS::buildTabs()
+{
+    const QSignalBlocker quiet(m_tabs);
+    while (m_tabs->count() > 0)
+        m_tabs->removeTab(0);
+    m_tabs->addTab(QStringLiteral("Hepsi"));
+    for (const QString &type : m_store.types())
+        m_tabs->addTab(type);
+    m_tabs->setCurrentIndex(0);
+}
+
+void TFHESAPLIS::TABChange(int index)
+{
+    // "Hepsi" shows every account; another tab those of its type. The searches keep the tab.
+    QList<FilterCondition> conditions;
+    if (index > 0)
+        conditions << FilterCondition{kType, FilterOp::Equal, m_tabs->tabText(index), m_tabs->tabText(index)};
+    m_grid->setConditions(conditions);
+}
+
+void TFHESAPLIS::Edit1Change(const QString &text)
+{
+    guarded([&] { load(AccountStore::byCodePrefix(text)); });
+}
+
+void TFHESAPLIS::Edit2Change(const QString &text)
+{
+    guarded([&] { load(m_store.byNamePart(text)); });
+}
+
+void TFHESAPLIS::b_tumClick()
+{
+    guarded([this] { load(AccountStore::all()); });
+}
+
+void TFHESAPLIS::SECClick()
+{
+    if (m_role != Role::Pick || m_grid->currentRow() < 0)
+        return;
+    m_pickedCode = m_grid->currentValue(QStringLiteral("KODU")).toString();
+    m_pickedName = m_grid->currentValue(QStringLiteral("ACIKLAMA")).toString();
+    accept();
+}
+
+void TFHESAPLIS::openDefinition(int accountId, bool newAccount)
+{
+    ModalCommand command = ModalCommand::of<TFHESAPISL>([&](QWidget *owner) {
+        return new TFHESAPISL(m_books, m_user, accountId, newAccount ? TFHESAPISL::Role::New : TFHESAPISL::Role::Show, owner);
+    });
+    if (newAccount)
+        command.right = Right::Ekle;
+    if (runModal(command, m_user, this) == ModalOutcome::NotAllowed)
+        return;
+    guarded([this] {
+        const QString type = m_tabs->tabText(m_tabs->currentIndex());
+        buildTabs();
+        {
+            const QSignalBlocker quiet(m_tabs);
+            for (int i = 0; i < m_tabs->count(); ++i)
+                if (m_tabs->tabText(i) == type)
+                    m_tabs->setCurrentIndex(i);
+        }
+        TABChange(m_tabs->currentIndex());
+        m_grid->refresh();
+    });
+}
+
+void TFHESAPLIS::B_yeNIClick()
+{
+    openDefinition(0, true);
+}
+
+void TFHESAPLIS::b_detayClick()
+{
+    if (m_grid->currentRow() >= 0)
+        openDefinition(m_grid->currentValue(QStringLiteral("ARTAN")).toInt(), false);
+}
+
+void TFHESAPLIS::AdvGlowButton3Click()
+{
+    guarded([this] { printReport(this, m_books, QStringLiteral("STOKLISTE"), PrintRows::fromGrid(*m_grid, QStringLiteral("DMHESAP"))); });
+}
+
+void TFHESAPLIS::AdvGlowButton4Click()
+{
+    ExportGridToXls(*m_grid);
+}
+
+bool TFHESAPLIS::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_codeSearch && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_nameSearch->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace stokdepo

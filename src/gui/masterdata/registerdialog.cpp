@@ -1,0 +1,319 @@
+#include "gui/masterdata/registerdialog.h"
+
+#include "app/rights.h"
+#include "app/signedinuser.h"
+#include "gui/widgets/dialogs.h"
+#include "gui/widgets/gridexport.h"
+#include "gui/widgets/guarded.h"
+#include "gui/masterdata/formparts.h"
+#include "gui/reports/printcommand.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace stokdepo {
+
+namespace {
+const QString kCode = QStringLiteral("KODU");
+const QString kId = QStringLiteral("ID");
+} // namespace
+
+RegisterForm::RegisterForm(Connection &books, const tkullanici &user, const RegisterFormLayout &layout, RegisterRole role,
+                           QWidget *parent)
+    : QDialog(parent), m_books(books), m_user(user), m_layout(layout), m_store(books, user, layout.kind), m_role(role)
+{
+    setObjectName(layout.objectName);
+    setWindowTitle(layout.caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_title = formparts::titlePanel(this);
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("cxdetay"));
+    m_grid->setColumns(layout.gridColumns);
+    m_grid->setSummary(layout.countField, GridSummary::Count);
+    m_grid->setKeyField(kId);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(buildFields(), 1);
+    top->addWidget(buildButtons());
+    auto *main = new QVBoxLayout(this);
+    main->addWidget(m_title);
+    main->addLayout(top);
+    main->addWidget(m_grid, 1);
+
+    m_grid->setQuery(m_books, m_store.listSql());
+    connect(m_grid, &DataGrid::currentRowChanged, this, [this] {
+        if (m_mode == Mode::Browse)
+            showCurrentRow();
+    });
+    setMode(Mode::Browse, QString());
+    showCurrentRow();
+
+    resize(900, 600);
+    if (layout.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+QWidget *RegisterForm::buildFields()
+{
+    m_panel = new QWidget(this);
+    m_panel->setObjectName(QStringLiteral("Panel1"));
+    auto *form = new QFormLayout(m_panel);
+    const QString table = registerInfo(m_layout.kind).table;
+    for (const RegisterFormLayout::Field &field : m_layout.fields) {
+        const QString column = QString::fromLatin1(field.column);
+        QLineEdit *edit = formparts::columnEdit(m_panel, field.objectName, table, column);
+        m_edits.insert(column, edit);
+        edit->installEventFilter(this);
+        if (column == kCode) {
+            if (m_layout.kind == RegisterKind::Person)
+                edit->setValidator(new QIntValidator(0, 32767, edit));
+            m_eskikod = formparts::oldCodeLabel(m_panel);
+            auto *row = new QHBoxLayout;
+            row->addWidget(edit, 1);
+            row->addWidget(m_eskikod);
+            form->addRow(QString::fromUtf8(field.label), row);
+        } else {
+            form->addRow(QString::fromUtf8(field.label), edit);
+        }
+    }
+    // Tab follows the designed field order, whatever the names' numbers say.
+    for (int i = 1; i < m_layout.fields.size(); ++i)
+        setTabOrder(m_edits.value(QString::fromLatin1(m_layout.fields.at(i - 1).column)),
+                    m_edits.value(QString::fromLatin1(m_layout.fields.at(i).column)));
+    return m_panel;
+}
+
+QWidget *RegisterForm::buildButtons()
+{
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("PANELBUTTON"));
+    auto *column = new QVBoxLayout(panel);
+    const auto add = [&](const char *name, const QString &caption, void (RegisterForm::*slot)()) {
+        QPushButton *b = formparts::button(panel, name, caption);
+        connect(b, &QPushButton::clicked, this, slot);
+        column->addWidget(b);
+        return b;
+    };
+    add("B_YENI", QStringLiteral(" Yeni Kayıt"), &RegisterForm::B_YENIClick);
+    add("b_KAYDET", QStringLiteral("Kaydet"), &RegisterForm::b_KAYDETClick);
+    add("b_duzelt", QStringLiteral("Düzelt"), &RegisterForm::b_duzeltClick);
+    add("b_sil", QStringLiteral("Sil"), &RegisterForm::b_silClick);
+    add("b_IPTAL", QStringLiteral("İptal"), &RegisterForm::b_IPTALClick);
+    if (!m_layout.printKey.isEmpty())
+        add("AdvGlowButton3", QStringLiteral("&Yazdır Ön İzleme"), &RegisterForm::AdvGlowButton3Click);
+    add("AdvGlowButton4", QStringLiteral("Excel Gönder"), &RegisterForm::AdvGlowButton4Click);
+    column->addStretch();
+    QPushButton *close = formparts::button(panel, m_layout.closeButton.toLatin1().constData(), QStringLiteral("Kapat"));
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    column->addWidget(close);
+    return panel;
+}
+
+QString RegisterForm::PANELISMI() const
+{
+    return m_title->text();
+}
+
+void RegisterForm::setMode(Mode mode, const QString &caption)
+{
+    m_mode = mode;
+    m_title->setText(caption);
+    m_panel->setEnabled(mode != Mode::Browse);
+    // The row being entered stays the grid's current row until it is saved or given up.
+    m_grid->setEnabled(mode == Mode::Browse);
+}
+
+void RegisterForm::showCurrentRow()
+{
+    for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it)
+        it.value()->setText(m_grid->currentValue(it.key()).toString());
+}
+
+Record RegisterForm::editedRecord() const
+{
+    Record record;
+    for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it)
+        record.insert(it.key(), it.value()->text());
+    return record;
+}
+
+void RegisterForm::B_YENIClick()
+{
+    if (m_mode != Mode::Browse)
+        return;
+    guarded([this] {
+        const Record fresh = m_store.newRecord();
+        if (m_layout.newClearsFilter)
+            m_grid->clearConditions();
+        for (QLineEdit *edit : std::as_const(m_edits))
+            edit->clear();
+        for (auto it = fresh.cbegin(); it != fresh.cend(); ++it)
+            if (QLineEdit *edit = m_edits.value(it.key()))
+                edit->setText(it.value().toString());
+        m_editedId = 0;
+        m_eskikod->hide();
+        setMode(Mode::New, QStringLiteral("Yeni"));
+        m_edits.value(kCode)->setFocus();
+    });
+}
+
+void RegisterForm::b_KAYDETClick()
+{
+    if (m_mode == Mode::Browse) {
+        if (m_layout.saveWhileBrowsingSays)
+            dialogs().information(RegisterStore::alreadySavedMessage());
+        return;
+    }
+    guarded([this] {
+        int id = 0;
+        try {
+            id = m_store.save(editedRecord(), m_mode == Mode::New ? RecordMode::New : RecordMode::Edit, m_editedId);
+        } catch (const RecordRefused &refusal) {
+            refused(refusal);
+            return;
+        }
+        backToList(id);
+        // The depot form marks a save with a single blank.
+        if (m_layout.kind == RegisterKind::Depot)
+            m_title->setText(QStringLiteral(" "));
+    });
+}
+
+void RegisterForm::refused(const RecordRefused &refusal)
+{
+    if (!refusal.message().isEmpty()) {
+        if (m_layout.refusalsAsWarnings)
+            dialogs().ShowWarning(refusal.message());
+        else
+            dialogs().information(refusal.message());
+    }
+    if (QLineEdit *edit = m_edits.value(refusal.column()))
+        edit->setFocus();
+}
+
+void RegisterForm::b_duzeltClick()
+{
+    if (m_mode != Mode::Browse || m_grid->currentRow() < 0)
+        return;
+    guarded([this] {
+        const QVariant storedCode = m_grid->currentValue(kCode);
+        const bool inUse = m_store.beginEdit(storedCode);
+        m_eskikod->setText(storedCode.toString());
+        m_eskikod->setVisible(inUse);
+        m_editedId = m_grid->currentValue(kId).toInt();
+        setMode(Mode::Edit, QStringLiteral("Düzeltme"));
+        m_edits.value(kCode)->setFocus();
+    });
+}
+
+void RegisterForm::b_silClick()
+{
+    if (m_mode != Mode::Browse || m_grid->currentRow() < 0 || !hasRight(m_user, Right::Sil))
+        return;
+    if (!dialogs().Confirm(QStringLiteral("Kayıt Silmek\r\nKaydı Silmek İstiyormusunuz")))
+        return;
+    guarded([this] {
+        if (!m_store.remove(m_grid->currentValue(kId).toInt())) {
+            m_title->clear();
+            dialogs().ShowWarning(RegisterStore::inUseMessage());
+            return;
+        }
+        dialogs().ShowWarning(RegisterStore::deletedMessage());
+        m_grid->refresh();
+        showCurrentRow();
+    });
+}
+
+void RegisterForm::b_IPTALClick()
+{
+    using Cancel = RegisterFormLayout::Cancel;
+    if (m_layout.cancel == Cancel::OnlyWhileEditing && m_mode == Mode::Browse)
+        return;
+    if (!dialogs().Confirm(QStringLiteral("Kayıt İptali\r\nSon Değişikliği İptal Etmek İstiyormusunuz...!")))
+        return;
+    discard();
+    if (m_layout.cancel == Cancel::CloseForm)
+        close();
+}
+
+void RegisterForm::discard()
+{
+    setMode(Mode::Browse, QString());
+    m_eskikod->hide();
+    showCurrentRow();
+}
+
+void RegisterForm::backToList(int locateId)
+{
+    setMode(Mode::Browse, QString());
+    m_eskikod->hide();
+    m_grid->refresh();
+    m_grid->locate(kId, locateId);
+    showCurrentRow();
+}
+
+void RegisterForm::AdvGlowButton3Click()
+{
+    if (m_layout.printKey.isEmpty())
+        return;
+    guarded([this] { printReport(this, m_books, m_layout.printKey, PrintRows::fromGrid(*m_grid, m_layout.printDataset)); });
+}
+
+void RegisterForm::AdvGlowButton4Click()
+{
+    ExportGridToXls(*m_grid);
+}
+
+bool RegisterForm::FormCloseQuery()
+{
+    if (m_mode == Mode::Browse)
+        return true;
+    if (!dialogs().Confirm(QStringLiteral("Değişiklikleri kaydetmeden çıkmak istediğinize emin misiniz?")))
+        return false;
+    discard();
+    return true;
+}
+
+void RegisterForm::reject()
+{
+    // Esc, "Kapat" and the close box all end here.
+    if (FormCloseQuery())
+        QDialog::reject();
+}
+
+void RegisterForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    if (m_role == RegisterRole::New)
+        QTimer::singleShot(0, this, &RegisterForm::B_YENIClick);
+}
+
+bool RegisterForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && !m_layout.enterOrder.isEmpty()) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const int at = m_layout.enterOrder.indexOf(watched->objectName());
+            if (at >= 0) {
+                const QString next = m_layout.enterOrder.at((at + 1) % m_layout.enterOrder.size());
+                if (QLineEdit *target = findChild<QLineEdit *>(next))
+                    target->setFocus();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace stokdepo

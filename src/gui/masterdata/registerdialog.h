@@ -1,0 +1,116 @@
+#pragma once
+
+#include "gui/widgets/datagrid.h"
+#include "masterdata/registers.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace stokdepo {
+
+class Connection;
+struct tkullanici;
+
+// The role a register form is opened in. The main window's definitions menu opens the list; the entry
+// voucher's menus open the supplier and person forms either as the list or, with `New`, on a new
+// row started as the form is shown (the user saves or cancels it and goes on in the list).
+enum class RegisterRole { List, New };
+
+// How one of the three register forms looks and where it differs from the others.
+struct RegisterFormLayout {
+    struct Field {
+        const char *objectName; // "DBEdit1", ...
+        const char *column;
+        const char *label;
+    };
+    enum class Cancel {
+        CloseForm,           // asks, gives up the row and closes the form (supplier)
+        OnlyWhileEditing,    // asks only in "Yeni" or "Düzeltme", then back to the list (person)
+        Always,              // asks in any mode, then back to the list (depot)
+    };
+
+    RegisterKind kind;
+    QString objectName;
+    QString caption;
+    QList<Field> fields;
+    QList<GridColumn> gridColumns;
+    QString countField;
+    QString closeButton;          // "AdvGlowButton1" or "b_kapat"
+    bool maximized = false;
+    bool newClearsFilter = false; // a new row switches the grid's filter off first
+    bool refusalsAsWarnings = false; // ShowWarning instead of a plain message box
+    bool saveWhileBrowsingSays = false; // "Kaydet" while browsing says "Kayıtlı !"
+    Cancel cancel = Cancel::Always;
+    QStringList enterOrder;       // Enter moves the focus along these edits (empty: no handling)
+    QString printKey;             // "SATICILISTE"; empty: no print button
+    QString printDataset;         // "DMADOTSATICI"
+};
+
+// The shared pattern of `Tfsatici`, `Tfisimtanim` and `TfDEPO`: the top panel `PANELISMI` shows the
+// mode ("Yeni", "Düzeltme", empty while browsing); the edits of `Panel1` show the grid's current row
+// and are enabled only while a row is being entered; the grid `cxdetay` lists every row with a
+// filter row and a footer count. Rules and rights live in RegisterStore; a missing right makes a
+// button do nothing. A row in use keeps its code: `eskikod` shows it while the row is edited.
+// The edited row stays in the form until "Kaydet" writes it in one short transaction.
+class RegisterForm : public QDialog {
+    Q_OBJECT
+public:
+    enum class Mode { Browse, New, Edit };
+
+    Mode mode() const { return m_mode; }
+    QString PANELISMI() const;
+    DataGrid *grid() const { return m_grid; }
+    QLineEdit *edit(const QString &column) const { return m_edits.value(column); }
+    RegisterRole role() const { return m_role; }
+
+public Q_SLOTS:
+    void B_YENIClick();
+    void b_KAYDETClick();
+    void b_duzeltClick();
+    void b_silClick();
+    void b_IPTALClick();
+    void AdvGlowButton3Click(); // print
+    void AdvGlowButton4Click(); // export
+
+protected:
+    RegisterForm(Connection &books, const tkullanici &user, const RegisterFormLayout &layout, RegisterRole role, QWidget *parent);
+
+    void showEvent(QShowEvent *event) override;
+    void reject() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildFields();
+    QWidget *buildButtons();
+    void showCurrentRow();
+    void setMode(Mode mode, const QString &caption);
+    Record editedRecord() const;
+    void refused(const RecordRefused &refusal);
+    void backToList(int locateId);
+    void discard();
+    bool FormCloseQuery();
+
+    Connection &m_books;
+    const tkullanici &m_user;
+    const RegisterFormLayout &m_layout;
+    RegisterStore m_store;
+    RegisterRole m_role;
+    Mode m_mode = Mode::Browse;
+    int m_editedId = 0;
+    bool m_started = false;
+
+    QLabel *m_title;
+    QWidget *m_panel;
+    QLabel *m_eskikod;
+    DataGrid *m_grid;
+    QHash<QString, QLineEdit *> m_edits;
+};
+
+} // namespace stokdepo

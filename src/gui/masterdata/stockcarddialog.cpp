@@ -1,0 +1,548 @@
+#include "gui/masterdata/stockcarddialog.h"
+
+#include "gui/masterdata/accountlistdialog.h"
+#include "app/rights.h"
+#include "app/signedinuser.h"
+#include "gui/widgets/dialogs.h"
+#include "gui/widgets/displayformat.h"
+#include "gui/widgets/guarded.h"
+#include "gui/widgets/modalcommand.h"
+#include "gui/masterdata/formparts.h"
+#include "masterdata/unitlist.h"
+#include "gui/masterdata/openingentrypanel.h"
+#include "gui/masterdata/stockcodechangedialog.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace stokdepo {
+
+namespace {
+
+const QString kTable = QStringLiteral("STOK");
+
+QString numberText(const QVariant &value)
+{
+    return value.isNull() ? QString() : formatQuantity(value.toDouble());
+}
+
+QVariant numberValue(const QLineEdit *edit)
+{
+    bool ok = false;
+    const double value = parseNumber(edit->text(), &ok);
+    return ok ? QVariant(value) : QVariant(edit->text());
+}
+
+} // namespace
+
+Tfkod::Tfkod(Connection &books, const tkullanici &user, int cardId, Hint hint, QWidget *parent)
+    : QDialog(parent), m_books(books), m_user(user), m_store(books, user), m_hint(hint), m_id(cardId)
+{
+    setObjectName(QStringLiteral("fkod"));
+    setWindowTitle(QStringLiteral("Stok / Malzeme İşlemleri"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_title = formparts::titlePanel(this);
+    m_opening = new OpeningEntryPanel(books, user, this);
+
+    auto *cardSide = new QVBoxLayout;
+    cardSide->addWidget(buildAccountPanel());
+    cardSide->addWidget(buildCardPanel());
+    cardSide->addStretch();
+    auto *middle = new QHBoxLayout;
+    middle->addLayout(cardSide, 3);
+    middle->addWidget(m_opening, 2, Qt::AlignTop);
+
+    auto *layout = new QVBoxLayout(this);
+    buildMenu();
+    layout->setMenuBar(findChild<QMenuBar *>(QStringLiteral("MainMenu1")));
+    layout->addWidget(m_title);
+    layout->addLayout(middle, 1);
+    layout->addWidget(buildButtons());
+
+    m_unit->addItems(readUnitList());
+    if (m_id > 0)
+        m_card = m_store.load(m_id);
+    showCard();
+    setMode(Mode::Browse, QString());
+    resize(860, 480);
+}
+
+QWidget *Tfkod::buildAccountPanel()
+{
+    m_panel0 = new QWidget(this);
+    m_panel0->setObjectName(QStringLiteral("Panel0"));
+    m_account = formparts::columnEdit(m_panel0, "EditKodu", kTable, QStringLiteral("MUHASEBEKODU"));
+    auto *list = formparts::button(m_panel0, "AdvGlowButton1", QStringLiteral("Hesap &Listesi"));
+    connect(list, &QPushButton::clicked, this, &Tfkod::AdvGlowButton1Click);
+    m_accountName = new QLabel(m_panel0);
+    m_accountName->setObjectName(QStringLiteral("DBText1"));
+    m_tempName = new QLabel(m_panel0);
+    m_tempName->setObjectName(QStringLiteral("GECICIAD"));
+    m_tempName->hide();
+    for (QLabel *name : {m_accountName, m_tempName})
+        name->setStyleSheet(QStringLiteral("font-weight: bold; color: #1f4e79;"));
+
+    auto *grid = new QGridLayout(m_panel0);
+    grid->addWidget(new QLabel(QStringLiteral("Muhasebe Kodu :"), m_panel0), 0, 0);
+    grid->addWidget(m_account, 0, 1);
+    grid->addWidget(list, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Hesap Adı :"), m_panel0), 1, 0);
+    grid->addWidget(m_accountName, 1, 1, 1, 2);
+    grid->addWidget(m_tempName, 1, 1, 1, 2);
+    grid->setColumnStretch(1, 1);
+    m_account->installEventFilter(this);
+    return m_panel0;
+}
+
+QWidget *Tfkod::buildCardPanel()
+{
+    m_panel1 = new QWidget(this);
+    m_panel1->setObjectName(QStringLiteral("Panel1"));
+    m_stockCode = formparts::columnEdit(m_panel1, "ESTOKkodu", kTable, QStringLiteral("STOKKODU"));
+    m_sequence = formparts::columnEdit(m_panel1, "ESIRA", kTable, QStringLiteral("SIRA"));
+    m_name = formparts::columnEdit(m_panel1, "EDITADI", kTable, QStringLiteral("STOKADI"));
+    m_unit = new QComboBox(m_panel1);
+    m_unit->setObjectName(QStringLiteral("DBBIRIM"));
+    m_unit->setEditable(true);
+    m_unit->setInsertPolicy(QComboBox::NoInsert);
+    m_unit->lineEdit()->setMaxLength(5);
+    m_vat = formparts::columnEdit(m_panel1, "EKDV", kTable, QStringLiteral("KDVORAN"));
+    m_barcode = formparts::columnEdit(m_panel1, "EBARKOD", kTable, QStringLiteral("BARKOD"));
+    m_lastPrice = formparts::columnEdit(m_panel1, "DBEdit1", kTable, QStringLiteral("SFIYAT"));
+    m_averagePrice = formparts::columnEdit(m_panel1, "DBEdit2", kTable, QStringLiteral("AFIYAT"));
+    m_eskikod = formparts::oldCodeLabel(m_panel1);
+    for (QLineEdit *number : {m_vat, m_lastPrice, m_averagePrice})
+        number->setAlignment(Qt::AlignRight);
+    m_lastPrice->setToolTip(QStringLiteral("Son alış fiyatı"));
+    m_averagePrice->setToolTip(QStringLiteral("Ortalama alış fiyatı"));
+
+    auto *codeRow = new QHBoxLayout;
+    codeRow->addWidget(m_stockCode, 1);
+    codeRow->addWidget(m_eskikod);
+    auto *form = new QFormLayout(m_panel1);
+    form->addRow(QStringLiteral("Sıra No :"), m_sequence);
+    form->addRow(QStringLiteral("Stok Kodu :"), codeRow);
+    auto *nameLabel = new QLabel(QStringLiteral("&Adı :"), m_panel1);
+    nameLabel->setBuddy(m_name);
+    form->addRow(nameLabel, m_name);
+    form->addRow(QStringLiteral("Birim :"), m_unit);
+    form->addRow(QStringLiteral("KDV % :"), m_vat);
+    form->addRow(QStringLiteral("Barkod :"), m_barcode);
+    form->addRow(QStringLiteral("Son Alış Fiyatı :"), m_lastPrice);
+    form->addRow(QStringLiteral("Ortalama Fiyat :"), m_averagePrice);
+    for (QWidget *w : {static_cast<QWidget *>(m_stockCode), static_cast<QWidget *>(m_sequence), static_cast<QWidget *>(m_name),
+                       static_cast<QWidget *>(m_unit), static_cast<QWidget *>(m_barcode), static_cast<QWidget *>(m_lastPrice),
+                       static_cast<QWidget *>(m_averagePrice)})
+        w->installEventFilter(this);
+    m_unit->lineEdit()->installEventFilter(this);
+    return m_panel1;
+}
+
+QWidget *Tfkod::buildButtons()
+{
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("PANELBUTTON"));
+    auto *row = new QHBoxLayout(panel);
+    const auto add = [&](const char *name, const QString &caption, void (Tfkod::*slot)()) {
+        QPushButton *b = formparts::button(panel, name, caption);
+        connect(b, &QPushButton::clicked, this, slot);
+        row->addWidget(b);
+        return b;
+    };
+    add("B_YENI", QStringLiteral("F2 Yeni Stok"), &Tfkod::B_YENIClick);
+    add("b_KAYDET", QStringLiteral("F5 Kaydet"), &Tfkod::b_KAYDETClick);
+    add("b_cogalt", QStringLiteral("F8 Çoğalt"), &Tfkod::b_cogaltClick);
+    add("b_duzelt", QStringLiteral("Düzelt"), &Tfkod::b_duzeltClick);
+    add("b_sil", QStringLiteral("Sil"), &Tfkod::b_silClick);
+    add("b_IPTAL", QStringLiteral("İptal"), &Tfkod::b_IPTALClick);
+    // The card's movement list comes with the movement reports.
+    QPushButton *detail = formparts::button(panel, "b_detay", QStringLiteral("Detay göster"));
+    detail->setEnabled(false);
+    row->addWidget(detail);
+    row->addStretch();
+    QPushButton *close = formparts::button(panel, "b_kapat", QStringLiteral("Kapat"));
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    row->addWidget(close);
+    return panel;
+}
+
+void Tfkod::buildMenu()
+{
+    auto *bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu *opening = bar->addMenu(QStringLiteral("Devir Girişi"));
+    const auto item = [this](QMenu *menu, const char *name, const QString &caption, void (Tfkod::*slot)()) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, slot);
+    };
+    item(opening, "DevirGirii1", QStringLiteral("Yeni Devir Girişi"), &Tfkod::DevirGirii1Click);
+    item(opening, "DevirGiriiniSil1", QStringLiteral("Devir Girişini Sil"), &Tfkod::DevirGiriiniSil1Click);
+    item(opening, "DevirGiriiniptal1", QStringLiteral("Devir Girişini İptal"), &Tfkod::DevirGiriiniptal1Click);
+    QMenu *tools = bar->addMenu(QStringLiteral("Yardımcı İşlemler"));
+    tools->menuAction()->setObjectName(QStringLiteral("Yardmclemler1"));
+    item(tools, "StokKoduDeitir1", QStringLiteral("Stok Kodu Değiştir"), &Tfkod::StokKoduDeitir1Click);
+}
+
+QString Tfkod::PANELISMI() const { return m_title->text(); }
+
+bool Tfkod::busy() const
+{
+    return m_mode != Mode::Browse || m_opening->isEditing();
+}
+
+void Tfkod::setMode(Mode mode, const QString &caption)
+{
+    m_mode = mode;
+    m_title->setText(caption);
+    m_panel0->setEnabled(mode != Mode::Browse);
+    m_panel1->setEnabled(mode != Mode::Browse);
+    if (mode != Mode::Edit)
+        m_eskikod->hide();
+    findChild<QPushButton *>(QStringLiteral("b_DEVIRKAYDET"))->setVisible(mode != Mode::New);
+}
+
+void Tfkod::showAccountName(const QString &name, bool temporary)
+{
+    m_accountName->setText(name);
+    m_tempName->setText(name);
+    m_accountName->setVisible(!temporary);
+    m_tempName->setVisible(temporary);
+}
+
+void Tfkod::showCard()
+{
+    m_account->setText(m_card.value(QStringLiteral("MUHASEBEKODU")).toString());
+    m_stockCode->setText(m_card.value(QStringLiteral("STOKKODU")).toString());
+    m_sequence->setText(m_card.value(QStringLiteral("SIRA")).toString());
+    m_name->setText(m_card.value(QStringLiteral("STOKADI")).toString());
+    m_unit->setCurrentText(m_card.value(QStringLiteral("BIRIM")).toString());
+    m_vat->setText(numberText(m_card.value(QStringLiteral("KDVORAN"))));
+    m_barcode->setText(m_card.value(QStringLiteral("BARKOD")).toString());
+    m_lastPrice->setText(numberText(m_card.value(QStringLiteral("SFIYAT"))));
+    m_averagePrice->setText(numberText(m_card.value(QStringLiteral("AFIYAT"))));
+    showAccountName(m_card.value(QStringLiteral("HESAPADI")).toString(), false);
+    m_opening->showEntryOf(m_id > 0 ? m_card.value(QStringLiteral("STOKKODU")).toString() : QString());
+}
+
+Record Tfkod::editedCard() const
+{
+    Record card = m_card;
+    card.insert(QStringLiteral("MUHASEBEKODU"), m_account->text());
+    card.insert(QStringLiteral("STOKKODU"), m_stockCode->text());
+    card.insert(QStringLiteral("SIRA"), m_sequence->text());
+    card.insert(QStringLiteral("STOKADI"), m_name->text());
+    card.insert(QStringLiteral("BIRIM"), m_unit->currentText().trimmed()); // a unit typed by hand is taken too
+    card.insert(QStringLiteral("KDVORAN"), numberValue(m_vat));
+    card.insert(QStringLiteral("BARKOD"), m_barcode->text());
+    card.insert(QStringLiteral("SFIYAT"), numberValue(m_lastPrice));
+    card.insert(QStringLiteral("AFIYAT"), numberValue(m_averagePrice));
+    return card;
+}
+
+QWidget *Tfkod::widgetOf(const QString &column) const
+{
+    if (column == QLatin1String("MUHASEBEKODU"))
+        return m_account;
+    if (column == QLatin1String("STOKKODU"))
+        return m_stockCode;
+    if (column == QLatin1String("STOKADI"))
+        return m_name;
+    if (column == QLatin1String("KDVORAN"))
+        return m_vat;
+    if (column == QLatin1String("SFIYAT"))
+        return m_lastPrice;
+    if (column == QLatin1String("AFIYAT"))
+        return m_averagePrice;
+    return nullptr;
+}
+
+void Tfkod::B_YENIClick()
+{
+    if (busy())
+        return;
+    guarded([this] {
+        m_card = m_store.newCard();
+        m_id = 0;
+        showCard();
+        showAccountName(QString(), true);
+        setMode(Mode::New, QStringLiteral("Yeni"));
+        m_account->setFocus();
+    });
+}
+
+void Tfkod::EditKoduExit()
+{
+    if (m_mode == Mode::Browse)
+        return;
+    guarded([this] {
+        const QString account = m_account->text().trimmed();
+        showAccountName(m_store.accountName(account), m_mode == Mode::New);
+        if (m_eskikod->isVisible()) { // a card with movements keeps its code
+            m_stockCode->setText(m_eskikod->text());
+        } else if (!account.isEmpty()
+                   && (m_mode == Mode::New || account != m_card.value(QStringLiteral("MUHASEBEKODU")).toString())) {
+            const DerivedStockCode code = m_store.deriveCode(account);
+            m_sequence->setText(code.sequence);
+            m_stockCode->setText(code.stockCode);
+        }
+    });
+}
+
+void Tfkod::ESTOKkoduExit()
+{
+    if (m_mode != Mode::New || m_checking)
+        return;
+    const QString code = m_stockCode->text().trimmed();
+    if (code.isEmpty())
+        return;
+    m_checking = true;
+    guarded([&] {
+        if (m_store.isCodeTaken(code)) {
+            dialogs().information(StockCardStore::codeTakenOnLeaveMessage());
+            m_stockCode->setFocus();
+        }
+    });
+    m_checking = false;
+}
+
+void Tfkod::AdvGlowButton1Click()
+{
+    const bool picking = m_mode != Mode::Browse;
+    QString pickedCode;
+    QString pickedName;
+    ModalCommand list = ModalCommand::of<TFHESAPLIS>([&](QWidget *owner) {
+        auto *form = new TFHESAPLIS(m_books, m_user, picking ? TFHESAPLIS::Role::Pick : TFHESAPLIS::Role::Browse,
+                                    m_account->text().trimmed(), owner);
+        connect(form, &QDialog::accepted, this, [&, form] {
+            pickedCode = form->pickedCode();
+            pickedName = form->pickedName();
+        });
+        return form;
+    });
+    runModal(list, m_user, this);
+    if (!picking)
+        return;
+    if (!pickedCode.isEmpty()) {
+        m_account->setText(pickedCode);
+        showAccountName(pickedName, true);
+    }
+    EditKoduExit();
+    m_stockCode->setFocus();
+}
+
+void Tfkod::b_KAYDETClick()
+{
+    if (m_mode == Mode::Browse)
+        return;
+    guarded([this] {
+        int id = 0;
+        try {
+            id = m_store.save(editedCard(), m_mode == Mode::New ? RecordMode::New : RecordMode::Edit, m_id);
+        } catch (const RecordRefused &refused) {
+            if (!refused.message().isEmpty())
+                dialogs().information(refused.message());
+            if (QWidget *field = widgetOf(refused.column()))
+                field->setFocus();
+            return;
+        }
+        m_id = id;
+        m_card = m_store.load(id);
+        setMode(Mode::Browse, QStringLiteral(" "));
+        showCard();
+    });
+}
+
+void Tfkod::b_duzeltClick()
+{
+    if (busy() || m_id == 0)
+        return;
+    guarded([this] {
+        const QString stored = m_card.value(QStringLiteral("STOKKODU")).toString();
+        const bool moved = m_store.beginEdit(stored);
+        setMode(Mode::Edit, QStringLiteral("Düzeltme"));
+        m_eskikod->setText(stored);
+        m_eskikod->setVisible(moved);
+        m_account->setFocus();
+    });
+}
+
+void Tfkod::b_cogaltClick()
+{
+    if (busy() || m_id == 0)
+        return;
+    guarded([this] {
+        try {
+            m_card = m_store.copyOf(m_card);
+        } catch (const RecordRefused &) {
+            return; // a card without an account code is not copied
+        }
+        const QString accountName = m_card.value(QStringLiteral("HESAPADI")).toString();
+        m_id = 0;
+        showCard();
+        showAccountName(accountName, true);
+        setMode(Mode::New, QStringLiteral("Yeni"));
+        m_name->setFocus();
+    });
+}
+
+void Tfkod::b_silClick()
+{
+    if (busy() || m_id == 0 || !hasRight(m_user, Right::Sil))
+        return;
+    if (!dialogs().Confirm(QStringLiteral("Kayıt Silmek\r\nKaydı Silmek İstiyormusunuz")))
+        return;
+    guarded([this] {
+        try {
+            m_store.remove(m_id);
+        } catch (const RecordRefused &refused) {
+            dialogs().information(refused.message());
+            return;
+        }
+        m_id = 0;
+        m_card.clear();
+        dialogs().ShowWarning(StockCardStore::deletedMessage());
+        close();
+    });
+}
+
+void Tfkod::b_IPTALClick()
+{
+    if (m_mode == Mode::Browse)
+        return;
+    if (!dialogs().Confirm(QStringLiteral("Kayıt İptali\r\nSon Değişikliği İptal Etmek İstiyormusunuz...!")))
+        return;
+    setMode(Mode::Browse, QString());
+    close();
+}
+
+void Tfkod::DevirGirii1Click()
+{
+    if (busy() || m_id == 0)
+        return;
+    bool ok = false;
+    const double vatRate = parseNumber(m_vat->text(), &ok);
+    guarded([&] {
+        m_opening->start(m_card.value(QStringLiteral("STOKKODU")).toString(), m_unit->currentText().trimmed(), ok ? vatRate : 0.0);
+    });
+}
+
+void Tfkod::DevirGiriiniSil1Click()
+{
+    if (busy() || !m_opening->hasEntry() || !hasRight(m_user, Right::Sil))
+        return;
+    if (!dialogs().Confirm(QStringLiteral("Kayıt Silmek\r\nKaydı Silmek İstiyormusunuz")))
+        return;
+    m_opening->remove();
+}
+
+void Tfkod::DevirGiriiniptal1Click()
+{
+    m_opening->cancel();
+}
+
+void Tfkod::StokKoduDeitir1Click()
+{
+    if (busy() || m_id == 0)
+        return;
+    const QString code = m_card.value(QStringLiteral("STOKKODU")).toString();
+    runModal(ModalCommand::of<TFstokKodDegis>(
+                 [&](QWidget *owner) {
+                     auto *change = new TFstokKodDegis(m_books, m_user, owner);
+                     change->setOldCode(code);
+                     return change;
+                 },
+                 Right::Duzelt),
+             m_user, this);
+    guarded([&] { m_opening->showEntryOf(code); });
+}
+
+void Tfkod::runHint()
+{
+    if (busy() || !isVisible())
+        return;
+    if (m_hint == Hint::NewCard)
+        B_YENIClick();
+    else if (m_hint == Hint::Copy)
+        b_cogaltClick();
+}
+
+bool Tfkod::event(QEvent *event)
+{
+    if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) && m_hint != Hint::Show && !busy())
+        QTimer::singleShot(0, this, &Tfkod::runHint);
+    return QDialog::event(event);
+}
+
+void Tfkod::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_F2: B_YENIClick(); return;
+    case Qt::Key_F5: b_KAYDETClick(); return;
+    case Qt::Key_F8: b_cogaltClick(); return;
+    default: QDialog::keyPressEvent(event);
+    }
+}
+
+bool Tfkod::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        // Leaving a field for another field runs its exit rule; a window coming up in front does not.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (watched == m_account)
+                EditKoduExit();
+            else if (watched == m_stockCode)
+                ESTOKkoduExit();
+        }
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return QDialog::eventFilter(watched, event);
+        QWidget *next = nullptr;
+        if (watched == m_sequence)
+            next = m_stockCode->isEnabled() ? static_cast<QWidget *>(m_stockCode) : m_name;
+        else if (watched == m_stockCode)
+            next = m_name;
+        else if (watched == m_name)
+            next = m_unit;
+        else if (watched == m_unit || watched == m_unit->lineEdit())
+            next = m_vat;
+        else if (watched == m_barcode || watched == m_lastPrice || watched == m_averagePrice)
+            next = m_account;
+        else if (watched == m_account)
+            next = m_stockCode;
+        if (next) {
+            next->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tfkod::reject()
+{
+    // Esc, "Kapat" and the close box end here. An opening entry being entered is given up.
+    if (m_mode != Mode::Browse) {
+        if (!dialogs().Confirm(QStringLiteral("Değişiklikleri kaydetmeden çıkmak istediğinize emin misiniz?")))
+            return;
+        setMode(Mode::Browse, QString());
+    }
+    m_opening->cancel();
+    QDialog::reject();
+}
+
+} // namespace stokdepo

@@ -1,0 +1,82 @@
+#include "gui/reports/reportpreviewdialog.h"
+
+#include "gui/widgets/dialogs.h"
+#include "gui/widgets/guarded.h"
+#include "gui/reports/reportpages.h"
+#include "reportprinter.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace stokdepo {
+
+ReportPreview::ReportPreview(const QString &html, const QString &title, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("RaporOnIzleme"));
+    setWindowTitle(title.isEmpty() ? QStringLiteral("Ön İzleme") : QStringLiteral("Ön İzleme - ") + title);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+
+    m_pages = new ReportPages(this);
+    QToolBar *bar = m_pages->toolBar();
+    QAction *first = bar->actions().value(0);
+    QAction *print = new QAction(QStringLiteral("Yazdır"), bar);
+    print->setObjectName(QStringLiteral("Yazdir"));
+    print->setToolTip(QStringLiteral("Yazıcıya gönder"));
+    print->setShortcut(QKeySequence::Print);
+    connect(print, &QAction::triggered, this, &ReportPreview::YazdirClick);
+    QAction *pdf = new QAction(QStringLiteral("PDF"), bar);
+    pdf->setObjectName(QStringLiteral("PdfKaydet"));
+    pdf->setToolTip(QStringLiteral("PDF dosyası olarak kaydet"));
+    connect(pdf, &QAction::triggered, this, &ReportPreview::PdfKaydetClick);
+    bar->insertAction(first, print);
+    bar->insertAction(first, pdf);
+    bar->insertSeparator(first);
+
+    auto *close = new QPushButton(QStringLiteral("Kapat"), this);
+    close->setObjectName(QStringLiteral("bkapat"));
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(m_pages, 1);
+    layout->addWidget(close, 0, Qt::AlignRight);
+
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize available = screen ? screen->availableSize() : QSize(1024, 768);
+    resize(qMin(1000, available.width()), qMin(900, available.height()));
+
+    m_pages->setHtml(html);
+}
+
+const QString &ReportPreview::html() const
+{
+    return m_pages->html();
+}
+
+void ReportPreview::YazdirClick()
+{
+    QPrinter printer(QPrinter::HighResolution); // the system's default printer
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("YaziciSecimi"));
+    dialog.setWindowTitle(QStringLiteral("Yazdır"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    guarded([&] { print::printReport(html(), printer); });
+}
+
+void ReportPreview::PdfKaydetClick()
+{
+    const QString path = dialogs().saveFileName(QStringLiteral("PDF Olarak Kaydet"), QStringLiteral("PDF Dosyası (*.pdf)"), QStringLiteral("pdf"));
+    if (path.isEmpty())
+        return;
+    guarded([&] { print::writePdf(html(), path); });
+}
+
+} // namespace stokdepo

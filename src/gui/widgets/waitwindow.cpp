@@ -1,0 +1,116 @@
+#include "gui/widgets/waitwindow.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace stokdepo {
+
+namespace {
+// A label shows "\r\n" as a line break followed by a stray carriage return; it gets the text with
+// plain line breaks, and message() keeps the text as the program words it.
+QString forDisplay(const QString &text)
+{
+    QString shown = text;
+    return shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+} // namespace
+
+TFBekleyin::TFBekleyin(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("FBekleyin"));
+    setWindowTitle(QStringLiteral("Lütfen bekleyin"));
+    setModal(false);
+    setStyleSheet(QStringLiteral("#FBekleyin { background: #fff8dc; border: 2px solid #8b6914; }"));
+    m_text = new QLabel(forDisplay(message()), this);
+    m_text->setObjectName(QStringLiteral("Label1"));
+    m_text->setAlignment(Qt::AlignCenter);
+    QFont font = m_text->font();
+    font.setPointSizeF(font.pointSizeF() * 1.3);
+    font.setBold(true);
+    m_text->setFont(font);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(30, 24, 30, 24);
+    layout->addWidget(m_text);
+    setMinimumWidth(380);
+}
+
+QString TFBekleyin::message()
+{
+    return QStringLiteral("Lütfen bekleyin\r\nBu işlem birkaç dakika sürebilir");
+}
+
+void TFBekleyin::showNow()
+{
+    adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    show();
+    raise();
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TFBekleyin::keyPressEvent(QKeyEvent *event)
+{
+    event->accept();
+}
+
+void TFBekleyin::keyReleaseEvent(QKeyEvent *event)
+{
+    event->accept();
+}
+
+void TFBekleyin::reject() {}
+
+TFIlerleme::TFIlerleme(QWidget *parent) : TFBekleyin(parent)
+{
+    setObjectName(QStringLiteral("FIlerleme"));
+    setStyleSheet(QStringLiteral("#FIlerleme { background: #fff8dc; border: 2px solid #8b6914; }"));
+    m_bar = new QProgressBar(this);
+    m_bar->setObjectName(QStringLiteral("Ilerleme"));
+    m_bar->setRange(0, 0);
+    m_step = new QLabel(this);
+    m_step->setObjectName(QStringLiteral("Adim"));
+    m_step->setAlignment(Qt::AlignCenter);
+    auto *box = static_cast<QVBoxLayout *>(layout());
+    box->addSpacing(10);
+    box->addWidget(m_bar);
+    box->addWidget(m_step);
+}
+
+void TFIlerleme::setProgress(int done, int total, const QString &step)
+{
+    m_bar->setRange(0, qMax(total, 0));
+    m_bar->setValue(qBound(0, done, qMax(total, 0)));
+    m_step->setText(step.isEmpty() ? QStringLiteral("%1 / %2").arg(done).arg(total) : step);
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+std::function<void(int, int)> TFIlerleme::reporter()
+{
+    return [this](int done, int total) { setProgress(done, total); };
+}
+
+WaitScope::WaitScope(QWidget *owner, Kind kind)
+    : m_window(kind == Kind::Progress ? new TFIlerleme(owner) : new TFBekleyin(owner))
+{
+    m_window->showNow();
+}
+
+WaitScope::~WaitScope()
+{
+    m_window->close();
+    delete m_window;
+}
+
+TFIlerleme *WaitScope::progress()
+{
+    return qobject_cast<TFIlerleme *>(m_window);
+}
+
+} // namespace stokdepo
