@@ -16,8 +16,8 @@ int main(int argc, char *argv[])
 
     // In this order: the main window with its two (unconnected) connections, the hidden wait
     // window, then the data module bound to the main window's company connection.
-    stokdepo::Tanaform anaform;
-    stokdepo::TFBekleyin FBekleyin;
+    stokdepo::MainWindow anaform;
+    stokdepo::WaitWindow FBekleyin;
     stokdepo::DataModule DMSTOK(anaform.bag());
     anaform.setDataModule(&DMSTOK);
 

@@ -66,7 +66,7 @@ private Q_SLOTS:
         addAccount(books, QStringLiteral("153.001"), QStringLiteral("Büro Makineleri"), QStringLiteral("DEMIRBAS"));
         addAccount(books, QStringLiteral("255.001"), QStringLiteral("Kitaplar"), QStringLiteral("DEMIRBAS"));
         const tkullanici user = clerkWith();
-        auto list = shown(new TFHESAPLIS(books, user));
+        auto list = shown(new AccountListDialog(books, user));
         QCOMPARE(list->windowTitle(), QStringLiteral("Hesap Kodu Tanımları / Listesi"));
         QCOMPARE(list->grid()->visibleFields(), (QStringList{"KODU", "ACIKLAMA", "KULLANICI", "TIP", "KEBIR", "SEVIYE", "AYIR", "ARTAN"}));
         QTabBar *tabs = list->tabs();
@@ -91,7 +91,7 @@ private Q_SLOTS:
         QCOMPARE(shownCodes(*list->grid()).size(), 3);
 
         const QString opened = pressPrint(*list, "AdvGlowButton3");
-        QVERIFY2(opened == QLatin1String("stokdepo::TFCIKTI")
+        QVERIFY2(opened == QLatin1String("stokdepo::OutputChoiceDialog")
                      || m_dialogs.texts(QStringLiteral("information")) == QStringList{"Rapor çıktısı henüz hazır değil."},
                  qPrintable(opened));
     }
@@ -104,12 +104,12 @@ private Q_SLOTS:
         addAccount(company.books(), QStringLiteral("150.001"), QStringLiteral("Kırtasiye"));
         addAccount(company.books(), QStringLiteral("150.002"), QStringLiteral("Temizlik"));
         const tkullanici user = clerkWith();
-        auto browse = shown(new TFHESAPLIS(company.books(), user));
+        auto browse = shown(new AccountListDialog(company.books(), user));
         click(*browse, "SEC");
         QVERIFY(browse->isVisible());
         QCOMPARE(browse->pickedCode(), QString());
 
-        auto pick = shown(new TFHESAPLIS(company.books(), user, TFHESAPLIS::Role::Pick, QStringLiteral("150.002")));
+        auto pick = shown(new AccountListDialog(company.books(), user, AccountListDialog::Role::Pick, QStringLiteral("150.002")));
         QCOMPARE(shownCodes(*pick->grid()), QStringList{"150.002"});
         click(*pick, "SEC");
         QVERIFY(!pick->isVisible());
@@ -126,7 +126,7 @@ private Q_SLOTS:
         Connection &books = company.books();
         addAccount(books, QStringLiteral("253.001"), QStringLiteral("Taşıtlar"));
         const tkullanici user = clerkWith();
-        auto form = shown(new TFHESAPISL(books, user, 0, TFHESAPISL::Role::New));
+        auto form = shown(new AccountDialog(books, user, 0, AccountDialog::Role::New));
         QTRY_COMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
         QCOMPARE(QApplication::focusWidget(), field(*form, "EditKodu"));
         typeInto(field(*form, "DBEdit11"), QStringLiteral("253"));
@@ -159,7 +159,7 @@ private Q_SLOTS:
         TestCompany company;
         addAccount(company.books(), QStringLiteral("150.001"), QStringLiteral("Kırtasiye"));
         const tkullanici user = clerkWith();
-        auto form = shown(new TFHESAPISL(company.books(), user, 0, TFHESAPISL::Role::Show));
+        auto form = shown(new AccountDialog(company.books(), user, 0, AccountDialog::Role::Show));
         pressKey(form.get(), Qt::Key_F2);
         QCOMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
         typeInto(field(*form, "EditKodu"), QStringLiteral("150.001"));
@@ -191,7 +191,7 @@ private Q_SLOTS:
         const int id = addAccount(books, QStringLiteral("253.001"), QStringLiteral("Taşıtlar"));
         addAccount(books, QStringLiteral("150.004"), QStringLiteral("Kırtasiye"));
         const tkullanici user = clerkWith();
-        auto form = shown(new TFHESAPISL(books, user, id, TFHESAPISL::Role::Show));
+        auto form = shown(new AccountDialog(books, user, id, AccountDialog::Role::Show));
         QCOMPARE(form->PANELISMI(), QStringLiteral("Göster"));
         click(*form, "b_cogalt");
         QCOMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
@@ -214,7 +214,7 @@ private Q_SLOTS:
         const int free = addAccount(books, QStringLiteral("150.002"), QStringLiteral("Temizlik"));
         books.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, MUHASEBEKODU) VALUES ('150.00101', '150.001')"));
         const tkullanici user = clerkWith();
-        auto form = shown(new TFHESAPISL(books, user, used, TFHESAPISL::Role::Show));
+        auto form = shown(new AccountDialog(books, user, used, AccountDialog::Role::Show));
         click(*form, "b_duzelt");
         QCOMPARE(form->PANELISMI(), QStringLiteral("Düzeltme"));
         QVERIFY(child<QLabel>(*form, "eskikod")->isVisible());
@@ -231,7 +231,7 @@ private Q_SLOTS:
                  QStringList{"İşlem Onaylanmadı Nedeni :\r\nKodu Kullanılmış!\r\nÖnce Hareketlerini Silin!"});
         QCOMPARE(accounts(books), 2);
 
-        auto other = shown(new TFHESAPISL(books, user, free, TFHESAPISL::Role::Show));
+        auto other = shown(new AccountDialog(books, user, free, AccountDialog::Role::Show));
         m_dialogs.answer(true);
         click(*other, "b_sil");
         QCOMPARE(accounts(books), 1);
@@ -254,7 +254,7 @@ private Q_SLOTS:
         QFETCH(bool, keep);
         TestCompany company;
         const tkullanici user = clerkWith();
-        auto form = shown(new TFHESAPISL(company.books(), user, 0, TFHESAPISL::Role::Show));
+        auto form = shown(new AccountDialog(company.books(), user, 0, AccountDialog::Role::Show));
         pressKey(form.get(), Qt::Key_F2);
         typeInto(field(*form, "DBEdit11"), QStringLiteral("150"));
         moveTo(field(*form, "EditAciklama"));
@@ -270,7 +270,7 @@ private Q_SLOTS:
     {
         TestCompany company;
         const tkullanici user = clerkWith();
-        auto form = shown(new TFHESAPISL(company.books(), user, 0, TFHESAPISL::Role::Show));
+        auto form = shown(new AccountDialog(company.books(), user, 0, AccountDialog::Role::Show));
         click(*form, "B_YENI");
         m_dialogs.answer(false);
         click(*form, "b_IPTAL");
@@ -288,10 +288,10 @@ private Q_SLOTS:
         TestCompany company;
         const int id = addAccount(company.books(), QStringLiteral("150.001"), QStringLiteral("Kırtasiye"));
         const tkullanici none = clerkWith(false, false, false);
-        auto form = shown(new TFHESAPISL(company.books(), none, id, TFHESAPISL::Role::Show));
+        auto form = shown(new AccountDialog(company.books(), none, id, AccountDialog::Role::Show));
         for (const char *button : {"B_YENI", "b_cogalt", "b_duzelt", "b_sil", "b_detay"})
             click(*form, button);
-        QCOMPARE(form->mode(), TFHESAPISL::Mode::Browse);
+        QCOMPARE(form->mode(), AccountDialog::Mode::Browse);
         QCOMPARE(m_dialogs.shown().size(), 0);
         QCOMPARE(accounts(company.books()), 1);
     }

@@ -128,8 +128,8 @@ private Q_SLOTS:
 
     void waitWindowSwallowsKeys()
     {
-        QCOMPARE(TFBekleyin::message(), QStringLiteral("Lütfen bekleyin\r\nBu işlem birkaç dakika sürebilir"));
-        TFBekleyin wait;
+        QCOMPARE(WaitWindow::message(), QStringLiteral("Lütfen bekleyin\r\nBu işlem birkaç dakika sürebilir"));
+        WaitWindow wait;
         QCOMPARE(wait.objectName(), QStringLiteral("FBekleyin"));
         QVERIFY(wait.windowFlags() & Qt::FramelessWindowHint);
         wait.showNow();
@@ -141,7 +141,7 @@ private Q_SLOTS:
 
     void waitScopeClosesEvenWhenTheWorkFails()
     {
-        QPointer<TFBekleyin> shown;
+        QPointer<WaitWindow> shown;
         try {
             WaitScope wait(nullptr, WaitScope::Kind::Progress);
             shown = &wait.window();

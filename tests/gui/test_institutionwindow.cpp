@@ -29,7 +29,7 @@ void addPerson(Connection &books, int code, const QString &name, const QString &
     books.exec(QStringLiteral("INSERT INTO ISIM (KODU, ADI, UNVAN) VALUES (?, ?, ?)"), {code, name, title});
 }
 
-void choosePerson(TFSIRKETLIST &form, const char *column, int code)
+void choosePerson(InstitutionDialog &form, const char *column, int code)
 {
     auto *box = child<QComboBox>(form, column);
     box->setCurrentIndex(box->findData(code));
@@ -75,7 +75,7 @@ private Q_SLOTS:
     void opensReadOnlyWithTheRowAndItsSignatories()
     {
         Books b(true);
-        TFSIRKETLIST form(b.dataset);
+        InstitutionDialog form(b.dataset);
         form.show();
         QCOMPARE(form.windowTitle(), QStringLiteral("Sirket Tanım İslemleri"));
         QCOMPARE(child<QLabel>(form, "PANELISMI")->text(), QString());
@@ -98,7 +98,7 @@ private Q_SLOTS:
     void editAndSaveReadsTheSignatoriesAgain()
     {
         Books b(true);
-        TFSIRKETLIST form(b.dataset);
+        InstitutionDialog form(b.dataset);
         form.show();
         child<QPushButton>(form, "b_tum")->click();
         child<QPushButton>(form, "b_tum")->click(); // twice is once
@@ -136,7 +136,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, how);
         Books b(true);
-        TFSIRKETLIST form(b.dataset);
+        InstitutionDialog form(b.dataset);
         form.show();
         child<QPushButton>(form, "b_tum")->click();
         child<QLineEdit>(form, "DBEdit1")->setText(QStringLiteral("Vazgeçilen"));
@@ -155,7 +155,7 @@ private Q_SLOTS:
     void closingWhileBrowsingSaysNothing()
     {
         Books b(true);
-        TFSIRKETLIST form(b.dataset);
+        InstitutionDialog form(b.dataset);
         form.show();
         child<QPushButton>(form, "AdvGlowButton1")->click();
         QVERIFY(!form.isVisible());
@@ -165,7 +165,7 @@ private Q_SLOTS:
     void emptyTableGetsItsRow()
     {
         Books b(false);
-        TFSIRKETLIST form(b.dataset);
+        InstitutionDialog form(b.dataset);
         form.show();
         QCOMPARE(child<QLineEdit>(form, "DBEdit1")->text(), QString());
         child<QPushButton>(form, "b_tum")->click();
@@ -181,7 +181,7 @@ private Q_SLOTS:
     void refusedSaveStaysInEditing()
     {
         Books b(true);
-        TFSIRKETLIST form(b.dataset);
+        InstitutionDialog form(b.dataset);
         form.show();
         child<QPushButton>(form, "b_tum")->click();
         // A database newer than the program is opened read-only: the save is refused.

@@ -28,14 +28,14 @@ namespace {
 // A main window signed in as "ali" with the given rights, shown and active.
 struct SignedInWindow {
     ShellFixture fixture;
-    std::unique_ptr<Tanaform> window;
+    std::unique_ptr<MainWindow> window;
     QList<int> exits;
 
     explicit SignedInWindow(const Rights &rights)
     {
         const CompanyEntry company = fixture.addCompany(QStringLiteral("Deneme Kurumu"), 2024);
         fixture.addUser(QStringLiteral("ali"), QStringLiteral("Ali Veli"), QStringLiteral("a"), rights);
-        window = std::make_unique<Tanaform>();
+        window = std::make_unique<MainWindow>();
         window->setQuitHandler([this](int code) { exits << code; });
         window->qsirket().arm();
         openCompanyList(window->qsirket(), fixture.settings());
@@ -289,7 +289,7 @@ private Q_SLOTS:
         QFETCH(bool, opens);
         SignedInWindow w(Rights::parse(rights));
         bool opened = false;
-        whenModal<Tsabitparamet>([&opened](Tsabitparamet &form) {
+        whenModal<UsersDialog>([&opened](UsersDialog &form) {
             opened = true;
             form.close();
         }, 500);
@@ -374,7 +374,7 @@ private Q_SLOTS:
     {
         SignedInWindow w(Rights{});
         QString caption;
-        whenModal<Thak>([&caption](Thak &about) {
+        whenModal<AboutDialog>([&caption](AboutDialog &about) {
             caption = about.windowTitle();
             about.close();
         });

@@ -107,7 +107,7 @@ private Q_SLOTS:
         b.define(key, QStringLiteral("Eski Liste"), 0, false);
         b.define(QStringLiteral("SATICILISTE"), QStringLiteral("Satıcılar"), 1);
 
-        TFCIKTI form(b.db(), userWith({}), key, {});
+        OutputChoiceDialog form(b.db(), userWith({}), key, {});
         QCOMPARE(form.windowTitle(), QStringLiteral("Çıktı Seçimi"));
         QCOMPARE(form.findChild<QLabel *>(QStringLiteral("P_BASLIK"))->text(), key);
         QCOMPARE(form.findChild<QGroupBox *>(QStringLiteral("rapor_GRUP"))->title(), QStringLiteral("Rapor Seçenekleri"));
@@ -130,7 +130,7 @@ private Q_SLOTS:
         b.define(QStringLiteral("SATICILISTE"), QStringLiteral("Satıcılar"), 1, false);
         QWidget owner;
         bool seen = false;
-        whenModal<TFCIKTI>([&](TFCIKTI &form) {
+        whenModal<OutputChoiceDialog>([&](OutputChoiceDialog &form) {
             seen = true;
             QVERIFY(form.choices().isEmpty());
             QCOMPARE(form.selectedId(), 0);
@@ -175,14 +175,14 @@ private Q_SLOTS:
         QString secenek;
         QStringList rows;
         QString html;
-        whenModal<TFCIKTI>([&](TFCIKTI &form) {
+        whenModal<OutputChoiceDialog>([&](OutputChoiceDialog &form) {
             const reports::Dataset *heading = dataset(form.datasets(), "DMTBLBASLIK");
             secenek = heading->value(0, QStringLiteral("secenek")).toString();
             const reports::Dataset *cards = dataset(form.datasets(), "dmSTOK");
             for (int row = 0; row < int(cards->rows.size()); ++row)
                 rows << cards->value(row, QStringLiteral("STOKKODU")).toString();
             QVERIFY(dataset(form.datasets(), "DMSIRKET"));
-            whenModal<ReportPreview>([&](ReportPreview &preview) {
+            whenModal<ReportPreviewDialog>([&](ReportPreviewDialog &preview) {
                 html = preview.html();
                 preview.reject();
             });
@@ -221,15 +221,15 @@ private Q_SLOTS:
             int pages;
         };
         QList<Seen> seen;
-        const auto previewOf = [&](TFCIKTI &form, int choice) {
+        const auto previewOf = [&](OutputChoiceDialog &form, int choice) {
             form.selectChoice(choice);
-            whenModal<ReportPreview>([&](ReportPreview &preview) {
+            whenModal<ReportPreviewDialog>([&](ReportPreviewDialog &preview) {
                 seen << Seen{preview.html(), preview.pages()->isLandscape(), preview.pages()->pageCount()};
                 preview.reject();
             });
             button(form, "byazdir")->click();
         };
-        whenModal<TFCIKTI>([&](TFCIKTI &form) {
+        whenModal<OutputChoiceDialog>([&](OutputChoiceDialog &form) {
             previewOf(form, 1);
             previewOf(form, 0);
             previewOf(form, 2);
@@ -289,9 +289,9 @@ private Q_SLOTS:
         int pages = 0;
         QStringList pageTexts;
         QStringList choices;
-        whenModal<TFCIKTI>([&](TFCIKTI &form) {
+        whenModal<OutputChoiceDialog>([&](OutputChoiceDialog &form) {
             choices = form.choices();
-            whenModal<ReportPreview>([&](ReportPreview &preview) {
+            whenModal<ReportPreviewDialog>([&](ReportPreviewDialog &preview) {
                 ReportPages *p = preview.pages();
                 pages = p->pageCount();
                 QLabel *label = preview.findChild<QLabel *>(QStringLiteral("SayfaNo"));
@@ -351,8 +351,8 @@ private Q_SLOTS:
         b.define(QStringLiteral("SATICILISTE"), QStringLiteral("Satıcılar"), 1);
         QStringList listed;
         QString panel;
-        TFCIKTI form(b.db(), userWith({}), key, {});
-        whenModal<TFRaporDuzenle>([&](TFRaporDuzenle &list) {
+        OutputChoiceDialog form(b.db(), userWith({}), key, {});
+        whenModal<ReportDefinitionsDialog>([&](ReportDefinitionsDialog &list) {
             panel = list.findChild<QGroupBox *>(QStringLiteral("P_ISIM"))->title();
             for (int row : list.grid()->rowsUserSees())
                 listed << list.grid()->value(row, QStringLiteral("RAPORICERIK")).toString();

@@ -18,13 +18,13 @@ class TestPriceCommands : public QObject {
 
     struct Window {
         ShellFixture fixture;
-        std::unique_ptr<Tanaform> window;
+        std::unique_ptr<MainWindow> window;
 
         Window()
         {
             const CompanyEntry company = fixture.addCompany(QStringLiteral("Deneme Kurumu"), 2026);
             fixture.addUser(QStringLiteral("ali"), QStringLiteral("Ali Veli"), QStringLiteral("a"), Rights{});
-            window = std::make_unique<Tanaform>();
+            window = std::make_unique<MainWindow>();
             window->qsirket().arm();
             openCompanyList(window->qsirket(), fixture.settings());
             openBooks(window->bag(), fixture.settings(), company);

@@ -17,15 +17,15 @@ Q_DECLARE_METATYPE(stokdepo::RegisterKind)
 
 namespace {
 
-std::unique_ptr<RegisterForm> openForm(RegisterKind kind, Connection &books, const tkullanici &user,
+std::unique_ptr<RegisterDialog> openForm(RegisterKind kind, Connection &books, const tkullanici &user,
                                        RegisterRole role = RegisterRole::List)
 {
     switch (kind) {
-    case RegisterKind::Supplier: return shown<RegisterForm>(new Tfsatici(books, user, role));
-    case RegisterKind::Person: return shown<RegisterForm>(new Tfisimtanim(books, user, role));
+    case RegisterKind::Supplier: return shown<RegisterDialog>(new SupplierDialog(books, user, role));
+    case RegisterKind::Person: return shown<RegisterDialog>(new PersonDialog(books, user, role));
     case RegisterKind::Depot: break;
     }
-    return shown<RegisterForm>(new TfDEPO(books, user));
+    return shown<RegisterDialog>(new DepotDialog(books, user));
 }
 
 // The name column of each register and its edit.
@@ -39,7 +39,7 @@ int rows(Connection &books, RegisterKind kind)
     return books.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + registerInfo(kind).table).toInt();
 }
 
-void enterRow(RegisterForm &form, RegisterKind kind, const QString &code, const QString &name)
+void enterRow(RegisterDialog &form, RegisterKind kind, const QString &code, const QString &name)
 {
     click(form, "B_YENI");
     typeInto(form.edit(QStringLiteral("KODU")), code);
@@ -234,7 +234,7 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs.texts(QStringLiteral("Ask")),
                  QStringList(2, QStringLiteral("Kayıt İptali\r\nSon Değişikliği İptal Etmek İstiyormusunuz...!")));
         QCOMPARE(form->isVisible(), !closes);
-        QCOMPARE(form->mode(), RegisterForm::Mode::Browse);
+        QCOMPARE(form->mode(), RegisterDialog::Mode::Browse);
         QCOMPARE(form->PANELISMI(), QString());
         QCOMPARE(rows(company.books(), kind), 0);
         if (closes)
@@ -309,7 +309,7 @@ private Q_SLOTS:
         auto form = openForm(kind, company.books(), none);
         for (const char *button : {"B_YENI", "b_duzelt", "b_sil"}) {
             click(*form, button);
-            QCOMPARE(form->mode(), RegisterForm::Mode::Browse);
+            QCOMPARE(form->mode(), RegisterDialog::Mode::Browse);
         }
         QCOMPARE(m_dialogs.shown().size(), 0);
         QCOMPARE(rows(company.books(), kind), 1);
@@ -341,7 +341,7 @@ private Q_SLOTS:
     {
         TestCompany company;
         const tkullanici user = clerkWith();
-        auto form = shown(new Tfsatici(company.books(), user));
+        auto form = shown(new SupplierDialog(company.books(), user));
         click(*form, "B_YENI");
         QStringList walked;
         for (int i = 0; i < 12; ++i) {
@@ -394,7 +394,7 @@ private Q_SLOTS:
     {
         TestCompany company;
         const tkullanici user = clerkWith();
-        auto form = shown(new Tfisimtanim(company.books(), user));
+        auto form = shown(new PersonDialog(company.books(), user));
         click(*form, "B_YENI");
         typeInto(form->edit(QStringLiteral("KODU")), QStringLiteral("1a2"));
         QCOMPARE(form->edit(QStringLiteral("KODU"))->text(), QStringLiteral("12"));
@@ -405,9 +405,9 @@ private Q_SLOTS:
         TestCompany company;
         const tkullanici user = clerkWith();
         RegisterStore(company.books(), user, RegisterKind::Supplier).save({{"KODU", "S1"}, {"UNVANI", "Işık"}}, RecordMode::New);
-        auto form = shown(new Tfsatici(company.books(), user));
+        auto form = shown(new SupplierDialog(company.books(), user));
         const QString opened = pressPrint(*form, "AdvGlowButton3");
-        QVERIFY2(opened == QLatin1String("stokdepo::TFCIKTI")
+        QVERIFY2(opened == QLatin1String("stokdepo::OutputChoiceDialog")
                      || m_dialogs.texts(QStringLiteral("information")) == QStringList{"Rapor çıktısı henüz hazır değil."},
                  qPrintable(opened));
         QTemporaryDir folder;

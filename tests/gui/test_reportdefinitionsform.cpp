@@ -126,7 +126,7 @@ private Q_SLOTS:
         b.define(QStringLiteral("CIKISRAPOR"), QStringLiteral("Birinci"), 1);
         b.define(QStringLiteral("CIKISRAPOR"), QStringLiteral("Pasif"), 3, false);
         b.define(QStringLiteral("GIRISRAPOR"), QStringLiteral("Başka"), 1);
-        TFRaporDuzenle form(b.db(), userWith(Rights::all()), QStringLiteral("CIKISRAPOR"), nullptr);
+        ReportDefinitionsDialog form(b.db(), userWith(Rights::all()), QStringLiteral("CIKISRAPOR"), nullptr);
         QCOMPARE(form.windowTitle(), QStringLiteral("Rapor  Listesi"));
         QCOMPARE(child<QGroupBox>(form, "P_ISIM")->title(), QStringLiteral("CIKISRAPOR"));
         const QList<QPair<const char *, QString>> captions{
@@ -169,7 +169,7 @@ private Q_SLOTS:
         const QStringList before = b.rows();
         Rights rights;
         rights.duzelt = editRight;
-        TFRaporDuzenle form(b.db(), userWith(rights), QStringLiteral("CIKISRAPOR"), nullptr);
+        ReportDefinitionsDialog form(b.db(), userWith(rights), QStringLiteral("CIKISRAPOR"), nullptr);
         form.show();
         if (editRight) {
             button(form, "bduzelt")->click();
@@ -194,7 +194,7 @@ private Q_SLOTS:
     {
         Books b;
         const int passive = b.define(QStringLiteral("CIKISRAPOR"), QStringLiteral("Pasif"), 5, false);
-        TFRaporDuzenle form(b.db(), userWith(Rights::all()), QStringLiteral("CIKISRAPOR"), nullptr);
+        ReportDefinitionsDialog form(b.db(), userWith(Rights::all()), QStringLiteral("CIKISRAPOR"), nullptr);
         form.show();
         QCOMPARE(form.grid()->totalRowCount(), 0);
 
@@ -235,7 +235,7 @@ private Q_SLOTS:
     {
         Books b;
         const int id = b.define(QStringLiteral("CIKISRAPOR"), QStringLiteral("Birinci"), 1);
-        TFRaporDuzenle form(b.db(), userWith({}), QStringLiteral("CIKISRAPOR"), nullptr);
+        ReportDefinitionsDialog form(b.db(), userWith({}), QStringLiteral("CIKISRAPOR"), nullptr);
         form.show();
 
         button(form, "bkaydet")->click(); // box cancelled: nothing changes
@@ -268,7 +268,7 @@ private Q_SLOTS:
         Books b;
         const int id = b.define(QStringLiteral("CIKISRAPOR"), QStringLiteral("Birinci"), 1);
         const QStringList before = b.rows();
-        TFRaporDuzenle form(b.db(), userWith(Rights::all()), QStringLiteral("CIKISRAPOR"), nullptr);
+        ReportDefinitionsDialog form(b.db(), userWith(Rights::all()), QStringLiteral("CIKISRAPOR"), nullptr);
         form.show();
         button(form, "bduzelt")->click();
         child<QLineEdit>(form, "RAPORICERIK")->setText(QStringLiteral("Değişti"));
@@ -312,7 +312,7 @@ private Q_SLOTS:
         const int original = b.define(QStringLiteral("CIKISRAPOR"), QStringLiteral("Çıkış Listesi"), 3);
         if (siblingOrder.isValid())
             b.define(QStringLiteral("CIKISRAPOR3"), QStringLiteral("Kardeş"), siblingOrder, false);
-        TFRaporDuzenle form(b.db(), userWith({true, false, false, false}), QStringLiteral("CIKISRAPOR"), nullptr);
+        ReportDefinitionsDialog form(b.db(), userWith({true, false, false, false}), QStringLiteral("CIKISRAPOR"), nullptr);
         form.show();
         QVERIFY(form.locate(original));
         m_dialogs.answer(answer);
@@ -333,7 +333,7 @@ private Q_SLOTS:
         Books b;
         const int id = b.define(QStringLiteral("CIKISRAPOR"), QStringLiteral("Birinci"), 1);
         reports::saveTemplate(id, QStringLiteral("<p>x</p>"));
-        TFRaporDuzenle form(b.db(), userWith({false, true, false, false}), QStringLiteral("CIKISRAPOR"), nullptr);
+        ReportDefinitionsDialog form(b.db(), userWith({false, true, false, false}), QStringLiteral("CIKISRAPOR"), nullptr);
         form.show();
         button(form, "bsil")->click(); // no answer: "Hayır"
         QCOMPARE(m_dialogs.texts(QStringLiteral("yesNo")), QStringList{ReportDefinitions::deleteQuestion()});
@@ -351,7 +351,7 @@ private Q_SLOTS:
     {
         Books b;
         b.define(QStringLiteral("CIKISRAPOR"), QStringLiteral("Birinci"), 1);
-        TFRaporDuzenle form(b.db(), userWith({}), QStringLiteral("CIKISRAPOR"), nullptr);
+        ReportDefinitionsDialog form(b.db(), userWith({}), QStringLiteral("CIKISRAPOR"), nullptr);
         const QString file = b.program.filePath(QStringLiteral("raporlar.xlsx"));
         m_dialogs.answer(file);
         button(form, "AdvGlowButton4")->click();
@@ -369,7 +369,7 @@ private Q_SLOTS:
         const int id = b.define(QStringLiteral("SATICILISTE"), QStringLiteral("Satıcılar"), 1);
         const tkullanici designer = userWith({false, false, true, false});
         auto data = std::make_shared<const reports::DatasetList>(reports::datasetsForKey(b.db(), QStringLiteral("SATICILISTE")));
-        TFRaporDuzenle form(b.db(), designer, QStringLiteral("SATICILISTE"), data);
+        ReportDefinitionsDialog form(b.db(), designer, QStringLiteral("SATICILISTE"), data);
         form.show();
 
         const QString source = QStringLiteral("<h1>Satıcılar</h1>{{#DMADOTSATICI}}<p>{{KODU_TR}} — {{UNVANI_TR}}</p>{{/DMADOTSATICI}}");
@@ -379,7 +379,7 @@ private Q_SLOTS:
         int pages = 0;
         QStringList datasetNames;
         bool namesHaveFields = false;
-        whenModal<ReportDesigner>([&](ReportDesigner &d) {
+        whenModal<ReportDesignerDialog>([&](ReportDesignerDialog &d) {
             QVERIFY(d.source()->toPlainText().isEmpty());
             QCOMPARE(d.fileName(), reports::templatePath(id));
             for (int i = 0; i < d.names()->topLevelItemCount(); ++i)
@@ -421,7 +421,7 @@ private Q_SLOTS:
         QVERIFY(m_dialogs.shown().isEmpty());
 
         // The output choice previews the saved design.
-        TFCIKTI choice(b.db(), designer, QStringLiteral("SATICILISTE"), *data);
+        OutputChoiceDialog choice(b.db(), designer, QStringLiteral("SATICILISTE"), *data);
         QVERIFY(choice.renderLayout(id).contains(QStringLiteral("S01 — Öz Işık Ticaret")));
     }
 
@@ -431,7 +431,7 @@ private Q_SLOTS:
         Books b;
         const int id = b.define(QStringLiteral("SATICILISTE"), QStringLiteral("Satıcılar"), 1);
         reports::saveTemplate(id, QStringLiteral("<p>eski</p>"));
-        ReportDesigner d(*ReportDefinitions(b.db(), Rights::all()).find(id), reports::sharedDatasets(b.db()), userWith(Rights::all()));
+        ReportDesignerDialog d(*ReportDefinitions(b.db(), Rights::all()).find(id), reports::sharedDatasets(b.db()), userWith(Rights::all()));
         d.show();
         QCOMPARE(d.source()->toPlainText(), QStringLiteral("<p>eski</p>"));
         d.source()->setFocus();

@@ -102,7 +102,7 @@ private Q_SLOTS:
         QVERIFY(nested.open(QIODevice::WriteOnly));
         nested.close();
 
-        TFRaporlar form(b.db());
+        UserReportsDialog form(b.db());
         form.show();
         QCOMPARE(form.windowTitle(), QStringLiteral("Raporlar"));
         QCOMPARE(form.tree()->topLevelItemCount(), 1);
@@ -123,7 +123,7 @@ private Q_SLOTS:
     {
         Books b;
         QVERIFY(!QDir(b.folder()).exists());
-        TFRaporlar form(b.db());
+        UserReportsDialog form(b.db());
         form.show();
         QVERIFY(QDir(b.folder()).exists());
         QCOMPARE(reportNames(*form.tree()), QStringList());
@@ -135,7 +135,7 @@ private Q_SLOTS:
         Books b;
         b.db().exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI, SFIYAT) VALUES ('A1', 'Kağıt', 10.5), ('B1', 'Işıldak', 3)"));
         b.report(QStringLiteral("kartlar.SQL"), QString(QChar(0xFEFF)) + QStringLiteral("-- stok kartları\nSELECT STOKKODU AS \"Stok Kodu\", STOKADI, SFIYAT FROM STOK ORDER BY STOKKODU;\n"));
-        TFRaporlar form(b.db());
+        UserReportsDialog form(b.db());
         form.show();
         form.tree()->setCurrentItem(item(*form.tree(), QStringLiteral("kartlar")));
 
@@ -173,7 +173,7 @@ private Q_SLOTS:
         b.db().exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI) VALUES ('A1', 'Kağıt'), ('B1', 'Kalem')"));
         b.report(QStringLiteral("iyi.SQL"), QStringLiteral("SELECT STOKKODU FROM STOK ORDER BY STOKKODU"));
         b.report(QStringLiteral("sil.SQL"), statement);
-        TFRaporlar form(b.db());
+        UserReportsDialog form(b.db());
         form.show();
         form.tree()->setCurrentItem(item(*form.tree(), QStringLiteral("iyi")));
         QCOMPARE(shown(*form.grid(), QStringLiteral("STOKKODU")), (QStringList{QStringLiteral("A1"), QStringLiteral("B1")}));
@@ -198,7 +198,7 @@ private Q_SLOTS:
     {
         Books b;
         b.report(QStringLiteral("gecici.SQL"), QStringLiteral("SELECT 1 AS A"));
-        TFRaporlar form(b.db());
+        UserReportsDialog form(b.db());
         form.show();
         QVERIFY(QFile::remove(QDir(b.folder()).filePath(QStringLiteral("gecici.SQL"))));
         form.tree()->setCurrentItem(item(*form.tree(), QStringLiteral("gecici")));
@@ -218,7 +218,7 @@ private Q_SLOTS:
             b.db().exec(QStringLiteral("INSERT INTO STOKHAREKET (STOKKODU, DURUM, GDEPO, TARIH, ADET, FIYAT) VALUES (?, 'GIRIS', '01', ?, 1, 1)"),
                         {code, date});
         b.report(QStringLiteral("hareketler.SQL"), QStringLiteral("SELECT STOKKODU, TARIH AS tarih FROM STOKHAREKET ORDER BY STOKKODU"));
-        TFRaporlar form(b.db());
+        UserReportsDialog form(b.db());
         form.show();
         form.tree()->setCurrentItem(item(*form.tree(), QStringLiteral("hareketler")));
         QVERIFY(!form.findChild<QWidget *>(QStringLiteral("PFiltre"))->isHidden());
@@ -242,7 +242,7 @@ private Q_SLOTS:
         f.addUser(QStringLiteral("ali"), QStringLiteral("Ali Veli"), QStringLiteral("a"), Rights{});
         QTemporaryDir program;
         AppPaths::setProgramFolder(program.path());
-        Tanaform window;
+        MainWindow window;
         window.qsirket().arm();
         openCompanyList(window.qsirket(), f.settings());
         openBooks(window.bag(), f.settings(), company);
@@ -251,7 +251,7 @@ private Q_SLOTS:
         QAction *command = window.findChild<QAction *>(QStringLiteral("KullancRaporlar1"));
         QVERIFY(command->isEnabled());
         bool opened = false;
-        whenModal<TFRaporlar>([&](TFRaporlar &form) {
+        whenModal<UserReportsDialog>([&](UserReportsDialog &form) {
             opened = true;
             QCOMPARE(form.tree()->topLevelItem(0)->text(0), QStringLiteral("Ozel raporlar"));
             button(form, "btnKapat")->click();

@@ -1,4 +1,4 @@
-// Start-up and sign-in through the real dialogs: the company dialog `Tsirket`, the first-start
+// Start-up and sign-in through the real dialogs: the company dialog `SignInDialog`, the first-start
 // setup, and the main window reaching a signed-in company.
 
 #include "gui/auth/signindialog.h"
@@ -33,7 +33,7 @@ T *child(QWidget &parent, const char *name)
     return found;
 }
 
-void fillAndSignIn(Tsirket &dialog, int companyRow, const QString &user, const QString &password)
+void fillAndSignIn(SignInDialog &dialog, int companyRow, const QString &user, const QString &password)
 {
     child<QTableWidget>(dialog, "DBGrid1")->selectRow(companyRow);
     auto *users = child<QComboBox>(dialog, "ComboBox1");
@@ -66,7 +66,7 @@ private Q_SLOTS:
         f.addUser(QStringLiteral("zeynep"), QString(), QStringLiteral("z"), Rights::all());
         f.addUser(QStringLiteral("ali"), QString(), QStringLiteral("a"), Rights::all());
         Connection books(QStringLiteral("bag"));
-        Tsirket dialog(f.list(), books, f.settings());
+        SignInDialog dialog(f.list(), books, f.settings());
 
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Şirket Seçin"));
         auto *grid = child<QTableWidget>(dialog, "DBGrid1");
@@ -103,7 +103,7 @@ private Q_SLOTS:
         const CompanyEntry older = f.addCompany(QStringLiteral("İkinci"), 2023);
         f.addUser(QStringLiteral("veli"), QStringLiteral("Veli Can"), QStringLiteral("o'ne\"il Ş"), Rights::parse(QStringLiteral("ekle")));
         Connection books(QStringLiteral("bag"));
-        Tsirket dialog(f.list(), books, f.settings());
+        SignInDialog dialog(f.list(), books, f.settings());
         dialog.show();
 
         fillAndSignIn(dialog, 1, QStringLiteral("veli"), typed);
@@ -131,7 +131,7 @@ private Q_SLOTS:
                       {QStringLiteral("Kayıp"), 2030, QStringLiteral("kayip_veritabani_x")});
         f.addUser(QStringLiteral("ali"), QString(), QStringLiteral("a"), Rights::all());
         Connection books(QStringLiteral("bag"));
-        Tsirket dialog(f.list(), books, f.settings());
+        SignInDialog dialog(f.list(), books, f.settings());
         dialog.show();
 
         fillAndSignIn(dialog, 0, QStringLiteral("ali"), QStringLiteral("a"));
@@ -151,7 +151,7 @@ private Q_SLOTS:
         f.addCompany(QStringLiteral("Kurum"), 2024);
         f.addUser(QStringLiteral("ali"), QString(), QStringLiteral("a"), Rights::all());
         Connection books(QStringLiteral("bag"));
-        Tsirket dialog(f.list(), books, f.settings());
+        SignInDialog dialog(f.list(), books, f.settings());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
@@ -187,7 +187,7 @@ private Q_SLOTS:
         if (withUser)
             f.addUser(QStringLiteral("ali"), QString(), QStringLiteral("a"), Rights::all());
         Connection books(QStringLiteral("bag"));
-        Tsirket dialog(f.list(), books, f.settings());
+        SignInDialog dialog(f.list(), books, f.settings());
         auto *notice = child<QLabel>(dialog, "Durum");
         QVERIFY(!notice->isHidden());
         QVERIFY2(notice->text().contains(advice), qPrintable(notice->text()));
@@ -203,13 +203,13 @@ private Q_SLOTS:
         ShellFixture f;
         const CompanyEntry company = f.addCompany(QStringLiteral("Demo Kurum"), 2024);
         f.addUser(QStringLiteral("demo"), QStringLiteral("Demo Kullanıcı"), QStringLiteral("demo"), Rights::all());
-        Tanaform window;
+        MainWindow window;
         QList<int> exits;
         window.setQuitHandler([&](int code) { exits << code; });
         QVERIFY(!window.bag().isArmed());
         QVERIFY(!window.qsirket().isArmed());
 
-        whenModal<Tsirket>([](Tsirket &dialog) { fillAndSignIn(dialog, 0, QStringLiteral("demo"), QStringLiteral("demo")); });
+        whenModal<SignInDialog>([](SignInDialog &dialog) { fillAndSignIn(dialog, 0, QStringLiteral("demo"), QStringLiteral("demo")); });
         window.show();
         QTRY_VERIFY(window.isSignedIn());
         QVERIFY(exits.isEmpty());
@@ -226,10 +226,10 @@ private Q_SLOTS:
         ShellFixture f;
         f.addCompany(QStringLiteral("Kurum"), 2024);
         f.addUser(QStringLiteral("demo"), QString(), QStringLiteral("demo"), Rights::all());
-        Tanaform window;
+        MainWindow window;
         QList<int> exits;
         window.setQuitHandler([&](int code) { exits << code; });
-        whenModal<Tsirket>([](Tsirket &dialog) { child<QPushButton>(dialog, "BitBtn2")->click(); });
+        whenModal<SignInDialog>([](SignInDialog &dialog) { child<QPushButton>(dialog, "BitBtn2")->click(); });
         window.show();
         QTRY_COMPARE(exits, QList<int>{0});
         QVERIFY(!window.isSignedIn());
@@ -244,10 +244,10 @@ private Q_SLOTS:
         TestServer server;
         const QString settingsFile = server.writeSettingsFile();
         AppPaths::setSettingsFilePath(settingsFile);
-        Tanaform window;
+        MainWindow window;
         window.setQuitHandler([](int) {});
 
-        whenModal<TFIlkKurulum>([](TFIlkKurulum &setup) {
+        whenModal<FirstStartDialog>([](FirstStartDialog &setup) {
             child<QLineEdit>(setup, "EditKurum")->setText(QStringLiteral("Şişli Kaymakamlığı"));
             child<QSpinBox>(setup, "SpinYil")->setValue(2027);
             child<QLineEdit>(setup, "EditAdiSoyadi")->setText(QStringLiteral("İpek Öz"));

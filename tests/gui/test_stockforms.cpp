@@ -103,7 +103,7 @@ private Q_SLOTS:
     {
         Books b;
         const tkullanici user = clerkWith();
-        auto form = shown(new Tfkod(b.books, user, 0, Tfkod::Hint::NewCard));
+        auto form = shown(new StockCardDialog(b.books, user, 0, StockCardDialog::Hint::NewCard));
         QTRY_COMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
         QCOMPARE(form->windowTitle(), QStringLiteral("Stok / Malzeme İşlemleri"));
         QCOMPARE(child<QComboBox>(*form, "DBBIRIM")->count(), 3);
@@ -136,7 +136,7 @@ private Q_SLOTS:
         Books b;
         b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
         const tkullanici user = clerkWith();
-        auto form = shown(new Tfkod(b.books, user, 0));
+        auto form = shown(new StockCardDialog(b.books, user, 0));
         pressKey(form.get(), Qt::Key_F2);
         pressKey(form.get(), Qt::Key_F5);
         QCOMPARE(m_dialogs.texts(QStringLiteral("information")),
@@ -164,10 +164,10 @@ private Q_SLOTS:
     {
         Books b;
         const tkullanici user = clerkWith();
-        auto form = shown(new Tfkod(b.books, user, 0));
+        auto form = shown(new StockCardDialog(b.books, user, 0));
         click(*form, "B_YENI");
         typeInto(field(*form, "EditKodu"), QStringLiteral("150.0"));
-        whenModal<TFHESAPLIS>([](TFHESAPLIS &list) {
+        whenModal<AccountListDialog>([](AccountListDialog &list) {
             QCOMPARE(list.grid()->totalRowCount(), 2); // the codes starting with what the card holds
             list.grid()->locate(QStringLiteral("KODU"), QStringLiteral("150.02"));
             Q_EMIT list.grid()->rowActivated(list.grid()->currentRow()); // a double click picks
@@ -187,7 +187,7 @@ private Q_SLOTS:
         Books b;
         const int id = b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
         const tkullanici user = clerkWith();
-        auto form = shown(new Tfkod(b.books, user, id));
+        auto form = shown(new StockCardDialog(b.books, user, id));
         auto *panel = child<OpeningEntryPanel>(*form, "p_DEVIR");
         QVERIFY(!panel->isEnabled());
         trigger(*form, "DevirGirii1");
@@ -233,7 +233,7 @@ private Q_SLOTS:
         Books b;
         const int id = b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
         const tkullanici user = clerkWith();
-        auto form = shown(new Tfkod(b.books, user, id));
+        auto form = shown(new StockCardDialog(b.books, user, id));
         trigger(*form, "DevirGirii1");
         child<QComboBox>(*form, "DBLookupComboBox1")->setCurrentIndex(1);
         click(*form, "b_DEVIRKAYDET");
@@ -254,7 +254,7 @@ private Q_SLOTS:
         const int id = b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
         b.movement(QStringLiteral("150.0101"));
         const tkullanici user = clerkWith();
-        auto form = shown(new Tfkod(b.books, user, id));
+        auto form = shown(new StockCardDialog(b.books, user, id));
         click(*form, "b_duzelt");
         QCOMPARE(form->PANELISMI(), QStringLiteral("Düzeltme"));
         QCOMPARE(child<QLabel>(*form, "eskikod")->text(), QStringLiteral("150.0101"));
@@ -295,9 +295,9 @@ private Q_SLOTS:
         b.movement(QStringLiteral("150.0101"));
         b.movement(QStringLiteral("150.0103"));
         const tkullanici user = clerkWith();
-        auto form = shown(new Tfkod(b.books, user, id));
+        auto form = shown(new StockCardDialog(b.books, user, id));
         const auto change = [&](const QString &target) {
-            whenModal<TFstokKodDegis>([target](TFstokKodDegis &dialog) {
+            whenModal<StockCodeChangeDialog>([target](StockCodeChangeDialog &dialog) {
                 QCOMPARE(dialog.windowTitle(), QStringLiteral("Kodu Değiştir"));
                 QCOMPARE(dialog.MEskiKod()->text(), QStringLiteral("150.0101"));
                 dialog.LYeniKod()->setCurrentText(target);
@@ -322,7 +322,7 @@ private Q_SLOTS:
         b.card(QStringLiteral("150.0102"), QStringLiteral("Kurşun Kalem"));
         b.card(QStringLiteral("150.0201"), QStringLiteral("Işıklı Silgi"), QStringLiteral("150.02"));
         const tkullanici user = clerkWith();
-        auto list = shown(new Tfstoklis(b.books, user));
+        auto list = shown(new StockListDialog(b.books, user));
         QCOMPARE(list->windowTitle(), QStringLiteral("Stok Listesi"));
         QCOMPARE(list->grid()->visibleFields(),
                  (QStringList{"STOKKODU", "SIRA", "STOKADI", "BIRIM", "KDVORAN", "MUHASEBEKODU", "HESAPADI", "HESAPKODU", "AFIYAT",
@@ -356,7 +356,7 @@ private Q_SLOTS:
         typeInto(code, QStringLiteral("150.02"));
         QCOMPARE(shownCodes(*list->grid()), QStringList{"150.0201"});
         const QString opened = pressPrint(*list, "AdvGlowButton3");
-        QVERIFY2(opened == QLatin1String("stokdepo::TFCIKTI")
+        QVERIFY2(opened == QLatin1String("stokdepo::OutputChoiceDialog")
                      || m_dialogs.texts(QStringLiteral("information")) == QStringList{"Rapor çıktısı henüz hazır değil."},
                  qPrintable(opened));
     }
@@ -368,17 +368,17 @@ private Q_SLOTS:
         Books b;
         b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
         const tkullanici user = clerkWith();
-        auto list = shown(new Tfstoklis(b.books, user));
-        whenModal<Tfkod>([](Tfkod &card) {
+        auto list = shown(new StockListDialog(b.books, user));
+        whenModal<StockCardDialog>([](StockCardDialog &card) {
             QCOMPARE(field(card, "ESTOKkodu")->text(), QStringLiteral("150.0101"));
-            QCOMPARE(card.mode(), Tfkod::Mode::Browse);
+            QCOMPARE(card.mode(), StockCardDialog::Mode::Browse);
             card.close();
         });
         Q_EMIT list->grid()->rowActivated(list->grid()->currentRow());
         QVERIFY(list->isVisible());
 
-        whenModal<Tfkod>([](Tfkod &card) {
-            QTRY_COMPARE(card.mode(), Tfkod::Mode::New);
+        whenModal<StockCardDialog>([](StockCardDialog &card) {
+            QTRY_COMPARE(card.mode(), StockCardDialog::Mode::New);
             typeInto(field(card, "EDITADI"), QStringLiteral("Kalem Kırmızı"));
             pressKey(&card, Qt::Key_F5);
             card.close();
@@ -389,7 +389,7 @@ private Q_SLOTS:
         QCOMPARE(list->grid()->currentValue(QStringLiteral("HESAPADI")).toString(), QStringLiteral("Kırtasiye"));
 
         const tkullanici reader = clerkWith(false, false, false);
-        auto readOnly = shown(new Tfstoklis(b.books, reader));
+        auto readOnly = shown(new StockListDialog(b.books, reader));
         click(*readOnly, "B_YENI");
         click(*readOnly, "b_cogalt");
         QVERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == readOnly.get());
@@ -403,15 +403,15 @@ private Q_SLOTS:
         b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
         const tkullanici user = clerkWith();
         {
-            auto list = shown(new Tfstoklis(b.books, user));
+            auto list = shown(new StockListDialog(b.books, user));
             list->grid()->view()->setColumnHidden(list->grid()->table()->fieldIndex(QStringLiteral("SIRA")), true);
             trigger(*list, "ListeyiKaydet1");
         }
         QVERIFY(QFile::exists(QDir(b.folder.path()).filePath(QStringLiteral("StokListe.grid"))));
-        auto restored = shown(new Tfstoklis(b.books, user));
+        auto restored = shown(new StockListDialog(b.books, user));
         QVERIFY(!restored->grid()->visibleFields().contains(QStringLiteral("SIRA")));
         const tkullanici reader = clerkWith(true, true, false);
-        auto designed = shown(new Tfstoklis(b.books, reader));
+        auto designed = shown(new StockListDialog(b.books, reader));
         QVERIFY(designed->grid()->visibleFields().contains(QStringLiteral("SIRA")));
 
         const QString path = b.folder.filePath(QStringLiteral("stok.xlsx"));
@@ -425,11 +425,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("form");
-        QTest::newRow("depots") << "DepoTanmlar1" << "stokdepo::TfDEPO";
-        QTest::newRow("suppliers") << "StokGrupTanmlar1" << "stokdepo::Tfsatici";
-        QTest::newRow("persons") << "KullancTanmlar1" << "stokdepo::Tfisimtanim";
-        QTest::newRow("stock list") << "StokListesi1" << "stokdepo::Tfstoklis";
-        QTest::newRow("account list") << "StokGrupListesi1" << "stokdepo::TFHESAPLIS";
+        QTest::newRow("depots") << "DepoTanmlar1" << "stokdepo::DepotDialog";
+        QTest::newRow("suppliers") << "StokGrupTanmlar1" << "stokdepo::SupplierDialog";
+        QTest::newRow("persons") << "KullancTanmlar1" << "stokdepo::PersonDialog";
+        QTest::newRow("stock list") << "StokListesi1" << "stokdepo::StockListDialog";
+        QTest::newRow("account list") << "StokGrupListesi1" << "stokdepo::AccountListDialog";
     }
     void mainWindowCommands()
     {
@@ -438,7 +438,7 @@ private Q_SLOTS:
         ShellFixture fixture;
         const CompanyEntry company = fixture.addCompany(QStringLiteral("Deneme Kurumu"), 2026);
         fixture.addUser(QStringLiteral("ali"), QStringLiteral("Ali Veli"), QStringLiteral("a"), Rights{});
-        Tanaform window;
+        MainWindow window;
         window.qsirket().arm();
         openCompanyList(window.qsirket(), fixture.settings());
         openBooks(window.bag(), fixture.settings(), company);

@@ -64,7 +64,7 @@ private Q_SLOTS:
         ShellFixture f;
         f.addUser(QStringLiteral("admin"), QStringLiteral("Yönetici"), QStringLiteral("a"), Rights::all());
         const tkullanici admin = f.user(QStringLiteral("admin"), QStringLiteral("a"));
-        Tsabitparamet form(f.list(), admin);
+        UsersDialog form(f.list(), admin);
         form.show();
         QCOMPARE(form.windowTitle(), QStringLiteral("Sabit Parametreler"));
         QCOMPARE(child<QCheckBox>(form, "cxDBCheckBox1")->text(), QStringLiteral("Yönetici"));
@@ -76,14 +76,14 @@ private Q_SLOTS:
         QCOMPARE(child<QLineEdit>(form, "cxDBTextEdit1")->text(), QStringLiteral("admin"));
 
         const auto expectBrowse = [&] {
-            QCOMPARE(form.state(), Tsabitparamet::State::Browse);
+            QCOMPARE(form.state(), UsersDialog::State::Browse);
             QVERIFY(button(form, "B_YENI")->isEnabled());
             QVERIFY(button(form, "b_SIL")->isEnabled());
             QVERIFY(!button(form, "b_KAYDET")->isEnabled());
             QCOMPARE(button(form, "B_IPTAL")->text(), QStringLiteral("Kapat"));
         };
         const auto expectEditing = [&] {
-            QVERIFY(form.state() != Tsabitparamet::State::Browse);
+            QVERIFY(form.state() != UsersDialog::State::Browse);
             QVERIFY(!button(form, "B_YENI")->isEnabled());
             QVERIFY(!button(form, "b_SIL")->isEnabled());
             QVERIFY(button(form, "b_KAYDET")->isEnabled());
@@ -113,11 +113,11 @@ private Q_SLOTS:
         ShellFixture f;
         f.addUser(QStringLiteral("admin"), QStringLiteral("Yönetici"), QStringLiteral("a"), Rights::all());
         const tkullanici admin = f.user(QStringLiteral("admin"), QStringLiteral("a"));
-        Tsabitparamet form(f.list(), admin);
+        UsersDialog form(f.list(), admin);
         form.show();
 
         button(form, "B_YENI")->click();
-        QCOMPARE(form.state(), Tsabitparamet::State::Insert);
+        QCOMPARE(form.state(), UsersDialog::State::Insert);
         button(form, "B_YENI")->click(); // ignored while editing
         QCOMPARE(child<QTableWidget>(form, "DBGrid1")->rowCount(), 2);
         for (const char *box : {"cxDBCheckBox1", "cxDBCheckBox2", "cxDBCheckBox3", "cxDBCheckBox4"})
@@ -127,7 +127,7 @@ private Q_SLOTS:
         child<QLineEdit>(form, "DBSIF")->setText(QStringLiteral("ilk'şifre"));
         button(form, "b_KAYDET")->click();
         QVERIFY(m_dialogs.shown().isEmpty());
-        QCOMPARE(form.state(), Tsabitparamet::State::Browse);
+        QCOMPARE(form.state(), UsersDialog::State::Browse);
 
         QSqlQuery row = f.list().exec(QStringLiteral("SELECT AdiSoyadi, Sifre, EKLE, SIL, DUZELT, YONET FROM kullanicilar WHERE KAdi = ?"),
                                       {QStringLiteral("sule")});
@@ -156,13 +156,13 @@ private Q_SLOTS:
     {
         ShellFixture f;
         f.addUser(QStringLiteral("admin"), QStringLiteral("Yönetici"), QStringLiteral("a"), Rights::all());
-        Tsabitparamet form(f.list(), f.user(QStringLiteral("admin"), QStringLiteral("a")));
+        UsersDialog form(f.list(), f.user(QStringLiteral("admin"), QStringLiteral("a")));
         form.show();
         button(form, "B_YENI")->click();
         child<QLineEdit>(form, "cxDBTextEdit1")->setText(QStringLiteral("admin")); // taken
         button(form, "b_KAYDET")->click();
         QCOMPARE(m_dialogs.texts(QStringLiteral("error")).size(), 1);
-        QCOMPARE(form.state(), Tsabitparamet::State::Insert);
+        QCOMPARE(form.state(), UsersDialog::State::Insert);
         button(form, "B_IPTAL")->click();
         QCOMPARE(child<QTableWidget>(form, "DBGrid1")->rowCount(), 1);
     }
@@ -171,7 +171,7 @@ private Q_SLOTS:
     {
         ShellFixture f;
         f.addUser(QStringLiteral("o'kul"), QStringLiteral("Ayşe O'Kul"), QStringLiteral("eski"), Rights{});
-        TFKUL_SIF form(f.list(), QStringLiteral("o'kul"));
+        PasswordChangeDialog form(f.list(), QStringLiteral("o'kul"));
         QCOMPARE(form.windowTitle(), QStringLiteral("Kullanıcı  Şifresi  Değiştir"));
         QCOMPARE(child<QLabel>(form, "KLNCAD")->text(), QStringLiteral("Ayşe O'Kul"));
         QCOMPARE(child<QLabel>(form, "kad")->text(), QStringLiteral("o'kul"));
@@ -203,7 +203,7 @@ private Q_SLOTS:
         ShellFixture f;
         f.addUser(QStringLiteral("o'kul"), QStringLiteral("Aynı Ad"), QStringLiteral("eski'Ş"), Rights{});
         f.addUser(QStringLiteral("diger"), QStringLiteral("Aynı Ad"), QStringLiteral("eski'Ş"), Rights{});
-        TFKUL_SIF form(f.list(), QStringLiteral("o'kul"));
+        PasswordChangeDialog form(f.list(), QStringLiteral("o'kul"));
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         auto *old = child<QLineEdit>(form, "KLNCSIF");
@@ -227,7 +227,7 @@ private Q_SLOTS:
     {
         ShellFixture f;
         f.addUser(QStringLiteral("veli"), QString(), QStringLiteral("doğru"), Rights{});
-        TFKUL_SIF form(f.list(), QStringLiteral("veli"));
+        PasswordChangeDialog form(f.list(), QStringLiteral("veli"));
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         auto *old = child<QLineEdit>(form, "KLNCSIF");

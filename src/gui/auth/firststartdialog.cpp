@@ -33,7 +33,7 @@ QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength, bool secre
 }
 } // namespace
 
-TFIlkKurulum::TFIlkKurulum(Connection &companyList, Connection &books, const ConnectionSettings &settings,
+FirstStartDialog::FirstStartDialog(Connection &companyList, Connection &books, const ConnectionSettings &settings,
                            bool needsCompany, QWidget *parent)
     : QDialog(parent), m_list(companyList), m_books(books), m_settings(settings), m_needsCompany(needsCompany)
 {
@@ -78,7 +78,7 @@ TFIlkKurulum::TFIlkKurulum(Connection &companyList, Connection &books, const Con
     m_close = new QPushButton(QStringLiteral("&Kapat"), this);
     m_close->setObjectName(QStringLiteral("b_kapat"));
     m_close->setAutoDefault(false);
-    connect(m_create, &QPushButton::clicked, this, &TFIlkKurulum::b_KURClick);
+    connect(m_create, &QPushButton::clicked, this, &FirstStartDialog::b_KURClick);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *buttons = new QHBoxLayout;
@@ -97,13 +97,13 @@ TFIlkKurulum::TFIlkKurulum(Connection &companyList, Connection &books, const Con
     (needsCompany ? m_institution : m_fullName)->setFocus();
 }
 
-FirstStartInput TFIlkKurulum::input() const
+FirstStartInput FirstStartDialog::input() const
 {
     return {m_institution->text(), m_year->value(), m_fullName->text(), m_shortName->text(), m_password->text(),
             m_passwordAgain->text()};
 }
 
-void TFIlkKurulum::b_KURClick()
+void FirstStartDialog::b_KURClick()
 {
     const FirstStartInput in = input();
     const QString problem = firstStartProblem(in, m_needsCompany);

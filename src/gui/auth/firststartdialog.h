@@ -16,10 +16,10 @@ class Connection;
 // "İlk Kurulum": shown instead of the company dialog while there is no company list or no user.
 // It asks for the institution and its working year (only while the list has no company) and the
 // administrator, creates them, signs the administrator in and opens the company's books.
-class TFIlkKurulum : public QDialog {
+class FirstStartDialog : public QDialog {
     Q_OBJECT
 public:
-    TFIlkKurulum(Connection &companyList, Connection &books, const ConnectionSettings &settings, bool needsCompany,
+    FirstStartDialog(Connection &companyList, Connection &books, const ConnectionSettings &settings, bool needsCompany,
                  QWidget *parent = nullptr);
 
     const tkullanici &user() const { return m_user; }

@@ -34,7 +34,7 @@ bool leftByTheUser(const QFocusEvent &event)
 }
 } // namespace
 
-TFKUL_SIF::TFKUL_SIF(Connection &companyList, const QString &shortName, QWidget *parent)
+PasswordChangeDialog::PasswordChangeDialog(Connection &companyList, const QString &shortName, QWidget *parent)
     : QDialog(parent), m_change(std::make_unique<PasswordChange>(companyList, shortName))
 {
     setObjectName(QStringLiteral("FKUL_SIF"));
@@ -59,7 +59,7 @@ TFKUL_SIF::TFKUL_SIF(Connection &companyList, const QString &shortName, QWidget 
     m_save = new QPushButton(QStringLiteral("Kullanıcı Şifre Değiştir"), this);
     m_save->setObjectName(QStringLiteral("b_KAYDET"));
     m_save->setAutoDefault(false);
-    connect(m_save, &QPushButton::clicked, this, &TFKUL_SIF::b_KAYDETClick);
+    connect(m_save, &QPushButton::clicked, this, &PasswordChangeDialog::b_KAYDETClick);
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Kullanıcı Adı : "), m_fullName);
@@ -77,7 +77,7 @@ TFKUL_SIF::TFKUL_SIF(Connection &companyList, const QString &shortName, QWidget 
     m_old->setFocus();
 }
 
-bool TFKUL_SIF::eventFilter(QObject *watched, QEvent *event)
+bool PasswordChangeDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut && isVisible() && leftByTheUser(*static_cast<QFocusEvent *>(event))) {
         if (watched == m_old)
@@ -88,19 +88,19 @@ bool TFKUL_SIF::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TFKUL_SIF::KLNCSIFExit()
+void PasswordChangeDialog::KLNCSIFExit()
 {
     if (!m_change->isCurrentPassword(m_old->text()))
         QTimer::singleShot(0, m_old, [old = m_old] { old->setFocus(); });
 }
 
-void TFKUL_SIF::cxyenitekrarExit()
+void PasswordChangeDialog::cxyenitekrarExit()
 {
     if (m_again->text() != m_new->text())
         dialogs().information(QStringLiteral("Yeni Şifreler Farklı Tekrar Deneyiniz"));
 }
 
-void TFKUL_SIF::b_KAYDETClick()
+void PasswordChangeDialog::b_KAYDETClick()
 {
     try {
         if (m_change->change(m_old->text(), m_new->text(), m_again->text()) != PasswordChangeResult::Changed)

@@ -19,11 +19,11 @@ class Connection;
 // different text says "Yeni Şifreler Farklı Tekrar Deneyiniz"; "Kullanıcı Şifre Değiştir" stores the
 // new password's hash and says "Kullanıcı Şifresi Değiştirildi", or "Hata Oluştu" when the database
 // refuses. The running program keeps its sign-in; the new password counts from the next one.
-class TFKUL_SIF : public QDialog {
+class PasswordChangeDialog : public QDialog {
     Q_OBJECT
 public:
     // Throws DbError when the user is not found.
-    TFKUL_SIF(Connection &companyList, const QString &shortName, QWidget *parent = nullptr);
+    PasswordChangeDialog(Connection &companyList, const QString &shortName, QWidget *parent = nullptr);
 
 public Q_SLOTS:
     void b_KAYDETClick();

@@ -21,7 +21,7 @@
 
 namespace stokdepo {
 
-Tsirket::Tsirket(Connection &companyList, Connection &books, const ConnectionSettings &settings, QWidget *parent)
+SignInDialog::SignInDialog(Connection &companyList, Connection &books, const ConnectionSettings &settings, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_list(companyList), m_books(books),
       m_settings(settings)
 {
@@ -59,8 +59,8 @@ Tsirket::Tsirket(Connection &companyList, Connection &books, const ConnectionSet
     m_leaveButton = new QPushButton(QStringLiteral("&Kapat"), this);
     m_leaveButton->setObjectName(QStringLiteral("BitBtn2"));
     m_leaveButton->setAutoDefault(false);
-    connect(m_signIn, &QPushButton::clicked, this, &Tsirket::BitBtn1Click);
-    connect(m_leaveButton, &QPushButton::clicked, this, &Tsirket::BitBtn2Click);
+    connect(m_signIn, &QPushButton::clicked, this, &SignInDialog::BitBtn1Click);
+    connect(m_leaveButton, &QPushButton::clicked, this, &SignInDialog::BitBtn2Click);
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Kullanıcı Adı : "), m_users);
@@ -82,7 +82,7 @@ Tsirket::Tsirket(Connection &companyList, Connection &books, const ConnectionSet
     FormShow();
 }
 
-void Tsirket::FormShow()
+void SignInDialog::FormShow()
 {
     m_users->addItems(listUserShortNames(m_list));
     m_companies = listCompanies(m_list);
@@ -111,13 +111,13 @@ void Tsirket::FormShow()
     m_password->setFocus();
 }
 
-CompanyEntry Tsirket::currentCompany() const
+CompanyEntry SignInDialog::currentCompany() const
 {
     const int row = m_grid->currentRow();
     return m_companies.value(row >= 0 ? row : 0);
 }
 
-void Tsirket::BitBtn1Click()
+void SignInDialog::BitBtn1Click()
 {
     if (m_companies.isEmpty() || m_users->currentIndex() < 0)
         return;
@@ -141,14 +141,14 @@ void Tsirket::BitBtn1Click()
     accept();
 }
 
-void Tsirket::BitBtn2Click()
+void SignInDialog::BitBtn2Click()
 {
     m_leave = true;
     m_canClose = true;
     done(QDialog::Rejected);
 }
 
-void Tsirket::closeEvent(QCloseEvent *event)
+void SignInDialog::closeEvent(QCloseEvent *event)
 {
     if (m_canClose)
         event->accept();
@@ -156,13 +156,13 @@ void Tsirket::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-void Tsirket::reject()
+void SignInDialog::reject()
 {
     if (m_canClose)
         QDialog::reject();
 }
 
-bool Tsirket::eventFilter(QObject *watched, QEvent *event)
+bool SignInDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);

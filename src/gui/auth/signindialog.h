@@ -19,11 +19,11 @@ class Connection;
 // The company dialog "Şirket Seçin": lists the companies (newest working year first) and the users,
 // signs the chosen user in and opens the chosen company's books on `books`. It cannot be closed
 // before a successful sign-in; "&Kapat" leaves the program.
-class Tsirket : public QDialog {
+class SignInDialog : public QDialog {
     Q_OBJECT
 public:
     // Reads the users and companies from the open company list; throws DbError when it cannot.
-    Tsirket(Connection &companyList, Connection &books, const ConnectionSettings &settings, QWidget *parent = nullptr);
+    SignInDialog(Connection &companyList, Connection &books, const ConnectionSettings &settings, QWidget *parent = nullptr);
 
     const tkullanici &user() const { return m_user; }
     const CompanyEntry &company() const { return m_company; }

@@ -30,7 +30,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 }
 } // namespace
 
-Tsabitparamet::Tsabitparamet(Connection &companyList, const tkullanici &actor, QWidget *parent)
+UsersDialog::UsersDialog(Connection &companyList, const tkullanici &actor, QWidget *parent)
     : QDialog(parent), m_store(companyList, actor)
 {
     setObjectName(QStringLiteral("sabitparamet"));
@@ -65,14 +65,14 @@ Tsabitparamet::Tsabitparamet(Connection &companyList, const tkullanici &actor, Q
     m_save = button(this, "b_KAYDET", QStringLiteral("Kaydet"));
     m_delete = button(this, "b_SIL", QStringLiteral("Sil"));
     m_cancel = button(this, "B_IPTAL", QStringLiteral("Kapat"));
-    connect(m_new, &QPushButton::clicked, this, &Tsabitparamet::B_YENIClick);
-    connect(m_save, &QPushButton::clicked, this, &Tsabitparamet::b_KAYDETClick);
-    connect(m_delete, &QPushButton::clicked, this, &Tsabitparamet::b_SILClick);
-    connect(m_cancel, &QPushButton::clicked, this, &Tsabitparamet::B_IPTALClick);
+    connect(m_new, &QPushButton::clicked, this, &UsersDialog::B_YENIClick);
+    connect(m_save, &QPushButton::clicked, this, &UsersDialog::b_KAYDETClick);
+    connect(m_delete, &QPushButton::clicked, this, &UsersDialog::b_SILClick);
+    connect(m_cancel, &QPushButton::clicked, this, &UsersDialog::B_IPTALClick);
 
     // Typing into a field or ticking a box starts editing the current user.
     for (QLineEdit *edit : {m_fullName, m_password, m_shortName})
-        connect(edit, &QLineEdit::textEdited, this, &Tsabitparamet::startEditing);
+        connect(edit, &QLineEdit::textEdited, this, &UsersDialog::startEditing);
     for (QCheckBox *box : {m_yonet, m_ekle, m_duzelt, m_sil})
         connect(box, &QCheckBox::toggled, this, [this] {
             if (!m_loading)
@@ -107,7 +107,7 @@ Tsabitparamet::Tsabitparamet(Connection &companyList, const tkullanici &actor, Q
     setState(State::Browse);
 }
 
-void Tsabitparamet::reload(int selectId)
+void UsersDialog::reload(int selectId)
 {
     m_users = m_store.list();
     m_loading = true;
@@ -125,7 +125,7 @@ void Tsabitparamet::reload(int selectId)
     showRecord(selectRow);
 }
 
-void Tsabitparamet::showRecord(int row)
+void UsersDialog::showRecord(int row)
 {
     m_loading = true;
     m_row = row;
@@ -141,7 +141,7 @@ void Tsabitparamet::showRecord(int row)
     m_loading = false;
 }
 
-void Tsabitparamet::startEditing()
+void UsersDialog::startEditing()
 {
     if (m_loading || m_state != State::Browse)
         return;
@@ -152,7 +152,7 @@ void Tsabitparamet::startEditing()
     setState(State::Edit);
 }
 
-void Tsabitparamet::setState(State state)
+void UsersDialog::setState(State state)
 {
     m_state = state;
     const bool editing = state != State::Browse;
@@ -164,7 +164,7 @@ void Tsabitparamet::setState(State state)
     m_grid->setEnabled(!editing);
 }
 
-UserRecord Tsabitparamet::editedRecord() const
+UserRecord UsersDialog::editedRecord() const
 {
     UserRecord user;
     user.id = m_state == State::Insert ? 0 : m_users.value(m_row).id;
@@ -174,7 +174,7 @@ UserRecord Tsabitparamet::editedRecord() const
     return user;
 }
 
-void Tsabitparamet::B_YENIClick()
+void UsersDialog::B_YENIClick()
 {
     if (m_state != State::Browse)
         return;
@@ -195,7 +195,7 @@ void Tsabitparamet::B_YENIClick()
     m_fullName->setFocus();
 }
 
-void Tsabitparamet::b_KAYDETClick()
+void UsersDialog::b_KAYDETClick()
 {
     if (m_state == State::Browse)
         return;
@@ -207,7 +207,7 @@ void Tsabitparamet::b_KAYDETClick()
     });
 }
 
-void Tsabitparamet::b_SILClick()
+void UsersDialog::b_SILClick()
 {
     if (m_state != State::Browse || m_row < 0 || m_row >= m_users.size())
         return;
@@ -218,7 +218,7 @@ void Tsabitparamet::b_SILClick()
     });
 }
 
-void Tsabitparamet::B_IPTALClick()
+void UsersDialog::B_IPTALClick()
 {
     if (m_state == State::Browse) {
         close();
@@ -230,7 +230,7 @@ void Tsabitparamet::B_IPTALClick()
     setState(State::Browse);
 }
 
-void Tsabitparamet::keyPressEvent(QKeyEvent *event)
+void UsersDialog::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) { // Esc is the last button: "İptal" or "Kapat"
         B_IPTALClick();
@@ -239,7 +239,7 @@ void Tsabitparamet::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-bool Tsabitparamet::eventFilter(QObject *watched, QEvent *event)
+bool UsersDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);

@@ -20,13 +20,13 @@ struct tkullanici;
 // user with every right. While editing, "Yeni" and "Sil" are off, "Kaydet" is on and the last button
 // reads "İptal"; otherwise it reads "Kapat". The password edit never shows a stored password: text
 // typed there becomes the new password (stored hashed); left empty, the password stays.
-class Tsabitparamet : public QDialog {
+class UsersDialog : public QDialog {
     Q_OBJECT
 public:
     enum class State { Browse, Edit, Insert };
 
     // Throws RightDenied unless `actor` is an administrator.
-    Tsabitparamet(Connection &companyList, const tkullanici &actor, QWidget *parent = nullptr);
+    UsersDialog(Connection &companyList, const tkullanici &actor, QWidget *parent = nullptr);
 
     State state() const { return m_state; }
 

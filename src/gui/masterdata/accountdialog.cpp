@@ -29,7 +29,7 @@ QString deleteQuestion() { return QStringLiteral("Kaydı Silmek İstiyormusunuz.
 
 } // namespace
 
-TFHESAPISL::TFHESAPISL(Connection &books, const tkullanici &user, int accountId, Role role, QWidget *parent)
+AccountDialog::AccountDialog(Connection &books, const tkullanici &user, int accountId, Role role, QWidget *parent)
     : QDialog(parent), m_books(books), m_store(books, user), m_user(user), m_role(role), m_id(accountId)
 {
     setObjectName(QStringLiteral("FHESAPISL"));
@@ -80,18 +80,18 @@ TFHESAPISL::TFHESAPISL(Connection &books, const tkullanici &user, int accountId,
     auto *buttons = new QWidget(this);
     buttons->setObjectName(QStringLiteral("PANELBUTTON"));
     auto *row = new QHBoxLayout(buttons);
-    const auto add = [&](const char *name, const QString &caption, void (TFHESAPISL::*slot)()) {
+    const auto add = [&](const char *name, const QString &caption, void (AccountDialog::*slot)()) {
         QPushButton *b = formparts::button(buttons, name, caption);
         connect(b, &QPushButton::clicked, this, slot);
         row->addWidget(b);
     };
-    add("B_YENI", QStringLiteral("F2 Yeni Hesap"), &TFHESAPISL::B_YENIClick);
-    add("b_KAYDET", QStringLiteral("F5 Kaydet"), &TFHESAPISL::b_KAYDETClick);
-    add("b_cogalt", QStringLiteral("Çoğalt"), &TFHESAPISL::b_cogaltClick);
-    add("b_duzelt", QStringLiteral("Düzelt"), &TFHESAPISL::b_duzeltClick);
-    add("b_sil", QStringLiteral("Sil"), &TFHESAPISL::b_silClick);
-    add("b_detay", QStringLiteral("Tümünü Sil"), &TFHESAPISL::b_detayClick);
-    add("b_IPTAL", QStringLiteral("İptal"), &TFHESAPISL::b_IPTALClick);
+    add("B_YENI", QStringLiteral("F2 Yeni Hesap"), &AccountDialog::B_YENIClick);
+    add("b_KAYDET", QStringLiteral("F5 Kaydet"), &AccountDialog::b_KAYDETClick);
+    add("b_cogalt", QStringLiteral("Çoğalt"), &AccountDialog::b_cogaltClick);
+    add("b_duzelt", QStringLiteral("Düzelt"), &AccountDialog::b_duzeltClick);
+    add("b_sil", QStringLiteral("Sil"), &AccountDialog::b_silClick);
+    add("b_detay", QStringLiteral("Tümünü Sil"), &AccountDialog::b_detayClick);
+    add("b_IPTAL", QStringLiteral("İptal"), &AccountDialog::b_IPTALClick);
     QPushButton *close = formparts::button(buttons, "b_kapat", QStringLiteral("Kapat"));
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     row->addWidget(close);
@@ -107,10 +107,10 @@ TFHESAPISL::TFHESAPISL(Connection &books, const tkullanici &user, int accountId,
     setMode(Mode::Browse, role == Role::Show && m_id > 0 ? QStringLiteral("Göster") : QString());
 }
 
-QString TFHESAPISL::PANELISMI() const { return m_title->text(); }
-bool TFHESAPISL::savedMessageShown() const { return m_mesaj->isVisible(); }
+QString AccountDialog::PANELISMI() const { return m_title->text(); }
+bool AccountDialog::savedMessageShown() const { return m_mesaj->isVisible(); }
 
-QLineEdit *TFHESAPISL::editOf(const QString &column) const
+QLineEdit *AccountDialog::editOf(const QString &column) const
 {
     if (column == QLatin1String("KEBIR"))
         return m_parent;
@@ -123,13 +123,13 @@ QLineEdit *TFHESAPISL::editOf(const QString &column) const
     return nullptr;
 }
 
-void TFHESAPISL::showRecord()
+void AccountDialog::showRecord()
 {
     for (const char *column : {"KEBIR", "SEVIYE", "KODU", "ACIKLAMA"})
         editOf(QString::fromLatin1(column))->setText(m_record.value(QString::fromLatin1(column)).toString());
 }
 
-Record TFHESAPISL::editedRecord() const
+Record AccountDialog::editedRecord() const
 {
     Record record = m_record;
     for (const char *column : {"KEBIR", "SEVIYE", "KODU", "ACIKLAMA"})
@@ -137,7 +137,7 @@ Record TFHESAPISL::editedRecord() const
     return record;
 }
 
-void TFHESAPISL::setMode(Mode mode, const QString &caption)
+void AccountDialog::setMode(Mode mode, const QString &caption)
 {
     m_mode = mode;
     m_title->setText(caption);
@@ -147,7 +147,7 @@ void TFHESAPISL::setMode(Mode mode, const QString &caption)
         m_eskikod->hide();
 }
 
-void TFHESAPISL::B_YENIClick()
+void AccountDialog::B_YENIClick()
 {
     if (m_mode != Mode::Browse)
         return;
@@ -160,7 +160,7 @@ void TFHESAPISL::B_YENIClick()
     });
 }
 
-void TFHESAPISL::DBEdit11Exit()
+void AccountDialog::DBEdit11Exit()
 {
     const QString parent = m_parent->text().trimmed();
     if (m_mode != Mode::New || parent.isEmpty())
@@ -168,7 +168,7 @@ void TFHESAPISL::DBEdit11Exit()
     guarded([&] { m_code->setText(m_store.childCode(parent)); });
 }
 
-void TFHESAPISL::EditKoduExit()
+void AccountDialog::EditKoduExit()
 {
     const QString code = m_code->text().trimmed();
     if (m_mode == Mode::Browse || code.isEmpty() || m_checkingCode)
@@ -183,7 +183,7 @@ void TFHESAPISL::EditKoduExit()
     m_checkingCode = false;
 }
 
-bool TFHESAPISL::save()
+bool AccountDialog::save()
 {
     bool saved = false;
     guarded([&] {
@@ -206,13 +206,13 @@ bool TFHESAPISL::save()
     return saved;
 }
 
-void TFHESAPISL::b_KAYDETClick()
+void AccountDialog::b_KAYDETClick()
 {
     if (m_mode != Mode::Browse)
         save();
 }
 
-void TFHESAPISL::b_duzeltClick()
+void AccountDialog::b_duzeltClick()
 {
     if (m_mode != Mode::Browse || m_id == 0)
         return;
@@ -226,7 +226,7 @@ void TFHESAPISL::b_duzeltClick()
     });
 }
 
-void TFHESAPISL::b_cogaltClick()
+void AccountDialog::b_cogaltClick()
 {
     if (m_mode != Mode::Browse || m_id == 0)
         return;
@@ -239,7 +239,7 @@ void TFHESAPISL::b_cogaltClick()
     });
 }
 
-void TFHESAPISL::b_silClick()
+void AccountDialog::b_silClick()
 {
     if (m_mode != Mode::Browse || m_id == 0 || !hasRight(m_user, Right::Sil))
         return;
@@ -259,7 +259,7 @@ void TFHESAPISL::b_silClick()
     });
 }
 
-void TFHESAPISL::b_detayClick()
+void AccountDialog::b_detayClick()
 {
     if (m_mode != Mode::Browse || !hasRight(m_user, Right::Sil))
         return;
@@ -274,7 +274,7 @@ void TFHESAPISL::b_detayClick()
     });
 }
 
-void TFHESAPISL::b_IPTALClick()
+void AccountDialog::b_IPTALClick()
 {
     if (m_mode == Mode::Browse)
         return;
@@ -285,7 +285,7 @@ void TFHESAPISL::b_IPTALClick()
     close();
 }
 
-void TFHESAPISL::reject()
+void AccountDialog::reject()
 {
     // Closing with a row being entered asks whether to keep it; the form closes either way.
     if (m_mode != Mode::Browse) {
@@ -296,7 +296,7 @@ void TFHESAPISL::reject()
     QDialog::reject();
 }
 
-bool TFHESAPISL::event(QEvent *event)
+bool AccountDialog::event(QEvent *event)
 {
     // Opened for a new account, the form starts another one whenever it comes to the front while
     // browsing.
@@ -309,7 +309,7 @@ bool TFHESAPISL::event(QEvent *event)
     return QDialog::event(event);
 }
 
-void TFHESAPISL::keyPressEvent(QKeyEvent *event)
+void AccountDialog::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_F2: B_YENIClick(); return;
@@ -318,7 +318,7 @@ void TFHESAPISL::keyPressEvent(QKeyEvent *event)
     }
 }
 
-bool TFHESAPISL::eventFilter(QObject *watched, QEvent *event)
+bool AccountDialog::eventFilter(QObject *watched, QEvent *event)
 {
     auto *edit = qobject_cast<QLineEdit *>(watched);
     if (!edit)

@@ -19,7 +19,7 @@ struct tkullanici;
 // "Üst Hesap" on a new account proposes the next child code under it; leaving "Kodu" checks that
 // the code is free. Questions are the system's yes/no box. The account being entered stays in the
 // form until F5 writes it in one short transaction.
-class TFHESAPISL : public QDialog {
+class AccountDialog : public QDialog {
     Q_OBJECT
 public:
     // `Show` shows the account `accountId`; `New` (the list's "Yeni Hesap") starts a new account
@@ -27,7 +27,7 @@ public:
     enum class Role { Show, New };
     enum class Mode { Browse, New, Edit };
 
-    TFHESAPISL(Connection &books, const tkullanici &user, int accountId, Role role, QWidget *parent = nullptr);
+    AccountDialog(Connection &books, const tkullanici &user, int accountId, Role role, QWidget *parent = nullptr);
 
     Mode mode() const { return m_mode; }
     QString PANELISMI() const;

@@ -23,7 +23,7 @@ namespace {
 const QString kType = QStringLiteral("TIP");
 } // namespace
 
-TFHESAPLIS::TFHESAPLIS(Connection &books, const tkullanici &user, Role role, const QString &codePrefix, QWidget *parent)
+AccountListDialog::AccountListDialog(Connection &books, const tkullanici &user, Role role, const QString &codePrefix, QWidget *parent)
     : QDialog(parent), m_books(books), m_user(user), m_store(books, user), m_role(role)
 {
     setObjectName(QStringLiteral("FHESAPLIS"));
@@ -53,24 +53,24 @@ TFHESAPLIS::TFHESAPLIS(Connection &books, const tkullanici &user, Role role, con
     m_grid->setColumns(columns);
     m_grid->setSummary(QStringLiteral("KODU"), GridSummary::Count);
     m_grid->setKeyField(QStringLiteral("ARTAN"));
-    connect(m_grid, &DataGrid::rowActivated, this, &TFHESAPLIS::SECClick);
+    connect(m_grid, &DataGrid::rowActivated, this, &AccountListDialog::SECClick);
 
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("Tab"));
     m_tabs->setShape(QTabBar::RoundedSouth);
 
     auto *buttons = new QHBoxLayout;
-    const auto add = [&](const char *name, const QString &caption, void (TFHESAPLIS::*slot)()) {
+    const auto add = [&](const char *name, const QString &caption, void (AccountListDialog::*slot)()) {
         QPushButton *b = formparts::button(this, name, caption);
         connect(b, &QPushButton::clicked, this, slot);
         buttons->addWidget(b);
     };
-    add("B_yeNI", QStringLiteral("Yeni Hesap"), &TFHESAPLIS::B_yeNIClick);
-    add("SEC", QStringLiteral("Seç Kapat"), &TFHESAPLIS::SECClick);
-    add("b_tum", QStringLiteral("&Tüm Liste"), &TFHESAPLIS::b_tumClick);
-    add("b_detay", QStringLiteral("Detay göster"), &TFHESAPLIS::b_detayClick);
-    add("AdvGlowButton3", QStringLiteral("&Yazdır Ön İzleme"), &TFHESAPLIS::AdvGlowButton3Click);
-    add("AdvGlowButton4", QStringLiteral("Excel Gönder"), &TFHESAPLIS::AdvGlowButton4Click);
+    add("B_yeNI", QStringLiteral("Yeni Hesap"), &AccountListDialog::B_yeNIClick);
+    add("SEC", QStringLiteral("Seç Kapat"), &AccountListDialog::SECClick);
+    add("b_tum", QStringLiteral("&Tüm Liste"), &AccountListDialog::b_tumClick);
+    add("b_detay", QStringLiteral("Detay göster"), &AccountListDialog::b_detayClick);
+    add("AdvGlowButton3", QStringLiteral("&Yazdır Ön İzleme"), &AccountListDialog::AdvGlowButton3Click);
+    add("AdvGlowButton4", QStringLiteral("Excel Gönder"), &AccountListDialog::AdvGlowButton4Click);
     buttons->addStretch();
     QPushButton *close = formparts::button(this, "AdvGlowButton1", QStringLiteral("Kapat"));
     connect(close, &QPushButton::clicked, this, &QDialog::close);
@@ -85,17 +85,17 @@ TFHESAPLIS::TFHESAPLIS(Connection &books, const tkullanici &user, Role role, con
 
     buildTabs();
     load(codePrefix.isEmpty() ? AccountStore::all() : AccountStore::byCodePrefix(codePrefix));
-    connect(m_tabs, &QTabBar::currentChanged, this, &TFHESAPLIS::TABChange);
-    connect(m_codeSearch, &QLineEdit::textChanged, this, &TFHESAPLIS::Edit1Change);
-    connect(m_nameSearch, &QLineEdit::textChanged, this, &TFHESAPLIS::Edit2Change);
+    connect(m_tabs, &QTabBar::currentChanged, this, &AccountListDialog::TABChange);
+    connect(m_codeSearch, &QLineEdit::textChanged, this, &AccountListDialog::Edit1Change);
+    connect(m_nameSearch, &QLineEdit::textChanged, this, &AccountListDialog::Edit2Change);
 }
 
-void TFHESAPLIS::load(const BoundQuery &query)
+void AccountListDialog::load(const BoundQuery &query)
 {
     m_grid->setQuery(m_books, query.sql, query.values);
 }
 
-void TFHESAPLIS::buildTabs()
+void AccountListDialog::buildTabs()
 {
     const QSignalBlocker quiet(m_tabs);
     while (m_tabs->count() > 0)
@@ -106,7 +106,7 @@ void TFHESAPLIS::buildTabs()
     m_tabs->setCurrentIndex(0);
 }
 
-void TFHESAPLIS::TABChange(int index)
+void AccountListDialog::TABChange(int index)
 {
     // "Hepsi" shows every account; another tab those of its type. The searches keep the tab.
     QList<FilterCondition> conditions;
@@ -115,22 +115,22 @@ void TFHESAPLIS::TABChange(int index)
     m_grid->setConditions(conditions);
 }
 
-void TFHESAPLIS::Edit1Change(const QString &text)
+void AccountListDialog::Edit1Change(const QString &text)
 {
     guarded([&] { load(AccountStore::byCodePrefix(text)); });
 }
 
-void TFHESAPLIS::Edit2Change(const QString &text)
+void AccountListDialog::Edit2Change(const QString &text)
 {
     guarded([&] { load(m_store.byNamePart(text)); });
 }
 
-void TFHESAPLIS::b_tumClick()
+void AccountListDialog::b_tumClick()
 {
     guarded([this] { load(AccountStore::all()); });
 }
 
-void TFHESAPLIS::SECClick()
+void AccountListDialog::SECClick()
 {
     if (m_role != Role::Pick || m_grid->currentRow() < 0)
         return;
@@ -139,10 +139,10 @@ void TFHESAPLIS::SECClick()
     accept();
 }
 
-void TFHESAPLIS::openDefinition(int accountId, bool newAccount)
+void AccountListDialog::openDefinition(int accountId, bool newAccount)
 {
-    ModalCommand command = ModalCommand::of<TFHESAPISL>([&](QWidget *owner) {
-        return new TFHESAPISL(m_books, m_user, accountId, newAccount ? TFHESAPISL::Role::New : TFHESAPISL::Role::Show, owner);
+    ModalCommand command = ModalCommand::of<AccountDialog>([&](QWidget *owner) {
+        return new AccountDialog(m_books, m_user, accountId, newAccount ? AccountDialog::Role::New : AccountDialog::Role::Show, owner);
     });
     if (newAccount)
         command.right = Right::Ekle;
@@ -162,28 +162,28 @@ void TFHESAPLIS::openDefinition(int accountId, bool newAccount)
     });
 }
 
-void TFHESAPLIS::B_yeNIClick()
+void AccountListDialog::B_yeNIClick()
 {
     openDefinition(0, true);
 }
 
-void TFHESAPLIS::b_detayClick()
+void AccountListDialog::b_detayClick()
 {
     if (m_grid->currentRow() >= 0)
         openDefinition(m_grid->currentValue(QStringLiteral("ARTAN")).toInt(), false);
 }
 
-void TFHESAPLIS::AdvGlowButton3Click()
+void AccountListDialog::AdvGlowButton3Click()
 {
     guarded([this] { printReport(this, m_books, QStringLiteral("STOKLISTE"), PrintRows::fromGrid(*m_grid, QStringLiteral("DMHESAP"))); });
 }
 
-void TFHESAPLIS::AdvGlowButton4Click()
+void AccountListDialog::AdvGlowButton4Click()
 {
     ExportGridToXls(*m_grid);
 }
 
-bool TFHESAPLIS::eventFilter(QObject *watched, QEvent *event)
+bool AccountListDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_codeSearch && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();

@@ -21,13 +21,13 @@ struct tkullanici;
 // Opened by the stock card while a card is being entered (`Pick`), "Seç Kapat" or a double click
 // picks the current account and closes the list; opened from the main window (`Browse`) they do
 // nothing.
-class TFHESAPLIS : public QDialog {
+class AccountListDialog : public QDialog {
     Q_OBJECT
 public:
     enum class Role { Browse, Pick };
 
     // `codePrefix` (the stock card's account code) narrows the first list to codes starting with it.
-    TFHESAPLIS(Connection &books, const tkullanici &user, Role role = Role::Browse, const QString &codePrefix = QString(),
+    AccountListDialog(Connection &books, const tkullanici &user, Role role = Role::Browse, const QString &codePrefix = QString(),
                QWidget *parent = nullptr);
 
     DataGrid *grid() const { return m_grid; }

@@ -55,7 +55,7 @@ const NamedCode kNamedCodes[] = {
 
 } // namespace
 
-TFSIRKETLIST::TFSIRKETLIST(InstitutionDataset &institution, QWidget *parent) : QDialog(parent), m_institution(institution)
+InstitutionDialog::InstitutionDialog(InstitutionDataset &institution, QWidget *parent) : QDialog(parent), m_institution(institution)
 {
     setObjectName(QStringLiteral("FSIRKETLIST"));
     setWindowTitle(QStringLiteral("Sirket Tanım İslemleri"));
@@ -127,9 +127,9 @@ TFSIRKETLIST::TFSIRKETLIST(InstitutionDataset &institution, QWidget *parent) : Q
     m_close->setObjectName(QStringLiteral("AdvGlowButton1"));
     for (QPushButton *b : {m_save, m_edit, m_close})
         b->setAutoDefault(false);
-    connect(m_save, &QPushButton::clicked, this, &TFSIRKETLIST::B_GOSTERClick);
-    connect(m_edit, &QPushButton::clicked, this, &TFSIRKETLIST::b_tumClick);
-    connect(m_close, &QPushButton::clicked, this, &TFSIRKETLIST::AdvGlowButton1Click);
+    connect(m_save, &QPushButton::clicked, this, &InstitutionDialog::B_GOSTERClick);
+    connect(m_edit, &QPushButton::clicked, this, &InstitutionDialog::b_tumClick);
+    connect(m_close, &QPushButton::clicked, this, &InstitutionDialog::AdvGlowButton1Click);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -145,7 +145,7 @@ TFSIRKETLIST::TFSIRKETLIST(InstitutionDataset &institution, QWidget *parent) : Q
     FormShow();
 }
 
-QLineEdit *TFSIRKETLIST::addLineEdit(const QString &column, const QString &name, int maxLength)
+QLineEdit *InstitutionDialog::addLineEdit(const QString &column, const QString &name, int maxLength)
 {
     auto *edit = new QLineEdit(this);
     edit->setObjectName(name);
@@ -154,7 +154,7 @@ QLineEdit *TFSIRKETLIST::addLineEdit(const QString &column, const QString &name,
     return edit;
 }
 
-void TFSIRKETLIST::FormShow()
+void InstitutionDialog::FormShow()
 {
     const QList<PersonChoice> persons = listPersons(m_institution.connection());
     for (QComboBox *box : std::as_const(m_people)) {
@@ -168,7 +168,7 @@ void TFSIRKETLIST::FormShow()
     setEditing(false);
 }
 
-void TFSIRKETLIST::selectPerson(QComboBox *box, const QVariant &code)
+void InstitutionDialog::selectPerson(QComboBox *box, const QVariant &code)
 {
     if (code.isNull() || !code.isValid()) {
         box->setCurrentIndex(0);
@@ -182,7 +182,7 @@ void TFSIRKETLIST::selectPerson(QComboBox *box, const QVariant &code)
     box->setCurrentIndex(index);
 }
 
-void TFSIRKETLIST::showRow()
+void InstitutionDialog::showRow()
 {
     for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it)
         it.value()->setText(m_institution.value(it.key()).toString());
@@ -193,7 +193,7 @@ void TFSIRKETLIST::showRow()
     m_date->setDate(date.isValid() ? date : kNoDate);
 }
 
-void TFSIRKETLIST::setEditing(bool editing)
+void InstitutionDialog::setEditing(bool editing)
 {
     m_editing = editing;
     for (QLineEdit *edit : std::as_const(m_edits))
@@ -204,7 +204,7 @@ void TFSIRKETLIST::setEditing(bool editing)
     m_date->setReadOnly(!editing);
 }
 
-QVariantMap TFSIRKETLIST::editedValues() const
+QVariantMap InstitutionDialog::editedValues() const
 {
     QVariantMap values;
     for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it)
@@ -216,7 +216,7 @@ QVariantMap TFSIRKETLIST::editedValues() const
     return values;
 }
 
-void TFSIRKETLIST::b_tumClick()
+void InstitutionDialog::b_tumClick()
 {
     if (m_editing)
         return;
@@ -225,7 +225,7 @@ void TFSIRKETLIST::b_tumClick()
     m_edits.value(QStringLiteral("HAR_BIADI"))->setFocus();
 }
 
-void TFSIRKETLIST::B_GOSTERClick()
+void InstitutionDialog::B_GOSTERClick()
 {
     if (!m_editing) {
         dialogs().information(QStringLiteral("Kayıtlı !"));
@@ -240,17 +240,17 @@ void TFSIRKETLIST::B_GOSTERClick()
     });
 }
 
-void TFSIRKETLIST::AdvGlowButton1Click()
+void InstitutionDialog::AdvGlowButton1Click()
 {
     close();
 }
 
-void TFSIRKETLIST::reject()
+void InstitutionDialog::reject()
 {
     close(); // Esc closes through the same question as the close box
 }
 
-void TFSIRKETLIST::closeEvent(QCloseEvent *event)
+void InstitutionDialog::closeEvent(QCloseEvent *event)
 {
     if (m_editing) {
         dialogs().ShowWarning(QStringLiteral("Son Değişik. İptal Edilecek ? "));

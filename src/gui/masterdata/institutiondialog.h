@@ -19,10 +19,10 @@ class InstitutionDataset;
 // one short transaction and reads the institution dataset again, so the signatories' names and titles
 // on the next document are the new ones. Closing while editing warns "Son Değişik. İptal Edilecek ? "
 // and gives the change up. An empty SIRKET table gets its row from "Dü&zelt" + "&Kaydet ".
-class TFSIRKETLIST : public QDialog {
+class InstitutionDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFSIRKETLIST(InstitutionDataset &institution, QWidget *parent = nullptr);
+    explicit InstitutionDialog(InstitutionDataset &institution, QWidget *parent = nullptr);
 
     bool isEditing() const { return m_editing; }
 

@@ -25,7 +25,7 @@ const QString kCode = QStringLiteral("KODU");
 const QString kId = QStringLiteral("ID");
 } // namespace
 
-RegisterForm::RegisterForm(Connection &books, const tkullanici &user, const RegisterFormLayout &layout, RegisterRole role,
+RegisterDialog::RegisterDialog(Connection &books, const tkullanici &user, const RegisterDialogLayout &layout, RegisterRole role,
                            QWidget *parent)
     : QDialog(parent), m_books(books), m_user(user), m_layout(layout), m_store(books, user, layout.kind), m_role(role)
 {
@@ -61,13 +61,13 @@ RegisterForm::RegisterForm(Connection &books, const tkullanici &user, const Regi
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-QWidget *RegisterForm::buildFields()
+QWidget *RegisterDialog::buildFields()
 {
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("Panel1"));
     auto *form = new QFormLayout(m_panel);
     const QString table = registerInfo(m_layout.kind).table;
-    for (const RegisterFormLayout::Field &field : m_layout.fields) {
+    for (const RegisterDialogLayout::Field &field : m_layout.fields) {
         const QString column = QString::fromLatin1(field.column);
         QLineEdit *edit = formparts::columnEdit(m_panel, field.objectName, table, column);
         m_edits.insert(column, edit);
@@ -91,25 +91,25 @@ QWidget *RegisterForm::buildFields()
     return m_panel;
 }
 
-QWidget *RegisterForm::buildButtons()
+QWidget *RegisterDialog::buildButtons()
 {
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("PANELBUTTON"));
     auto *column = new QVBoxLayout(panel);
-    const auto add = [&](const char *name, const QString &caption, void (RegisterForm::*slot)()) {
+    const auto add = [&](const char *name, const QString &caption, void (RegisterDialog::*slot)()) {
         QPushButton *b = formparts::button(panel, name, caption);
         connect(b, &QPushButton::clicked, this, slot);
         column->addWidget(b);
         return b;
     };
-    add("B_YENI", QStringLiteral(" Yeni Kayıt"), &RegisterForm::B_YENIClick);
-    add("b_KAYDET", QStringLiteral("Kaydet"), &RegisterForm::b_KAYDETClick);
-    add("b_duzelt", QStringLiteral("Düzelt"), &RegisterForm::b_duzeltClick);
-    add("b_sil", QStringLiteral("Sil"), &RegisterForm::b_silClick);
-    add("b_IPTAL", QStringLiteral("İptal"), &RegisterForm::b_IPTALClick);
+    add("B_YENI", QStringLiteral(" Yeni Kayıt"), &RegisterDialog::B_YENIClick);
+    add("b_KAYDET", QStringLiteral("Kaydet"), &RegisterDialog::b_KAYDETClick);
+    add("b_duzelt", QStringLiteral("Düzelt"), &RegisterDialog::b_duzeltClick);
+    add("b_sil", QStringLiteral("Sil"), &RegisterDialog::b_silClick);
+    add("b_IPTAL", QStringLiteral("İptal"), &RegisterDialog::b_IPTALClick);
     if (!m_layout.printKey.isEmpty())
-        add("AdvGlowButton3", QStringLiteral("&Yazdır Ön İzleme"), &RegisterForm::AdvGlowButton3Click);
-    add("AdvGlowButton4", QStringLiteral("Excel Gönder"), &RegisterForm::AdvGlowButton4Click);
+        add("AdvGlowButton3", QStringLiteral("&Yazdır Ön İzleme"), &RegisterDialog::AdvGlowButton3Click);
+    add("AdvGlowButton4", QStringLiteral("Excel Gönder"), &RegisterDialog::AdvGlowButton4Click);
     column->addStretch();
     QPushButton *close = formparts::button(panel, m_layout.closeButton.toLatin1().constData(), QStringLiteral("Kapat"));
     connect(close, &QPushButton::clicked, this, &QDialog::close);
@@ -117,12 +117,12 @@ QWidget *RegisterForm::buildButtons()
     return panel;
 }
 
-QString RegisterForm::PANELISMI() const
+QString RegisterDialog::PANELISMI() const
 {
     return m_title->text();
 }
 
-void RegisterForm::setMode(Mode mode, const QString &caption)
+void RegisterDialog::setMode(Mode mode, const QString &caption)
 {
     m_mode = mode;
     m_title->setText(caption);
@@ -131,13 +131,13 @@ void RegisterForm::setMode(Mode mode, const QString &caption)
     m_grid->setEnabled(mode == Mode::Browse);
 }
 
-void RegisterForm::showCurrentRow()
+void RegisterDialog::showCurrentRow()
 {
     for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it)
         it.value()->setText(m_grid->currentValue(it.key()).toString());
 }
 
-Record RegisterForm::editedRecord() const
+Record RegisterDialog::editedRecord() const
 {
     Record record;
     for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it)
@@ -145,7 +145,7 @@ Record RegisterForm::editedRecord() const
     return record;
 }
 
-void RegisterForm::B_YENIClick()
+void RegisterDialog::B_YENIClick()
 {
     if (m_mode != Mode::Browse)
         return;
@@ -165,7 +165,7 @@ void RegisterForm::B_YENIClick()
     });
 }
 
-void RegisterForm::b_KAYDETClick()
+void RegisterDialog::b_KAYDETClick()
 {
     if (m_mode == Mode::Browse) {
         if (m_layout.saveWhileBrowsingSays)
@@ -187,7 +187,7 @@ void RegisterForm::b_KAYDETClick()
     });
 }
 
-void RegisterForm::refused(const RecordRefused &refusal)
+void RegisterDialog::refused(const RecordRefused &refusal)
 {
     if (!refusal.message().isEmpty()) {
         if (m_layout.refusalsAsWarnings)
@@ -199,7 +199,7 @@ void RegisterForm::refused(const RecordRefused &refusal)
         edit->setFocus();
 }
 
-void RegisterForm::b_duzeltClick()
+void RegisterDialog::b_duzeltClick()
 {
     if (m_mode != Mode::Browse || m_grid->currentRow() < 0)
         return;
@@ -214,7 +214,7 @@ void RegisterForm::b_duzeltClick()
     });
 }
 
-void RegisterForm::b_silClick()
+void RegisterDialog::b_silClick()
 {
     if (m_mode != Mode::Browse || m_grid->currentRow() < 0 || !hasRight(m_user, Right::Sil))
         return;
@@ -232,9 +232,9 @@ void RegisterForm::b_silClick()
     });
 }
 
-void RegisterForm::b_IPTALClick()
+void RegisterDialog::b_IPTALClick()
 {
-    using Cancel = RegisterFormLayout::Cancel;
+    using Cancel = RegisterDialogLayout::Cancel;
     if (m_layout.cancel == Cancel::OnlyWhileEditing && m_mode == Mode::Browse)
         return;
     if (!dialogs().Confirm(QStringLiteral("Kayıt İptali\r\nSon Değişikliği İptal Etmek İstiyormusunuz...!")))
@@ -244,14 +244,14 @@ void RegisterForm::b_IPTALClick()
         close();
 }
 
-void RegisterForm::discard()
+void RegisterDialog::discard()
 {
     setMode(Mode::Browse, QString());
     m_eskikod->hide();
     showCurrentRow();
 }
 
-void RegisterForm::backToList(int locateId)
+void RegisterDialog::backToList(int locateId)
 {
     setMode(Mode::Browse, QString());
     m_eskikod->hide();
@@ -260,19 +260,19 @@ void RegisterForm::backToList(int locateId)
     showCurrentRow();
 }
 
-void RegisterForm::AdvGlowButton3Click()
+void RegisterDialog::AdvGlowButton3Click()
 {
     if (m_layout.printKey.isEmpty())
         return;
     guarded([this] { printReport(this, m_books, m_layout.printKey, PrintRows::fromGrid(*m_grid, m_layout.printDataset)); });
 }
 
-void RegisterForm::AdvGlowButton4Click()
+void RegisterDialog::AdvGlowButton4Click()
 {
     ExportGridToXls(*m_grid);
 }
 
-bool RegisterForm::FormCloseQuery()
+bool RegisterDialog::FormCloseQuery()
 {
     if (m_mode == Mode::Browse)
         return true;
@@ -282,24 +282,24 @@ bool RegisterForm::FormCloseQuery()
     return true;
 }
 
-void RegisterForm::reject()
+void RegisterDialog::reject()
 {
     // Esc, "Kapat" and the close box all end here.
     if (FormCloseQuery())
         QDialog::reject();
 }
 
-void RegisterForm::showEvent(QShowEvent *event)
+void RegisterDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (m_started)
         return;
     m_started = true;
     if (m_role == RegisterRole::New)
-        QTimer::singleShot(0, this, &RegisterForm::B_YENIClick);
+        QTimer::singleShot(0, this, &RegisterDialog::B_YENIClick);
 }
 
-bool RegisterForm::eventFilter(QObject *watched, QEvent *event)
+bool RegisterDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && !m_layout.enterOrder.isEmpty()) {
         const int key = static_cast<QKeyEvent *>(event)->key();

@@ -24,7 +24,7 @@ struct tkullanici;
 enum class RegisterRole { List, New };
 
 // How one of the three register forms looks and where it differs from the others.
-struct RegisterFormLayout {
+struct RegisterDialogLayout {
     struct Field {
         const char *objectName; // "DBEdit1", ...
         const char *column;
@@ -53,13 +53,13 @@ struct RegisterFormLayout {
     QString printDataset;         // "DMADOTSATICI"
 };
 
-// The shared pattern of `Tfsatici`, `Tfisimtanim` and `TfDEPO`: the top panel `PANELISMI` shows the
+// The shared pattern of `SupplierDialog`, `PersonDialog` and `DepotDialog`: the top panel `PANELISMI` shows the
 // mode ("Yeni", "Düzeltme", empty while browsing); the edits of `Panel1` show the grid's current row
 // and are enabled only while a row is being entered; the grid `cxdetay` lists every row with a
 // filter row and a footer count. Rules and rights live in RegisterStore; a missing right makes a
 // button do nothing. A row in use keeps its code: `eskikod` shows it while the row is edited.
 // The edited row stays in the form until "Kaydet" writes it in one short transaction.
-class RegisterForm : public QDialog {
+class RegisterDialog : public QDialog {
     Q_OBJECT
 public:
     enum class Mode { Browse, New, Edit };
@@ -80,7 +80,7 @@ public Q_SLOTS:
     void AdvGlowButton4Click(); // export
 
 protected:
-    RegisterForm(Connection &books, const tkullanici &user, const RegisterFormLayout &layout, RegisterRole role, QWidget *parent);
+    RegisterDialog(Connection &books, const tkullanici &user, const RegisterDialogLayout &layout, RegisterRole role, QWidget *parent);
 
     void showEvent(QShowEvent *event) override;
     void reject() override;
@@ -99,7 +99,7 @@ private:
 
     Connection &m_books;
     const tkullanici &m_user;
-    const RegisterFormLayout &m_layout;
+    const RegisterDialogLayout &m_layout;
     RegisterStore m_store;
     RegisterRole m_role;
     Mode m_mode = Mode::Browse;

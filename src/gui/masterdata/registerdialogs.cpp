@@ -12,10 +12,10 @@ QList<GridColumn> columns(std::initializer_list<const char *> fields)
     return list;
 }
 
-const RegisterFormLayout &supplierLayout()
+const RegisterDialogLayout &supplierLayout()
 {
-    static const RegisterFormLayout layout = [] {
-        RegisterFormLayout l;
+    static const RegisterDialogLayout layout = [] {
+        RegisterDialogLayout l;
         l.kind = RegisterKind::Supplier;
         l.objectName = QStringLiteral("fsatici");
         l.caption = QStringLiteral("Satıcıların Listesi");
@@ -32,7 +32,7 @@ const RegisterFormLayout &supplierLayout()
         l.maximized = true;
         l.newClearsFilter = true;
         l.saveWhileBrowsingSays = true;
-        l.cancel = RegisterFormLayout::Cancel::CloseForm;
+        l.cancel = RegisterDialogLayout::Cancel::CloseForm;
         l.enterOrder = QStringList{"DBEdit1", "DBEdit2", "DBEdit3", "DBEdit4", "DBEdit5", "DBEdit6",
                                    "DBEdit7", "DBEdit8", "DBEdit11", "DBEdit9", "DBEdit10"};
         l.printKey = QStringLiteral("SATICILISTE");
@@ -42,10 +42,10 @@ const RegisterFormLayout &supplierLayout()
     return layout;
 }
 
-const RegisterFormLayout &personLayout()
+const RegisterDialogLayout &personLayout()
 {
-    static const RegisterFormLayout layout = [] {
-        RegisterFormLayout l;
+    static const RegisterDialogLayout layout = [] {
+        RegisterDialogLayout l;
         l.kind = RegisterKind::Person;
         l.objectName = QStringLiteral("fisimtanim");
         l.caption = QStringLiteral("İsim ve Ünvan Tanım Listesi");
@@ -59,16 +59,16 @@ const RegisterFormLayout &personLayout()
         l.closeButton = QStringLiteral("b_kapat");
         l.newClearsFilter = true;
         l.saveWhileBrowsingSays = true;
-        l.cancel = RegisterFormLayout::Cancel::OnlyWhileEditing;
+        l.cancel = RegisterDialogLayout::Cancel::OnlyWhileEditing;
         return l;
     }();
     return layout;
 }
 
-const RegisterFormLayout &depotLayout()
+const RegisterDialogLayout &depotLayout()
 {
-    static const RegisterFormLayout layout = [] {
-        RegisterFormLayout l;
+    static const RegisterDialogLayout layout = [] {
+        RegisterDialogLayout l;
         l.kind = RegisterKind::Depot;
         l.objectName = QStringLiteral("fDEPO");
         l.caption = QStringLiteral("Ambar Tanımları");
@@ -82,7 +82,7 @@ const RegisterFormLayout &depotLayout()
         l.countField = QStringLiteral("H_KODU");
         l.closeButton = QStringLiteral("b_kapat");
         l.refusalsAsWarnings = true;
-        l.cancel = RegisterFormLayout::Cancel::Always;
+        l.cancel = RegisterDialogLayout::Cancel::Always;
         return l;
     }();
     return layout;
@@ -90,18 +90,18 @@ const RegisterFormLayout &depotLayout()
 
 } // namespace
 
-Tfsatici::Tfsatici(Connection &books, const tkullanici &user, RegisterRole role, QWidget *parent)
-    : RegisterForm(books, user, supplierLayout(), role, parent)
+SupplierDialog::SupplierDialog(Connection &books, const tkullanici &user, RegisterRole role, QWidget *parent)
+    : RegisterDialog(books, user, supplierLayout(), role, parent)
 {
 }
 
-Tfisimtanim::Tfisimtanim(Connection &books, const tkullanici &user, RegisterRole role, QWidget *parent)
-    : RegisterForm(books, user, personLayout(), role, parent)
+PersonDialog::PersonDialog(Connection &books, const tkullanici &user, RegisterRole role, QWidget *parent)
+    : RegisterDialog(books, user, personLayout(), role, parent)
 {
 }
 
-TfDEPO::TfDEPO(Connection &books, const tkullanici &user, QWidget *parent)
-    : RegisterForm(books, user, depotLayout(), RegisterRole::List, parent)
+DepotDialog::DepotDialog(Connection &books, const tkullanici &user, QWidget *parent)
+    : RegisterDialog(books, user, depotLayout(), RegisterRole::List, parent)
 {
 }
 

@@ -6,25 +6,25 @@ namespace stokdepo {
 
 // "Satıcıların Listesi": the suppliers (SATICI). Opens maximized; Enter walks the fields; prints
 // the list with the report key "SATICILISTE"; "İptal" gives up the row and closes the form.
-class Tfsatici : public RegisterForm {
+class SupplierDialog : public RegisterDialog {
     Q_OBJECT
 public:
-    Tfsatici(Connection &books, const tkullanici &user, RegisterRole role = RegisterRole::List, QWidget *parent = nullptr);
+    SupplierDialog(Connection &books, const tkullanici &user, RegisterRole role = RegisterRole::List, QWidget *parent = nullptr);
 };
 
 // "İsim ve Ünvan Tanım Listesi": the persons who sign the vouchers (ISIM), with whole-number codes.
-class Tfisimtanim : public RegisterForm {
+class PersonDialog : public RegisterDialog {
     Q_OBJECT
 public:
-    Tfisimtanim(Connection &books, const tkullanici &user, RegisterRole role = RegisterRole::List, QWidget *parent = nullptr);
+    PersonDialog(Connection &books, const tkullanici &user, RegisterRole role = RegisterRole::List, QWidget *parent = nullptr);
 };
 
 // "Ambar Tanımları": the depots (DEPO). Code and name are required; a new depot may not take a code
 // that movement lines carry.
-class TfDEPO : public RegisterForm {
+class DepotDialog : public RegisterDialog {
     Q_OBJECT
 public:
-    TfDEPO(Connection &books, const tkullanici &user, QWidget *parent = nullptr);
+    DepotDialog(Connection &books, const tkullanici &user, QWidget *parent = nullptr);
 };
 
 } // namespace stokdepo

@@ -46,7 +46,7 @@ QVariant numberValue(const QLineEdit *edit)
 
 } // namespace
 
-Tfkod::Tfkod(Connection &books, const tkullanici &user, int cardId, Hint hint, QWidget *parent)
+StockCardDialog::StockCardDialog(Connection &books, const tkullanici &user, int cardId, Hint hint, QWidget *parent)
     : QDialog(parent), m_books(books), m_user(user), m_store(books, user), m_hint(hint), m_id(cardId)
 {
     setObjectName(QStringLiteral("fkod"));
@@ -79,13 +79,13 @@ Tfkod::Tfkod(Connection &books, const tkullanici &user, int cardId, Hint hint, Q
     resize(860, 480);
 }
 
-QWidget *Tfkod::buildAccountPanel()
+QWidget *StockCardDialog::buildAccountPanel()
 {
     m_panel0 = new QWidget(this);
     m_panel0->setObjectName(QStringLiteral("Panel0"));
     m_account = formparts::columnEdit(m_panel0, "EditKodu", kTable, QStringLiteral("MUHASEBEKODU"));
     auto *list = formparts::button(m_panel0, "AdvGlowButton1", QStringLiteral("Hesap &Listesi"));
-    connect(list, &QPushButton::clicked, this, &Tfkod::AdvGlowButton1Click);
+    connect(list, &QPushButton::clicked, this, &StockCardDialog::AdvGlowButton1Click);
     m_accountName = new QLabel(m_panel0);
     m_accountName->setObjectName(QStringLiteral("DBText1"));
     m_tempName = new QLabel(m_panel0);
@@ -106,7 +106,7 @@ QWidget *Tfkod::buildAccountPanel()
     return m_panel0;
 }
 
-QWidget *Tfkod::buildCardPanel()
+QWidget *StockCardDialog::buildCardPanel()
 {
     m_panel1 = new QWidget(this);
     m_panel1->setObjectName(QStringLiteral("Panel1"));
@@ -150,23 +150,23 @@ QWidget *Tfkod::buildCardPanel()
     return m_panel1;
 }
 
-QWidget *Tfkod::buildButtons()
+QWidget *StockCardDialog::buildButtons()
 {
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("PANELBUTTON"));
     auto *row = new QHBoxLayout(panel);
-    const auto add = [&](const char *name, const QString &caption, void (Tfkod::*slot)()) {
+    const auto add = [&](const char *name, const QString &caption, void (StockCardDialog::*slot)()) {
         QPushButton *b = formparts::button(panel, name, caption);
         connect(b, &QPushButton::clicked, this, slot);
         row->addWidget(b);
         return b;
     };
-    add("B_YENI", QStringLiteral("F2 Yeni Stok"), &Tfkod::B_YENIClick);
-    add("b_KAYDET", QStringLiteral("F5 Kaydet"), &Tfkod::b_KAYDETClick);
-    add("b_cogalt", QStringLiteral("F8 Çoğalt"), &Tfkod::b_cogaltClick);
-    add("b_duzelt", QStringLiteral("Düzelt"), &Tfkod::b_duzeltClick);
-    add("b_sil", QStringLiteral("Sil"), &Tfkod::b_silClick);
-    add("b_IPTAL", QStringLiteral("İptal"), &Tfkod::b_IPTALClick);
+    add("B_YENI", QStringLiteral("F2 Yeni Stok"), &StockCardDialog::B_YENIClick);
+    add("b_KAYDET", QStringLiteral("F5 Kaydet"), &StockCardDialog::b_KAYDETClick);
+    add("b_cogalt", QStringLiteral("F8 Çoğalt"), &StockCardDialog::b_cogaltClick);
+    add("b_duzelt", QStringLiteral("Düzelt"), &StockCardDialog::b_duzeltClick);
+    add("b_sil", QStringLiteral("Sil"), &StockCardDialog::b_silClick);
+    add("b_IPTAL", QStringLiteral("İptal"), &StockCardDialog::b_IPTALClick);
     // The card's movement list comes with the movement reports.
     QPushButton *detail = formparts::button(panel, "b_detay", QStringLiteral("Detay göster"));
     detail->setEnabled(false);
@@ -178,32 +178,32 @@ QWidget *Tfkod::buildButtons()
     return panel;
 }
 
-void Tfkod::buildMenu()
+void StockCardDialog::buildMenu()
 {
     auto *bar = new QMenuBar(this);
     bar->setObjectName(QStringLiteral("MainMenu1"));
     QMenu *opening = bar->addMenu(QStringLiteral("Devir Girişi"));
-    const auto item = [this](QMenu *menu, const char *name, const QString &caption, void (Tfkod::*slot)()) {
+    const auto item = [this](QMenu *menu, const char *name, const QString &caption, void (StockCardDialog::*slot)()) {
         QAction *action = menu->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, slot);
     };
-    item(opening, "DevirGirii1", QStringLiteral("Yeni Devir Girişi"), &Tfkod::DevirGirii1Click);
-    item(opening, "DevirGiriiniSil1", QStringLiteral("Devir Girişini Sil"), &Tfkod::DevirGiriiniSil1Click);
-    item(opening, "DevirGiriiniptal1", QStringLiteral("Devir Girişini İptal"), &Tfkod::DevirGiriiniptal1Click);
+    item(opening, "DevirGirii1", QStringLiteral("Yeni Devir Girişi"), &StockCardDialog::DevirGirii1Click);
+    item(opening, "DevirGiriiniSil1", QStringLiteral("Devir Girişini Sil"), &StockCardDialog::DevirGiriiniSil1Click);
+    item(opening, "DevirGiriiniptal1", QStringLiteral("Devir Girişini İptal"), &StockCardDialog::DevirGiriiniptal1Click);
     QMenu *tools = bar->addMenu(QStringLiteral("Yardımcı İşlemler"));
     tools->menuAction()->setObjectName(QStringLiteral("Yardmclemler1"));
-    item(tools, "StokKoduDeitir1", QStringLiteral("Stok Kodu Değiştir"), &Tfkod::StokKoduDeitir1Click);
+    item(tools, "StokKoduDeitir1", QStringLiteral("Stok Kodu Değiştir"), &StockCardDialog::StokKoduDeitir1Click);
 }
 
-QString Tfkod::PANELISMI() const { return m_title->text(); }
+QString StockCardDialog::PANELISMI() const { return m_title->text(); }
 
-bool Tfkod::busy() const
+bool StockCardDialog::busy() const
 {
     return m_mode != Mode::Browse || m_opening->isEditing();
 }
 
-void Tfkod::setMode(Mode mode, const QString &caption)
+void StockCardDialog::setMode(Mode mode, const QString &caption)
 {
     m_mode = mode;
     m_title->setText(caption);
@@ -214,7 +214,7 @@ void Tfkod::setMode(Mode mode, const QString &caption)
     findChild<QPushButton *>(QStringLiteral("b_DEVIRKAYDET"))->setVisible(mode != Mode::New);
 }
 
-void Tfkod::showAccountName(const QString &name, bool temporary)
+void StockCardDialog::showAccountName(const QString &name, bool temporary)
 {
     m_accountName->setText(name);
     m_tempName->setText(name);
@@ -222,7 +222,7 @@ void Tfkod::showAccountName(const QString &name, bool temporary)
     m_tempName->setVisible(temporary);
 }
 
-void Tfkod::showCard()
+void StockCardDialog::showCard()
 {
     m_account->setText(m_card.value(QStringLiteral("MUHASEBEKODU")).toString());
     m_stockCode->setText(m_card.value(QStringLiteral("STOKKODU")).toString());
@@ -237,7 +237,7 @@ void Tfkod::showCard()
     m_opening->showEntryOf(m_id > 0 ? m_card.value(QStringLiteral("STOKKODU")).toString() : QString());
 }
 
-Record Tfkod::editedCard() const
+Record StockCardDialog::editedCard() const
 {
     Record card = m_card;
     card.insert(QStringLiteral("MUHASEBEKODU"), m_account->text());
@@ -252,7 +252,7 @@ Record Tfkod::editedCard() const
     return card;
 }
 
-QWidget *Tfkod::widgetOf(const QString &column) const
+QWidget *StockCardDialog::widgetOf(const QString &column) const
 {
     if (column == QLatin1String("MUHASEBEKODU"))
         return m_account;
@@ -269,7 +269,7 @@ QWidget *Tfkod::widgetOf(const QString &column) const
     return nullptr;
 }
 
-void Tfkod::B_YENIClick()
+void StockCardDialog::B_YENIClick()
 {
     if (busy())
         return;
@@ -283,7 +283,7 @@ void Tfkod::B_YENIClick()
     });
 }
 
-void Tfkod::EditKoduExit()
+void StockCardDialog::EditKoduExit()
 {
     if (m_mode == Mode::Browse)
         return;
@@ -301,7 +301,7 @@ void Tfkod::EditKoduExit()
     });
 }
 
-void Tfkod::ESTOKkoduExit()
+void StockCardDialog::ESTOKkoduExit()
 {
     if (m_mode != Mode::New || m_checking)
         return;
@@ -318,13 +318,13 @@ void Tfkod::ESTOKkoduExit()
     m_checking = false;
 }
 
-void Tfkod::AdvGlowButton1Click()
+void StockCardDialog::AdvGlowButton1Click()
 {
     const bool picking = m_mode != Mode::Browse;
     QString pickedCode;
     QString pickedName;
-    ModalCommand list = ModalCommand::of<TFHESAPLIS>([&](QWidget *owner) {
-        auto *form = new TFHESAPLIS(m_books, m_user, picking ? TFHESAPLIS::Role::Pick : TFHESAPLIS::Role::Browse,
+    ModalCommand list = ModalCommand::of<AccountListDialog>([&](QWidget *owner) {
+        auto *form = new AccountListDialog(m_books, m_user, picking ? AccountListDialog::Role::Pick : AccountListDialog::Role::Browse,
                                     m_account->text().trimmed(), owner);
         connect(form, &QDialog::accepted, this, [&, form] {
             pickedCode = form->pickedCode();
@@ -343,7 +343,7 @@ void Tfkod::AdvGlowButton1Click()
     m_stockCode->setFocus();
 }
 
-void Tfkod::b_KAYDETClick()
+void StockCardDialog::b_KAYDETClick()
 {
     if (m_mode == Mode::Browse)
         return;
@@ -365,7 +365,7 @@ void Tfkod::b_KAYDETClick()
     });
 }
 
-void Tfkod::b_duzeltClick()
+void StockCardDialog::b_duzeltClick()
 {
     if (busy() || m_id == 0)
         return;
@@ -379,7 +379,7 @@ void Tfkod::b_duzeltClick()
     });
 }
 
-void Tfkod::b_cogaltClick()
+void StockCardDialog::b_cogaltClick()
 {
     if (busy() || m_id == 0)
         return;
@@ -398,7 +398,7 @@ void Tfkod::b_cogaltClick()
     });
 }
 
-void Tfkod::b_silClick()
+void StockCardDialog::b_silClick()
 {
     if (busy() || m_id == 0 || !hasRight(m_user, Right::Sil))
         return;
@@ -418,7 +418,7 @@ void Tfkod::b_silClick()
     });
 }
 
-void Tfkod::b_IPTALClick()
+void StockCardDialog::b_IPTALClick()
 {
     if (m_mode == Mode::Browse)
         return;
@@ -428,7 +428,7 @@ void Tfkod::b_IPTALClick()
     close();
 }
 
-void Tfkod::DevirGirii1Click()
+void StockCardDialog::DevirGirii1Click()
 {
     if (busy() || m_id == 0)
         return;
@@ -439,7 +439,7 @@ void Tfkod::DevirGirii1Click()
     });
 }
 
-void Tfkod::DevirGiriiniSil1Click()
+void StockCardDialog::DevirGiriiniSil1Click()
 {
     if (busy() || !m_opening->hasEntry() || !hasRight(m_user, Right::Sil))
         return;
@@ -448,19 +448,19 @@ void Tfkod::DevirGiriiniSil1Click()
     m_opening->remove();
 }
 
-void Tfkod::DevirGiriiniptal1Click()
+void StockCardDialog::DevirGiriiniptal1Click()
 {
     m_opening->cancel();
 }
 
-void Tfkod::StokKoduDeitir1Click()
+void StockCardDialog::StokKoduDeitir1Click()
 {
     if (busy() || m_id == 0)
         return;
     const QString code = m_card.value(QStringLiteral("STOKKODU")).toString();
-    runModal(ModalCommand::of<TFstokKodDegis>(
+    runModal(ModalCommand::of<StockCodeChangeDialog>(
                  [&](QWidget *owner) {
-                     auto *change = new TFstokKodDegis(m_books, m_user, owner);
+                     auto *change = new StockCodeChangeDialog(m_books, m_user, owner);
                      change->setOldCode(code);
                      return change;
                  },
@@ -469,7 +469,7 @@ void Tfkod::StokKoduDeitir1Click()
     guarded([&] { m_opening->showEntryOf(code); });
 }
 
-void Tfkod::runHint()
+void StockCardDialog::runHint()
 {
     if (busy() || !isVisible())
         return;
@@ -479,14 +479,14 @@ void Tfkod::runHint()
         b_cogaltClick();
 }
 
-bool Tfkod::event(QEvent *event)
+bool StockCardDialog::event(QEvent *event)
 {
     if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) && m_hint != Hint::Show && !busy())
-        QTimer::singleShot(0, this, &Tfkod::runHint);
+        QTimer::singleShot(0, this, &StockCardDialog::runHint);
     return QDialog::event(event);
 }
 
-void Tfkod::keyPressEvent(QKeyEvent *event)
+void StockCardDialog::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_F2: B_YENIClick(); return;
@@ -496,7 +496,7 @@ void Tfkod::keyPressEvent(QKeyEvent *event)
     }
 }
 
-bool Tfkod::eventFilter(QObject *watched, QEvent *event)
+bool StockCardDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut) {
         // Leaving a field for another field runs its exit rule; a window coming up in front does not.
@@ -533,7 +533,7 @@ bool Tfkod::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void Tfkod::reject()
+void StockCardDialog::reject()
 {
     // Esc, "Kapat" and the close box end here. An opening entry being entered is given up.
     if (m_mode != Mode::Browse) {

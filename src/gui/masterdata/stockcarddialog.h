@@ -23,7 +23,7 @@ struct tkullanici;
 // entered. A card with movements keeps its code: the red `eskikod` shows it while it is edited. The
 // card being entered stays in the form until F5 writes it in one short transaction. Rules and rights
 // are StockCardStore's and OpeningEntries'.
-class Tfkod : public QDialog {
+class StockCardDialog : public QDialog {
     Q_OBJECT
 public:
     // How the form starts: on the card `cardId`; with a new card ("1"); or with a copy of the card
@@ -32,7 +32,7 @@ public:
     enum class Hint { Show, NewCard, Copy };
     enum class Mode { Browse, New, Edit };
 
-    Tfkod(Connection &books, const tkullanici &user, int cardId, Hint hint = Hint::Show, QWidget *parent = nullptr);
+    StockCardDialog(Connection &books, const tkullanici &user, int cardId, Hint hint = Hint::Show, QWidget *parent = nullptr);
 
     Mode mode() const { return m_mode; }
     QString PANELISMI() const;

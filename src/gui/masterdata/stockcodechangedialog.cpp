@@ -18,7 +18,7 @@
 
 namespace stokdepo {
 
-TFstokKodDegis::TFstokKodDegis(Connection &books, const tkullanici &user, QWidget *parent)
+StockCodeChangeDialog::StockCodeChangeDialog(Connection &books, const tkullanici &user, QWidget *parent)
     : QDialog(parent), m_books(books), m_user(user)
 {
     setObjectName(QStringLiteral("FstokKodDegis"));
@@ -40,7 +40,7 @@ TFstokKodDegis::TFstokKodDegis(Connection &books, const tkullanici &user, QWidge
     form->addRow(QStringLiteral("Yeni Kod : "), m_newCode);
     QPushButton *start = formparts::button(this, "bkaydet", QStringLiteral("Kod Değişikliğini Başla"));
     QPushButton *close = formparts::button(this, "bkapat", QStringLiteral("Kapat  (Esc)"));
-    connect(start, &QPushButton::clicked, this, &TFstokKodDegis::bkaydetClick);
+    connect(start, &QPushButton::clicked, this, &StockCodeChangeDialog::bkaydetClick);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(start);
@@ -51,12 +51,12 @@ TFstokKodDegis::TFstokKodDegis(Connection &books, const tkullanici &user, QWidge
     setMinimumWidth(420);
 }
 
-void TFstokKodDegis::setOldCode(const QString &code)
+void StockCodeChangeDialog::setOldCode(const QString &code)
 {
     m_oldCode->setText(code);
 }
 
-void TFstokKodDegis::bkaydetClick()
+void StockCodeChangeDialog::bkaydetClick()
 {
     guarded([this] {
         try {

@@ -12,10 +12,10 @@ struct tkullanici;
 
 // "Kodu Değiştir": moves every movement line of the card `MEskiKod` to the card chosen in
 // `LYeniKod` (StockCodeChange), and says how it went.
-class TFstokKodDegis : public QDialog {
+class StockCodeChangeDialog : public QDialog {
     Q_OBJECT
 public:
-    TFstokKodDegis(Connection &books, const tkullanici &user, QWidget *parent = nullptr);
+    StockCodeChangeDialog(Connection &books, const tkullanici &user, QWidget *parent = nullptr);
 
     void setOldCode(const QString &code);
     QLineEdit *MEskiKod() const { return m_oldCode; }

@@ -59,7 +59,7 @@ FilterCondition startsWith(const QString &field, const QString &text, bool anywh
 
 } // namespace
 
-Tfstoklis::Tfstoklis(Connection &books, const tkullanici &user, QWidget *parent) : QDialog(parent), m_books(books), m_user(user)
+StockListDialog::StockListDialog(Connection &books, const tkullanici &user, QWidget *parent) : QDialog(parent), m_books(books), m_user(user)
 {
     setObjectName(QStringLiteral("fstoklis"));
     setWindowTitle(QStringLiteral("Stok Listesi"));
@@ -70,7 +70,7 @@ Tfstoklis::Tfstoklis(Connection &books, const tkullanici &user, QWidget *parent)
     QMenu *tools = bar->addMenu(QStringLiteral("     Yardımcı İşlemler     "));
     QAction *saveLayout = tools->addAction(QStringLiteral("Listeyi Kaydet"));
     saveLayout->setObjectName(QStringLiteral("ListeyiKaydet1"));
-    connect(saveLayout, &QAction::triggered, this, &Tfstoklis::ListeyiKaydet1Click);
+    connect(saveLayout, &QAction::triggered, this, &StockListDialog::ListeyiKaydet1Click);
 
     auto *heading = new QLabel(QStringLiteral("Stok &Listesi"), this);
     heading->setObjectName(QStringLiteral("PANELISMI"));
@@ -92,9 +92,9 @@ Tfstoklis::Tfstoklis(Connection &books, const tkullanici &user, QWidget *parent)
     searchRow->addWidget(m_codeSearch, 1);
     searchRow->addWidget(m_anywhere);
     searchRow->addWidget(m_nameSearch, 2);
-    connect(m_codeSearch, &QLineEdit::textChanged, this, &Tfstoklis::kodu_araPropertiesChange);
-    connect(m_nameSearch, &QLineEdit::textChanged, this, &Tfstoklis::ACIK_ARAPropertiesChange);
-    connect(m_anywhere, &QCheckBox::clicked, this, &Tfstoklis::CB_ACIKClick);
+    connect(m_codeSearch, &QLineEdit::textChanged, this, &StockListDialog::kodu_araPropertiesChange);
+    connect(m_nameSearch, &QLineEdit::textChanged, this, &StockListDialog::ACIK_ARAPropertiesChange);
+    connect(m_anywhere, &QCheckBox::clicked, this, &StockListDialog::CB_ACIKClick);
 
     m_grid = new DataGrid(this);
     m_grid->setObjectName(QStringLiteral("cxdetay"));
@@ -102,26 +102,26 @@ Tfstoklis::Tfstoklis(Connection &books, const tkullanici &user, QWidget *parent)
     m_grid->setColumns(stockListColumns());
     m_grid->setSummary(kCode, GridSummary::Count);
     m_grid->setKeyField(QStringLiteral("ID"));
-    connect(m_grid, &DataGrid::rowActivated, this, &Tfstoklis::B_GOSTERClick);
+    connect(m_grid, &DataGrid::rowActivated, this, &StockListDialog::B_GOSTERClick);
 
     auto *buttons = new QWidget(this);
     buttons->setObjectName(QStringLiteral("Panel1"));
     auto *row = new QHBoxLayout(buttons);
-    const auto add = [&](const char *name, const QString &caption, void (Tfstoklis::*slot)()) {
+    const auto add = [&](const char *name, const QString &caption, void (StockListDialog::*slot)()) {
         QPushButton *b = formparts::button(buttons, name, caption);
         if (slot)
             connect(b, &QPushButton::clicked, this, slot);
         row->addWidget(b);
         return b;
     };
-    add("B_YENI", QStringLiteral("Y&eni Stok Kartı"), &Tfstoklis::B_YENIClick);
-    add("B_GOSTER", QStringLiteral("Göster"), &Tfstoklis::B_GOSTERClick);
-    add("b_cogalt", QStringLiteral("Çoğalt"), &Tfstoklis::b_cogaltClick);
-    add("b_tum", QStringLiteral("&Tüm Liste"), &Tfstoklis::b_tumClick);
+    add("B_YENI", QStringLiteral("Y&eni Stok Kartı"), &StockListDialog::B_YENIClick);
+    add("B_GOSTER", QStringLiteral("Göster"), &StockListDialog::B_GOSTERClick);
+    add("b_cogalt", QStringLiteral("Çoğalt"), &StockListDialog::b_cogaltClick);
+    add("b_tum", QStringLiteral("&Tüm Liste"), &StockListDialog::b_tumClick);
     // The card's movement list comes with the movement reports.
     add("b_detay", QStringLiteral("Detay Göster"), nullptr)->setEnabled(false);
-    add("AdvGlowButton3", QStringLiteral("&Yazdır Ön İzleme"), &Tfstoklis::AdvGlowButton3Click);
-    add("AdvGlowButton4", QStringLiteral("Excel Gönder"), &Tfstoklis::AdvGlowButton4Click);
+    add("AdvGlowButton3", QStringLiteral("&Yazdır Ön İzleme"), &StockListDialog::AdvGlowButton3Click);
+    add("AdvGlowButton4", QStringLiteral("Excel Gönder"), &StockListDialog::AdvGlowButton4Click);
     row->addStretch();
     QPushButton *close = formparts::button(buttons, "AdvGlowButton1", QStringLiteral("Kapat"));
     connect(close, &QPushButton::clicked, this, &QDialog::close);
@@ -138,7 +138,7 @@ Tfstoklis::Tfstoklis(Connection &books, const tkullanici &user, QWidget *parent)
     b_tumClick();
 }
 
-void Tfstoklis::showEvent(QShowEvent *event)
+void StockListDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (m_layoutRestored)
@@ -148,43 +148,43 @@ void Tfstoklis::showEvent(QShowEvent *event)
         m_grid->restoreLayout(layoutFile());
 }
 
-void Tfstoklis::b_tumClick()
+void StockListDialog::b_tumClick()
 {
     guarded([this] { m_grid->setQuery(m_books, StockCardStore::listSql()); });
 }
 
-void Tfstoklis::kodu_araPropertiesChange()
+void StockListDialog::kodu_araPropertiesChange()
 {
     m_grid->clearConditions();
     if (!m_codeSearch->text().isEmpty())
         m_grid->addCondition(startsWith(kCode, m_codeSearch->text(), false));
 }
 
-void Tfstoklis::ACIK_ARAPropertiesChange()
+void StockListDialog::ACIK_ARAPropertiesChange()
 {
     m_grid->clearConditions();
     if (!m_nameSearch->text().isEmpty())
         m_grid->addCondition(startsWith(kName, m_nameSearch->text(), m_anywhere->isChecked()));
 }
 
-void Tfstoklis::CB_ACIKClick()
+void StockListDialog::CB_ACIKClick()
 {
     m_grid->clearConditions();
     m_grid->addCondition(startsWith(kName, m_nameSearch->text(), m_anywhere->isChecked()));
     m_anywhere->setText(m_anywhere->isChecked() ? QStringLiteral("Stok &Adı İçine Geçen") : QStringLiteral("Stok &Adı (Benzerli)"));
 }
 
-void Tfstoklis::openCard(CardHint hint)
+void StockListDialog::openCard(CardHint hint)
 {
     const int current = m_grid->currentValue(QStringLiteral("ID")).toInt();
     if (hint != CardHint::New && current == 0)
         return;
     int shownLast = current;
-    ModalCommand card = ModalCommand::of<Tfkod>([&](QWidget *owner) {
-        const Tfkod::Hint formHint = hint == CardHint::New ? Tfkod::Hint::NewCard
-                                     : hint == CardHint::Copy ? Tfkod::Hint::Copy
-                                                              : Tfkod::Hint::Show;
-        auto *form = new Tfkod(m_books, m_user, hint == CardHint::New ? 0 : current, formHint, owner);
+    ModalCommand card = ModalCommand::of<StockCardDialog>([&](QWidget *owner) {
+        const StockCardDialog::Hint formHint = hint == CardHint::New ? StockCardDialog::Hint::NewCard
+                                     : hint == CardHint::Copy ? StockCardDialog::Hint::Copy
+                                                              : StockCardDialog::Hint::Show;
+        auto *form = new StockCardDialog(m_books, m_user, hint == CardHint::New ? 0 : current, formHint, owner);
         connect(form, &QDialog::finished, this, [&shownLast, form] { shownLast = form->cardId(); });
         return form;
     });
@@ -199,21 +199,21 @@ void Tfstoklis::openCard(CardHint hint)
     });
 }
 
-void Tfstoklis::B_YENIClick() { openCard(CardHint::New); }
-void Tfstoklis::B_GOSTERClick() { openCard(CardHint::Show); }
-void Tfstoklis::b_cogaltClick() { openCard(CardHint::Copy); }
+void StockListDialog::B_YENIClick() { openCard(CardHint::New); }
+void StockListDialog::B_GOSTERClick() { openCard(CardHint::Show); }
+void StockListDialog::b_cogaltClick() { openCard(CardHint::Copy); }
 
-void Tfstoklis::AdvGlowButton3Click()
+void StockListDialog::AdvGlowButton3Click()
 {
     guarded([this] { printReport(this, m_books, QStringLiteral("STOKLISTE"), PrintRows::fromGrid(*m_grid, QStringLiteral("dmSTOK"))); });
 }
 
-void Tfstoklis::AdvGlowButton4Click()
+void StockListDialog::AdvGlowButton4Click()
 {
     ExportGridToXls(*m_grid);
 }
 
-void Tfstoklis::ListeyiKaydet1Click()
+void StockListDialog::ListeyiKaydet1Click()
 {
     if (!hasRight(m_user, Right::Duzelt))
         return;

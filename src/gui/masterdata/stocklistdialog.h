@@ -17,10 +17,10 @@ struct tkullanici;
 // Turkish letters folded). "Göster" (or a double click) opens the current card, "Y&eni Stok Kartı"
 // a new one and "Çoğalt" a copy of the current one (both EKLE); the list follows what the card saved.
 // The column layout is kept in "StokListe.grid" ("Listeyi Kaydet", DUZELT) and restored when shown.
-class Tfstoklis : public QDialog {
+class StockListDialog : public QDialog {
     Q_OBJECT
 public:
-    Tfstoklis(Connection &books, const tkullanici &user, QWidget *parent = nullptr);
+    StockListDialog(Connection &books, const tkullanici &user, QWidget *parent = nullptr);
 
     DataGrid *grid() const { return m_grid; }
     static QString layoutFile() { return QStringLiteral("StokListe.grid"); }

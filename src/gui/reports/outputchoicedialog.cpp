@@ -33,7 +33,7 @@ QPushButton *dialogButton(QWidget *parent, const char *name, const QString &capt
 
 } // namespace
 
-TFCIKTI::TFCIKTI(Connection &books, const tkullanici &user, const QString &reportKey, reports::DatasetList datasets, QWidget *parent)
+OutputChoiceDialog::OutputChoiceDialog(Connection &books, const tkullanici &user, const QString &reportKey, reports::DatasetList datasets, QWidget *parent)
     : QDialog(parent), m_books(books), m_user(user), m_key(reportKey),
       m_datasets(std::make_shared<const reports::DatasetList>(std::move(datasets)))
 {
@@ -63,8 +63,8 @@ TFCIKTI::TFCIKTI(Connection &books, const tkullanici &user, const QString &repor
     design->setAutoDefault(false);
     QPushButton *close = dialogButton(this, "bkapat", QStringLiteral("Kapat"));
     close->setAutoDefault(false);
-    connect(preview, &QPushButton::clicked, this, &TFCIKTI::byazdirClick);
-    connect(design, &QPushButton::clicked, this, &TFCIKTI::byeniClick);
+    connect(preview, &QPushButton::clicked, this, &OutputChoiceDialog::byazdirClick);
+    connect(design, &QPushButton::clicked, this, &OutputChoiceDialog::byeniClick);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *buttons = new QVBoxLayout;
@@ -83,7 +83,7 @@ TFCIKTI::TFCIKTI(Connection &books, const tkullanici &user, const QString &repor
     loadChoices();
 }
 
-void TFCIKTI::loadChoices()
+void OutputChoiceDialog::loadChoices()
 {
     const int kept = selectedId();
     m_definitions = reports::ReportDefinitions(m_books, m_user.rights()).activeOf(m_key);
@@ -108,7 +108,7 @@ void TFCIKTI::loadChoices()
         selectChoice(selected);
 }
 
-QStringList TFCIKTI::choices() const
+QStringList OutputChoiceDialog::choices() const
 {
     QStringList texts;
     for (QAbstractButton *item : m_buttons->buttons())
@@ -116,24 +116,24 @@ QStringList TFCIKTI::choices() const
     return texts;
 }
 
-int TFCIKTI::selectedId() const
+int OutputChoiceDialog::selectedId() const
 {
     const QAbstractButton *item = m_buttons->checkedButton();
     return item ? reports::ReportDefinitions::idOfChoice(item->text()) : 0;
 }
 
-void TFCIKTI::selectChoice(int index)
+void OutputChoiceDialog::selectChoice(int index)
 {
     if (QAbstractButton *item = m_buttons->button(index))
         item->setChecked(true);
 }
 
-QString TFCIKTI::renderLayout(int id) const
+QString OutputChoiceDialog::renderLayout(int id) const
 {
     return reports::renderTemplate(reports::readTemplate(id), *m_datasets);
 }
 
-void TFCIKTI::byazdirClick()
+void OutputChoiceDialog::byazdirClick()
 {
     const int id = selectedId();
     if (id == 0) {
@@ -144,12 +144,12 @@ void TFCIKTI::byazdirClick()
     QString html;
     if (!guarded([&] { html = renderLayout(id); }))
         return;
-    runModal(ModalCommand::of<ReportPreview>([&](QWidget *owner) { return new ReportPreview(html, title, owner); }), m_user, this);
+    runModal(ModalCommand::of<ReportPreviewDialog>([&](QWidget *owner) { return new ReportPreviewDialog(html, title, owner); }), m_user, this);
 }
 
-void TFCIKTI::byeniClick()
+void OutputChoiceDialog::byeniClick()
 {
-    runModal(ModalCommand::of<TFRaporDuzenle>([this](QWidget *owner) { return new TFRaporDuzenle(m_books, m_user, m_key, m_datasets, owner); }),
+    runModal(ModalCommand::of<ReportDefinitionsDialog>([this](QWidget *owner) { return new ReportDefinitionsDialog(m_books, m_user, m_key, m_datasets, owner); }),
              m_user, this);
     guarded([this] { loadChoices(); });
 }

@@ -24,12 +24,12 @@ class Connection;
 // item "ID: RAPORICERIK" each in `rapor_GRUP` ("Rapor Seçenekleri") by SIRA, the first selected.
 // "Ö&n İzleme" renders the chosen layout's template over the print's datasets and previews it; the
 // dialog stays open, so several layouts can be previewed in turn. "Tasarım Yap" opens the definitions
-// list `TFRaporDuzenle` of the key (and the designer from there); the choice is read again when it
+// list `ReportDefinitionsDialog` of the key (and the designer from there); the choice is read again when it
 // closes. A key without an active layout says so in the group and again on "Ö&n İzleme".
-class TFCIKTI : public QDialog {
+class OutputChoiceDialog : public QDialog {
     Q_OBJECT
 public:
-    TFCIKTI(Connection &books, const tkullanici &user, const QString &reportKey, reports::DatasetList datasets,
+    OutputChoiceDialog(Connection &books, const tkullanici &user, const QString &reportKey, reports::DatasetList datasets,
             QWidget *parent = nullptr);
 
     const QString &reportKey() const { return m_key; }

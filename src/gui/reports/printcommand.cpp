@@ -16,7 +16,7 @@ namespace {
 tkullanici signedInUserOf(QWidget *owner)
 {
     for (QWidget *widget = owner; widget; widget = widget->parentWidget())
-        if (const auto *main = qobject_cast<const Tanaform *>(widget))
+        if (const auto *main = qobject_cast<const MainWindow *>(widget))
             return main->Kullanici();
     return {};
 }
@@ -24,7 +24,7 @@ tkullanici signedInUserOf(QWidget *owner)
 void showOutputChoice(QWidget *owner, Connection &books, const QString &reportKey, reports::DatasetList datasets)
 {
     const tkullanici user = signedInUserOf(owner);
-    runModal(ModalCommand::of<TFCIKTI>([&](QWidget *parent) { return new TFCIKTI(books, user, reportKey, std::move(datasets), parent); }),
+    runModal(ModalCommand::of<OutputChoiceDialog>([&](QWidget *parent) { return new OutputChoiceDialog(books, user, reportKey, std::move(datasets), parent); }),
              user, owner);
 }
 

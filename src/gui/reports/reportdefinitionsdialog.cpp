@@ -53,7 +53,7 @@ QLineEdit *columnEdit(QWidget *parent, const char *name)
 
 } // namespace
 
-TFRaporDuzenle::TFRaporDuzenle(Connection &books, const tkullanici &user, const QString &reportKey,
+ReportDefinitionsDialog::ReportDefinitionsDialog(Connection &books, const tkullanici &user, const QString &reportKey,
                                std::shared_ptr<const reports::DatasetList> data, QWidget *parent)
     : QDialog(parent), m_books(books), m_user(user), m_key(reportKey), m_data(std::move(data)), m_definitions(books, user.rights())
 {
@@ -66,7 +66,7 @@ TFRaporDuzenle::TFRaporDuzenle(Connection &books, const tkullanici &user, const 
     m_grid->setColumns(definitionColumns());
     m_grid->setSummary(kName, GridSummary::Count);
     m_grid->setKeyField(kId);
-    connect(m_grid, &DataGrid::currentRowChanged, this, &TFRaporDuzenle::rowLeft);
+    connect(m_grid, &DataGrid::currentRowChanged, this, &ReportDefinitionsDialog::rowLeft);
 
     m_editRow = new QWidget(this);
     m_editRow->setObjectName(QStringLiteral("PDuzenle"));
@@ -89,13 +89,13 @@ TFRaporDuzenle::TFRaporDuzenle(Connection &books, const tkullanici &user, const 
     editLayout->addWidget(m_order);
     editLayout->addWidget(m_active);
     for (QLineEdit *edit : {m_name, m_description, m_order})
-        connect(edit, &QLineEdit::returnPressed, this, &TFRaporDuzenle::postEdit);
+        connect(edit, &QLineEdit::returnPressed, this, &ReportDefinitionsDialog::postEdit);
     m_editRow->hide();
 
     m_buttonPanel = new QGroupBox(m_key, this);
     m_buttonPanel->setObjectName(QStringLiteral("P_ISIM"));
     auto *buttons = new QVBoxLayout(m_buttonPanel);
-    const auto add = [&](const char *name, const QString &caption, void (TFRaporDuzenle::*slot)()) {
+    const auto add = [&](const char *name, const QString &caption, void (ReportDefinitionsDialog::*slot)()) {
         auto *b = new QPushButton(caption, m_buttonPanel);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
@@ -104,21 +104,21 @@ TFRaporDuzenle::TFRaporDuzenle(Connection &books, const tkullanici &user, const 
         buttons->addWidget(b);
         return b;
     };
-    add("AdvGlowButton2", QStringLiteral("Tasarım Yap"), &TFRaporDuzenle::AdvGlowButton2Click);
-    add("byeni", QStringLiteral("Yeni Kayıt"), &TFRaporDuzenle::byeniClick);
-    add("bduzelt", QStringLiteral("Düzelt"), &TFRaporDuzenle::bduzeltClick);
-    add("bkaydet", QStringLiteral("Kaydet"), &TFRaporDuzenle::bkaydetClick);
-    add("AdvGlowButton3", QStringLiteral("İptal"), &TFRaporDuzenle::AdvGlowButton3Click);
-    add("bsil", QStringLiteral("Sil"), &TFRaporDuzenle::bsilClick);
-    add("bgoster", QStringLiteral("Göster"), &TFRaporDuzenle::bgosterClick);
-    add("bcogalt", QStringLiteral("Çoğalt"), &TFRaporDuzenle::bcogaltClick);
-    add("blistele", QStringLiteral("Tüm Liste"), &TFRaporDuzenle::blisteleClick);
-    add("AdvGlowButton4", QStringLiteral("Excel Gönder"), &TFRaporDuzenle::AdvGlowButton4Click);
+    add("AdvGlowButton2", QStringLiteral("Tasarım Yap"), &ReportDefinitionsDialog::AdvGlowButton2Click);
+    add("byeni", QStringLiteral("Yeni Kayıt"), &ReportDefinitionsDialog::byeniClick);
+    add("bduzelt", QStringLiteral("Düzelt"), &ReportDefinitionsDialog::bduzeltClick);
+    add("bkaydet", QStringLiteral("Kaydet"), &ReportDefinitionsDialog::bkaydetClick);
+    add("AdvGlowButton3", QStringLiteral("İptal"), &ReportDefinitionsDialog::AdvGlowButton3Click);
+    add("bsil", QStringLiteral("Sil"), &ReportDefinitionsDialog::bsilClick);
+    add("bgoster", QStringLiteral("Göster"), &ReportDefinitionsDialog::bgosterClick);
+    add("bcogalt", QStringLiteral("Çoğalt"), &ReportDefinitionsDialog::bcogaltClick);
+    add("blistele", QStringLiteral("Tüm Liste"), &ReportDefinitionsDialog::blisteleClick);
+    add("AdvGlowButton4", QStringLiteral("Excel Gönder"), &ReportDefinitionsDialog::AdvGlowButton4Click);
     buttons->addStretch();
     QPushButton *close = new QPushButton(QStringLiteral("Kapat"), m_buttonPanel);
     close->setObjectName(QStringLiteral("bkapat"));
     close->setAutoDefault(false);
-    connect(close, &QPushButton::clicked, this, &TFRaporDuzenle::reject);
+    connect(close, &QPushButton::clicked, this, &ReportDefinitionsDialog::reject);
     buttons->addWidget(close);
 
     auto *left = new QVBoxLayout;
@@ -136,7 +136,7 @@ TFRaporDuzenle::TFRaporDuzenle(Connection &books, const tkullanici &user, const 
     showRows(0);
 }
 
-void TFRaporDuzenle::showRows(int current)
+void ReportDefinitionsDialog::showRows(int current)
 {
     QVector<QVector<QVariant>> rows;
     for (const ReportDefinition &d : m_definitions.rows())
@@ -148,17 +148,17 @@ void TFRaporDuzenle::showRows(int current)
     m_showingRows = false;
 }
 
-int TFRaporDuzenle::currentId() const
+int ReportDefinitionsDialog::currentId() const
 {
     return m_grid->currentValue(kId).toInt();
 }
 
-bool TFRaporDuzenle::locate(int id)
+bool ReportDefinitionsDialog::locate(int id)
 {
     return m_grid->locate(kId, id);
 }
 
-reports::DatasetList TFRaporDuzenle::designData(const ReportDefinition &definition) const
+reports::DatasetList ReportDefinitionsDialog::designData(const ReportDefinition &definition) const
 {
     if (m_data && definition.key == m_key)
         return *m_data;
@@ -169,7 +169,7 @@ reports::DatasetList TFRaporDuzenle::designData(const ReportDefinition &definiti
     }
 }
 
-void TFRaporDuzenle::openEditRow(const ReportDefinition &row)
+void ReportDefinitionsDialog::openEditRow(const ReportDefinition &row)
 {
     m_editedId = row.id;
     m_name->setText(row.key);
@@ -181,13 +181,13 @@ void TFRaporDuzenle::openEditRow(const ReportDefinition &row)
     m_name->selectAll();
 }
 
-void TFRaporDuzenle::closeEditRow()
+void ReportDefinitionsDialog::closeEditRow()
 {
     m_editRow->hide();
     m_editedId = 0;
 }
 
-bool TFRaporDuzenle::postEdit()
+bool ReportDefinitionsDialog::postEdit()
 {
     if (!isEditing())
         return true;
@@ -205,13 +205,13 @@ bool TFRaporDuzenle::postEdit()
     return true;
 }
 
-void TFRaporDuzenle::rowLeft()
+void ReportDefinitionsDialog::rowLeft()
 {
     if (isEditing() && !m_showingRows)
         postEdit();
 }
 
-void TFRaporDuzenle::byeniClick()
+void ReportDefinitionsDialog::byeniClick()
 {
     if (!hasRight(m_user, Right::Ekle) || !postEdit())
         return;
@@ -226,7 +226,7 @@ void TFRaporDuzenle::byeniClick()
     });
 }
 
-void TFRaporDuzenle::bduzeltClick()
+void ReportDefinitionsDialog::bduzeltClick()
 {
     if (!hasRight(m_user, Right::Duzelt) || !postEdit())
         return;
@@ -240,7 +240,7 @@ void TFRaporDuzenle::bduzeltClick()
     });
 }
 
-void TFRaporDuzenle::bkaydetClick()
+void ReportDefinitionsDialog::bkaydetClick()
 {
     if (isEditing())
         return;
@@ -256,7 +256,7 @@ void TFRaporDuzenle::bkaydetClick()
     });
 }
 
-void TFRaporDuzenle::bgosterClick()
+void ReportDefinitionsDialog::bgosterClick()
 {
     if (isEditing())
         return;
@@ -269,7 +269,7 @@ void TFRaporDuzenle::bgosterClick()
     });
 }
 
-void TFRaporDuzenle::bcogaltClick()
+void ReportDefinitionsDialog::bcogaltClick()
 {
     if (isEditing() || !hasRight(m_user, Right::Ekle))
         return;
@@ -286,7 +286,7 @@ void TFRaporDuzenle::bcogaltClick()
     });
 }
 
-void TFRaporDuzenle::bsilClick()
+void ReportDefinitionsDialog::bsilClick()
 {
     if (isEditing() || !hasRight(m_user, Right::Sil))
         return;
@@ -297,7 +297,7 @@ void TFRaporDuzenle::bsilClick()
         accept(); // the list closes after a deletion
 }
 
-void TFRaporDuzenle::AdvGlowButton3Click()
+void ReportDefinitionsDialog::AdvGlowButton3Click()
 {
     if (!hasRight(m_user, Right::Sil) || !isEditing())
         return;
@@ -310,7 +310,7 @@ void TFRaporDuzenle::AdvGlowButton3Click()
     }
 }
 
-void TFRaporDuzenle::blisteleClick()
+void ReportDefinitionsDialog::blisteleClick()
 {
     if (!postEdit())
         return;
@@ -321,12 +321,12 @@ void TFRaporDuzenle::blisteleClick()
     });
 }
 
-void TFRaporDuzenle::AdvGlowButton4Click()
+void ReportDefinitionsDialog::AdvGlowButton4Click()
 {
     ExportGridToXls(*m_grid);
 }
 
-void TFRaporDuzenle::AdvGlowButton2Click()
+void ReportDefinitionsDialog::AdvGlowButton2Click()
 {
     const int id = currentId();
     if (id == 0)
@@ -337,13 +337,13 @@ void TFRaporDuzenle::AdvGlowButton2Click()
         if (!definition)
             throw std::invalid_argument("Rapor tanımı bulunamadı; başka bir kullanıcı silmiş olabilir.");
         reports::DatasetList data = designData(*definition);
-        runModal(ModalCommand::of<ReportDesigner>([&](QWidget *owner) { return new ReportDesigner(*definition, std::move(data), m_user, owner); }),
+        runModal(ModalCommand::of<ReportDesignerDialog>([&](QWidget *owner) { return new ReportDesignerDialog(*definition, std::move(data), m_user, owner); }),
                  m_user, this);
     });
 }
 
 // Closing the list (Kapat, Esc, the close box) leaves the edit row too.
-void TFRaporDuzenle::reject()
+void ReportDefinitionsDialog::reject()
 {
     if (!postEdit())
         return; // the row could not be stored: the list stays open with it

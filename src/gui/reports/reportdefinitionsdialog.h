@@ -30,12 +30,12 @@ class DataGrid;
 // it after asking. "Kaydet" renames, "Göster" makes passive, "Çoğalt" (EKLE) copies, "Sil" (SIL)
 // deletes and closes the list; "Tasarım Yap" (DUZELT) opens the designer on rapor/<ID>.html with a
 // live preview over the print's data.
-class TFRaporDuzenle : public QDialog {
+class ReportDefinitionsDialog : public QDialog {
     Q_OBJECT
 public:
     // `reportKey` empty: every definition. `data`: the datasets of the print the list was opened
     // from, for the designer's preview (may be null).
-    TFRaporDuzenle(Connection &books, const tkullanici &user, const QString &reportKey,
+    ReportDefinitionsDialog(Connection &books, const tkullanici &user, const QString &reportKey,
                    std::shared_ptr<const reports::DatasetList> data, QWidget *parent = nullptr);
 
     DataGrid *grid() const { return m_grid; }

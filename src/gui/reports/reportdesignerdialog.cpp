@@ -68,7 +68,7 @@ void addDataset(QTreeWidgetItem *parent, QTreeWidget *tree, const reports::Datas
 
 } // namespace
 
-ReportDesigner::ReportDesigner(const reports::ReportDefinition &definition, reports::DatasetList data, const tkullanici &user, QWidget *parent)
+ReportDesignerDialog::ReportDesignerDialog(const reports::ReportDefinition &definition, reports::DatasetList data, const tkullanici &user, QWidget *parent)
     : QDialog(parent), m_definition(definition), m_data(std::move(data)), m_user(user)
 {
     setObjectName(QStringLiteral("RaporTasarim"));
@@ -79,7 +79,7 @@ ReportDesigner::ReportDesigner(const reports::ReportDefinition &definition, repo
     m_names->setObjectName(QStringLiteral("Alanlar"));
     m_names->setHeaderLabel(QStringLiteral("Veri kümeleri ve alanlar"));
     m_names->setToolTip(QStringLiteral("Çift tıklayınca imlecin yerine eklenir"));
-    connect(m_names, &QTreeWidget::itemDoubleClicked, this, &ReportDesigner::insertName);
+    connect(m_names, &QTreeWidget::itemDoubleClicked, this, &ReportDesignerDialog::insertName);
 
     m_source = new QPlainTextEdit(this);
     m_source->setObjectName(QStringLiteral("Kaynak"));
@@ -113,9 +113,9 @@ ReportDesigner::ReportDesigner(const reports::ReportDefinition &definition, repo
     save->setShortcut(QKeySequence::Save);
     QPushButton *preview = button("byazdir", QStringLiteral("Ö&n İzleme"));
     QPushButton *close = button("bkapat", QStringLiteral("Kapat"));
-    connect(save, &QPushButton::clicked, this, &ReportDesigner::bkaydetClick);
-    connect(preview, &QPushButton::clicked, this, &ReportDesigner::byazdirClick);
-    connect(close, &QPushButton::clicked, this, &ReportDesigner::reject);
+    connect(save, &QPushButton::clicked, this, &ReportDesignerDialog::bkaydetClick);
+    connect(preview, &QPushButton::clicked, this, &ReportDesignerDialog::byazdirClick);
+    connect(close, &QPushButton::clicked, this, &ReportDesignerDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_status, 1);
     buttons->addWidget(save);
@@ -138,12 +138,12 @@ ReportDesigner::ReportDesigner(const reports::ReportDefinition &definition, repo
     m_typing = new QTimer(this);
     m_typing->setSingleShot(true);
     m_typing->setInterval(400);
-    connect(m_typing, &QTimer::timeout, this, &ReportDesigner::updatePreview);
+    connect(m_typing, &QTimer::timeout, this, &ReportDesignerDialog::updatePreview);
     connect(m_source, &QPlainTextEdit::textChanged, m_typing, qOverload<>(&QTimer::start));
     updatePreview();
 }
 
-void ReportDesigner::fillNames()
+void ReportDesignerDialog::fillNames()
 {
     m_names->clear();
     for (const reports::Dataset &dataset : m_data)
@@ -152,22 +152,22 @@ void ReportDesigner::fillNames()
         m_names->topLevelItem(i)->setExpanded(m_names->topLevelItemCount() <= 3);
 }
 
-QString ReportDesigner::fileName() const
+QString ReportDesignerDialog::fileName() const
 {
     return reports::templatePath(m_definition.id);
 }
 
-QString ReportDesigner::status() const
+QString ReportDesignerDialog::status() const
 {
     return m_status->text();
 }
 
-bool ReportDesigner::isModified() const
+bool ReportDesignerDialog::isModified() const
 {
     return m_source->document()->isModified();
 }
 
-bool ReportDesigner::render(QString &html)
+bool ReportDesignerDialog::render(QString &html)
 {
     try {
         html = reports::renderTemplate(m_source->toPlainText(), m_data);
@@ -179,7 +179,7 @@ bool ReportDesigner::render(QString &html)
     }
 }
 
-void ReportDesigner::updatePreview()
+void ReportDesignerDialog::updatePreview()
 {
     m_typing->stop();
     QString html;
@@ -190,7 +190,7 @@ void ReportDesigner::updatePreview()
     m_pages->setHtml(html);
 }
 
-void ReportDesigner::insertName(QTreeWidgetItem *item)
+void ReportDesignerDialog::insertName(QTreeWidgetItem *item)
 {
     if (!item)
         return;
@@ -203,7 +203,7 @@ void ReportDesigner::insertName(QTreeWidgetItem *item)
     m_source->setFocus();
 }
 
-void ReportDesigner::bkaydetClick()
+void ReportDesignerDialog::bkaydetClick()
 {
     if (guarded([this] { reports::saveTemplate(m_definition.id, m_source->toPlainText()); })) {
         m_source->document()->setModified(false);
@@ -211,7 +211,7 @@ void ReportDesigner::bkaydetClick()
     }
 }
 
-void ReportDesigner::byazdirClick()
+void ReportDesignerDialog::byazdirClick()
 {
     QString html;
     if (!render(html)) {
@@ -219,10 +219,10 @@ void ReportDesigner::byazdirClick()
         return;
     }
     const QString title = reports::ReportDefinitions::choiceText(m_definition);
-    runModal(ModalCommand::of<ReportPreview>([&](QWidget *owner) { return new ReportPreview(html, title, owner); }), m_user, this);
+    runModal(ModalCommand::of<ReportPreviewDialog>([&](QWidget *owner) { return new ReportPreviewDialog(html, title, owner); }), m_user, this);
 }
 
-void ReportDesigner::reject()
+void ReportDesignerDialog::reject()
 {
     if (isModified()) {
         switch (dialogs().Ask(QStringLiteral("Tasarımda kaydedilmemiş değişiklikler var. Kaydedilsin mi?"), QStringLiteral("Evet"), true,

@@ -23,10 +23,10 @@ class ReportPages;
 // {{NAME}} for a name); `Durum` tells where the design is saved or why it cannot be read. "Kaydet"
 // writes the file; "Ö&n İzleme" opens the preview with print and PDF; "Kapat" asks before dropping
 // unsaved changes.
-class ReportDesigner : public QDialog {
+class ReportDesignerDialog : public QDialog {
     Q_OBJECT
 public:
-    ReportDesigner(const reports::ReportDefinition &definition, reports::DatasetList data, const tkullanici &user,
+    ReportDesignerDialog(const reports::ReportDefinition &definition, reports::DatasetList data, const tkullanici &user,
                    QWidget *parent = nullptr);
 
     QPlainTextEdit *source() const { return m_source; }

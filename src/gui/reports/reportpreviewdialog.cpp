@@ -16,7 +16,7 @@
 
 namespace stokdepo {
 
-ReportPreview::ReportPreview(const QString &html, const QString &title, QWidget *parent) : QDialog(parent)
+ReportPreviewDialog::ReportPreviewDialog(const QString &html, const QString &title, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("RaporOnIzleme"));
     setWindowTitle(title.isEmpty() ? QStringLiteral("Ön İzleme") : QStringLiteral("Ön İzleme - ") + title);
@@ -29,11 +29,11 @@ ReportPreview::ReportPreview(const QString &html, const QString &title, QWidget 
     print->setObjectName(QStringLiteral("Yazdir"));
     print->setToolTip(QStringLiteral("Yazıcıya gönder"));
     print->setShortcut(QKeySequence::Print);
-    connect(print, &QAction::triggered, this, &ReportPreview::YazdirClick);
+    connect(print, &QAction::triggered, this, &ReportPreviewDialog::YazdirClick);
     QAction *pdf = new QAction(QStringLiteral("PDF"), bar);
     pdf->setObjectName(QStringLiteral("PdfKaydet"));
     pdf->setToolTip(QStringLiteral("PDF dosyası olarak kaydet"));
-    connect(pdf, &QAction::triggered, this, &ReportPreview::PdfKaydetClick);
+    connect(pdf, &QAction::triggered, this, &ReportPreviewDialog::PdfKaydetClick);
     bar->insertAction(first, print);
     bar->insertAction(first, pdf);
     bar->insertSeparator(first);
@@ -55,12 +55,12 @@ ReportPreview::ReportPreview(const QString &html, const QString &title, QWidget 
     m_pages->setHtml(html);
 }
 
-const QString &ReportPreview::html() const
+const QString &ReportPreviewDialog::html() const
 {
     return m_pages->html();
 }
 
-void ReportPreview::YazdirClick()
+void ReportPreviewDialog::YazdirClick()
 {
     QPrinter printer(QPrinter::HighResolution); // the system's default printer
     QPrintDialog dialog(&printer, this);
@@ -71,7 +71,7 @@ void ReportPreview::YazdirClick()
     guarded([&] { print::printReport(html(), printer); });
 }
 
-void ReportPreview::PdfKaydetClick()
+void ReportPreviewDialog::PdfKaydetClick()
 {
     const QString path = dialogs().saveFileName(QStringLiteral("PDF Olarak Kaydet"), QStringLiteral("PDF Dosyası (*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty())

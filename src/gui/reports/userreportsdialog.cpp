@@ -42,7 +42,7 @@ QDateEdit *datePicker(QWidget *parent, const char *name)
 
 } // namespace
 
-TFRaporlar::TFRaporlar(Connection &books, QWidget *parent) : QDialog(parent), m_books(books)
+UserReportsDialog::UserReportsDialog(Connection &books, QWidget *parent) : QDialog(parent), m_books(books)
 {
     setObjectName(QStringLiteral("FRaporlar"));
     setWindowTitle(QStringLiteral("Raporlar"));
@@ -72,8 +72,8 @@ TFRaporlar::TFRaporlar(Connection &books, QWidget *parent) : QDialog(parent), m_
     m_to = datePicker(m_filter, "DateTimePicker2");
     QPushButton *apply = formButton(m_filter, "AdvGlowButton1", QStringLiteral("Uygula"));
     QPushButton *all = formButton(m_filter, "AdvGlowButton2", QStringLiteral("Tüm liste"));
-    connect(apply, &QPushButton::clicked, this, &TFRaporlar::AdvGlowButton1Click);
-    connect(all, &QPushButton::clicked, this, &TFRaporlar::AdvGlowButton2Click);
+    connect(apply, &QPushButton::clicked, this, &UserReportsDialog::AdvGlowButton1Click);
+    connect(all, &QPushButton::clicked, this, &UserReportsDialog::AdvGlowButton2Click);
     auto *filterRow = new QHBoxLayout(m_filter);
     filterRow->setContentsMargins(0, 0, 0, 0);
     filterRow->addWidget(new QLabel(QStringLiteral("Tarih filtresi: "), m_filter));
@@ -101,7 +101,7 @@ TFRaporlar::TFRaporlar(Connection &books, QWidget *parent) : QDialog(parent), m_
 
     QPushButton *exportButton = formButton(m_body, "btnExceleAktar", QStringLiteral("Excel'e Aktar"));
     QPushButton *close = formButton(m_body, "btnKapat", QStringLiteral("Kapat"));
-    connect(exportButton, &QPushButton::clicked, this, &TFRaporlar::btnExceleAktarClick);
+    connect(exportButton, &QPushButton::clicked, this, &UserReportsDialog::btnExceleAktarClick);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -126,20 +126,20 @@ TFRaporlar::TFRaporlar(Connection &books, QWidget *parent) : QDialog(parent), m_
     resize(1100, 700);
 }
 
-void TFRaporlar::showEvent(QShowEvent *event)
+void UserReportsDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!m_filled)
         FormShow();
 }
 
-void TFRaporlar::resizeEvent(QResizeEvent *event)
+void UserReportsDialog::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     m_wait->setGeometry(rect());
 }
 
-void TFRaporlar::FormShow()
+void UserReportsDialog::FormShow()
 {
     m_filled = true;
     m_from->setDate(QDate::currentDate());
@@ -157,7 +157,7 @@ void TFRaporlar::FormShow()
     m_tree->expandAll();
 }
 
-void TFRaporlar::showWaitPanel(bool shown)
+void UserReportsDialog::showWaitPanel(bool shown)
 {
     m_body->setEnabled(!shown);
     if (shown) {
@@ -173,7 +173,7 @@ void TFRaporlar::showWaitPanel(bool shown)
     }
 }
 
-void TFRaporlar::lstRaporlarChange(QTreeWidgetItem *item)
+void UserReportsDialog::lstRaporlarChange(QTreeWidgetItem *item)
 {
     if (!item || !item->parent() || item->parent()->parent())
         return; // only the reports under the root run
@@ -195,18 +195,18 @@ void TFRaporlar::lstRaporlarChange(QTreeWidgetItem *item)
     showWaitPanel(false);
 }
 
-void TFRaporlar::AdvGlowButton1Click()
+void UserReportsDialog::AdvGlowButton1Click()
 {
     const reports::UserReportResult filtered = reports::UserReports::filterByDate(m_result, m_from->date(), m_to->date());
     m_grid->setRows(filtered.columns, filtered.rows);
 }
 
-void TFRaporlar::AdvGlowButton2Click()
+void UserReportsDialog::AdvGlowButton2Click()
 {
     m_grid->setRows(m_result.columns, m_result.rows);
 }
 
-void TFRaporlar::btnExceleAktarClick()
+void UserReportsDialog::btnExceleAktarClick()
 {
     ExportGridToXls(*m_grid);
 }

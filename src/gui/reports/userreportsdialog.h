@@ -21,10 +21,10 @@ class DataGrid;
 // `PFiltre` ("Uygula": the rows dated from the first to the last day, both whole; "Tüm liste": every
 // row again), over the rows already read. "Excel'e Aktar" exports the rows shown. An error is shown,
 // the grid keeps what it showed, and the form is usable again.
-class TFRaporlar : public QDialog {
+class UserReportsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFRaporlar(Connection &books, QWidget *parent = nullptr);
+    explicit UserReportsDialog(Connection &books, QWidget *parent = nullptr);
 
     QTreeWidget *tree() const { return m_tree; }
     DataGrid *grid() const { return m_grid; }

@@ -36,7 +36,7 @@ QPixmap logo()
 
 } // namespace
 
-Thak::Thak(QWidget *parent) : QDialog(parent)
+AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("hak"));
     setWindowTitle(QStringLiteral("Program Hakkında"));

@@ -1,5 +1,5 @@
 // The forms the main window's commands open. A command whose form is built gets one line here;
-// the others stay disabled in the menu. The right a command needs is the window's (Tanaform::rightOf),
+// the others stay disabled in the menu. The right a command needs is the window's (MainWindow::rightOf),
 // so a wiring cannot forget it.
 
 #include "gui/shell/aboutdialog.h"
@@ -14,28 +14,28 @@
 
 namespace stokdepo {
 
-void Tanaform::wireOwnForms()
+void MainWindow::wireOwnForms()
 {
-    wire(QStringLiteral("KullancifreDeitirme1Click"), ModalCommand::of<TFKUL_SIF>([this](QWidget *owner) {
-             return new TFKUL_SIF(m_qsirket, m_user.KullaniciKisaAdi, owner);
+    wire(QStringLiteral("KullancifreDeitirme1Click"), ModalCommand::of<PasswordChangeDialog>([this](QWidget *owner) {
+             return new PasswordChangeDialog(m_qsirket, m_user.KullaniciKisaAdi, owner);
          }));
     wire(QStringLiteral("KullancTanmlama1Click"),
-         ModalCommand::of<Tsabitparamet>([this](QWidget *owner) { return new Tsabitparamet(m_qsirket, m_user, owner); }));
+         ModalCommand::of<UsersDialog>([this](QWidget *owner) { return new UsersDialog(m_qsirket, m_user, owner); }));
     wire(QStringLiteral("KurumSabitBilgileri1Click"),
-         ModalCommand::of<TFSIRKETLIST>([this](QWidget *owner) { return new TFSIRKETLIST(m_institution, owner); }));
-    wire(QStringLiteral("Molvena1Click"), ModalCommand::of<Thak>([](QWidget *owner) { return new Thak(owner); }));
+         ModalCommand::of<InstitutionDialog>([this](QWidget *owner) { return new InstitutionDialog(m_institution, owner); }));
+    wire(QStringLiteral("Molvena1Click"), ModalCommand::of<AboutDialog>([](QWidget *owner) { return new AboutDialog(owner); }));
     wire(QStringLiteral("DepoTanmlar1Click"),
-         ModalCommand::of<TfDEPO>([this](QWidget *owner) { return new TfDEPO(m_bag, m_user, owner); }));
+         ModalCommand::of<DepotDialog>([this](QWidget *owner) { return new DepotDialog(m_bag, m_user, owner); }));
     wire(QStringLiteral("StokGrupTanmlar1Click"),
-         ModalCommand::of<Tfsatici>([this](QWidget *owner) { return new Tfsatici(m_bag, m_user, RegisterRole::List, owner); }));
+         ModalCommand::of<SupplierDialog>([this](QWidget *owner) { return new SupplierDialog(m_bag, m_user, RegisterRole::List, owner); }));
     wire(QStringLiteral("KullancTanmlar1Click"),
-         ModalCommand::of<Tfisimtanim>([this](QWidget *owner) { return new Tfisimtanim(m_bag, m_user, RegisterRole::List, owner); }));
+         ModalCommand::of<PersonDialog>([this](QWidget *owner) { return new PersonDialog(m_bag, m_user, RegisterRole::List, owner); }));
     wire(QStringLiteral("oxSTOKKClick"),
-         ModalCommand::of<Tfstoklis>([this](QWidget *owner) { return new Tfstoklis(m_bag, m_user, owner); }));
+         ModalCommand::of<StockListDialog>([this](QWidget *owner) { return new StockListDialog(m_bag, m_user, owner); }));
     wire(QStringLiteral("StokGrupListesi1Click"),
-         ModalCommand::of<TFHESAPLIS>([this](QWidget *owner) { return new TFHESAPLIS(m_bag, m_user, TFHESAPLIS::Role::Browse, QString(), owner); }));
+         ModalCommand::of<AccountListDialog>([this](QWidget *owner) { return new AccountListDialog(m_bag, m_user, AccountListDialog::Role::Browse, QString(), owner); }));
     wire(QStringLiteral("KullancRaporlar1Click"),
-         ModalCommand::of<TFRaporlar>([this](QWidget *owner) { return new TFRaporlar(m_bag, owner); }));
+         ModalCommand::of<UserReportsDialog>([this](QWidget *owner) { return new UserReportsDialog(m_bag, owner); }));
 }
 
 } // namespace stokdepo

@@ -31,17 +31,17 @@ struct SideButton {
     const char *name;
     const char *caption;
     int key;
-    void (Tanaform::*handler)();
+    void (MainWindow::*handler)();
 };
 
 const SideButton kSideButtons[] = {
-    {"oxtalep", "F2   Talep Fiş Listesi", Qt::Key_F2, &Tanaform::oxtalepClick},
-    {"oxyenigiris", "F3   Yeni Giriş Fişi", Qt::Key_F3, &Tanaform::oxyenigirisClick},
-    {"oxstokfisi", "F4   Giriş Fiş Listesi", Qt::Key_F4, &Tanaform::oxstokfisiClick},
-    {"oxcikisfisi", "F5   Yeni Çıkış Fişi", Qt::Key_F5, &Tanaform::oxcikisfisiClick},
-    {"OXCIKISLISTE", "F6  Çıkış Fiş Listesi ", Qt::Key_F6, &Tanaform::OXCIKISLISTEClick},
-    {"oxSTOKK", "F7  Stok (Malzeme) Listesi", Qt::Key_F7, &Tanaform::oxSTOKKClick},
-    {"OXZIMMET", "F8   Stok Değer Listesi", Qt::Key_F8, &Tanaform::OXZIMMETClick},
+    {"oxtalep", "F2   Talep Fiş Listesi", Qt::Key_F2, &MainWindow::oxtalepClick},
+    {"oxyenigiris", "F3   Yeni Giriş Fişi", Qt::Key_F3, &MainWindow::oxyenigirisClick},
+    {"oxstokfisi", "F4   Giriş Fiş Listesi", Qt::Key_F4, &MainWindow::oxstokfisiClick},
+    {"oxcikisfisi", "F5   Yeni Çıkış Fişi", Qt::Key_F5, &MainWindow::oxcikisfisiClick},
+    {"OXCIKISLISTE", "F6  Çıkış Fiş Listesi ", Qt::Key_F6, &MainWindow::OXCIKISLISTEClick},
+    {"oxSTOKK", "F7  Stok (Malzeme) Listesi", Qt::Key_F7, &MainWindow::oxSTOKKClick},
+    {"OXZIMMET", "F8   Stok Değer Listesi", Qt::Key_F8, &MainWindow::OXZIMMETClick},
 };
 
 // The support label: a click opens the support page.
@@ -92,7 +92,7 @@ protected:
 
 } // namespace
 
-Tanaform::Tanaform(QWidget *parent) : QMainWindow(parent), m_quit([](int code) { QCoreApplication::exit(code); })
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_quit([](int code) { QCoreApplication::exit(code); })
 {
     setObjectName(QStringLiteral("anaform"));
     setWindowTitle(QStringLiteral("Molvena - Stok / Depo"));
@@ -108,17 +108,17 @@ Tanaform::Tanaform(QWidget *parent) : QMainWindow(parent), m_quit([](int code) {
 
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &Tanaform::AdvGlowButton1Click);
+    connect(escape, &QShortcut::activated, this, &MainWindow::AdvGlowButton1Click);
     qApp->installEventFilter(this); // key preview: F2-F8 whichever control has the focus
 }
 
-Tanaform::~Tanaform()
+MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
     m_institution.close();
 }
 
-void Tanaform::buildLeftPanel()
+void MainWindow::buildLeftPanel()
 {
     auto *client = new QWidget(this);
     auto *row = new QHBoxLayout(client);
@@ -164,7 +164,7 @@ void Tanaform::buildLeftPanel()
     auto *close = new QPushButton(QStringLiteral("Kapat"), panel);
     close->setObjectName(QStringLiteral("AdvGlowButton1"));
     close->setFocusPolicy(Qt::NoFocus);
-    connect(close, &QPushButton::clicked, this, &Tanaform::AdvGlowButton1Click);
+    connect(close, &QPushButton::clicked, this, &MainWindow::AdvGlowButton1Click);
     column->addWidget(close);
 
     row->addWidget(panel);
@@ -172,26 +172,26 @@ void Tanaform::buildLeftPanel()
     setCentralWidget(client);
 }
 
-void Tanaform::wire(const QString &command, ModalCommand form)
+void MainWindow::wire(const QString &command, ModalCommand form)
 {
     m_actions.remove(command);
     m_forms.insert(command, std::move(form));
     enableCommand(command);
 }
 
-void Tanaform::wireAction(const QString &command, std::function<void()> action)
+void MainWindow::wireAction(const QString &command, std::function<void()> action)
 {
     m_forms.remove(command);
     m_actions.insert(command, std::move(action));
     enableCommand(command);
 }
 
-bool Tanaform::isWired(const QString &command) const
+bool MainWindow::isWired(const QString &command) const
 {
     return m_forms.contains(command) || m_actions.contains(command);
 }
 
-void Tanaform::enableCommand(const QString &command)
+void MainWindow::enableCommand(const QString &command)
 {
     const QList<QObject *> all = findChildren<QObject *>();
     for (QObject *object : all) {
@@ -204,7 +204,7 @@ void Tanaform::enableCommand(const QString &command)
     }
 }
 
-std::optional<Right> Tanaform::rightOf(const QString &command)
+std::optional<Right> MainWindow::rightOf(const QString &command)
 {
     if (command == QLatin1String("oxyenigirisClick") || command == QLatin1String("oxcikisfisiClick"))
         return Right::Ekle;
@@ -213,7 +213,7 @@ std::optional<Right> Tanaform::rightOf(const QString &command)
     return std::nullopt;
 }
 
-void Tanaform::runCommand(const QString &command)
+void MainWindow::runCommand(const QString &command)
 {
     if (!m_signedIn)
         return;
@@ -232,7 +232,7 @@ void Tanaform::runCommand(const QString &command)
     runModal(run, m_user, this);
 }
 
-void Tanaform::signedIn(const tkullanici &user, const ConnectionSettings &settings)
+void MainWindow::signedIn(const tkullanici &user, const ConnectionSettings &settings)
 {
     m_user = user;
     m_settings = settings;
@@ -243,21 +243,21 @@ void Tanaform::signedIn(const tkullanici &user, const ConnectionSettings &settin
     guarded([this] { m_institution.open(); });
 }
 
-QString Tanaform::panelText(int panel) const
+QString MainWindow::panelText(int panel) const
 {
     return m_panels->text(panel);
 }
 
-void Tanaform::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (!m_started) {
         m_started = true;
-        QTimer::singleShot(0, this, &Tanaform::FormShow);
+        QTimer::singleShot(0, this, &MainWindow::FormShow);
     }
 }
 
-void Tanaform::FormShow()
+void MainWindow::FormShow()
 {
     if (m_signedIn)
         return;
@@ -277,13 +277,13 @@ void Tanaform::FormShow()
     }
 }
 
-void Tanaform::quit(int exitCode)
+void MainWindow::quit(int exitCode)
 {
     if (m_quit)
         m_quit(exitCode);
 }
 
-void Tanaform::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (m_leaving) {
         event->accept();
@@ -299,7 +299,7 @@ void Tanaform::closeEvent(QCloseEvent *event)
     quit(1);
 }
 
-bool Tanaform::FormKeyDown(int key)
+bool MainWindow::FormKeyDown(int key)
 {
     for (const SideButton &side : kSideButtons) {
         if (side.key == key) {
@@ -310,7 +310,7 @@ bool Tanaform::FormKeyDown(int key)
     return false;
 }
 
-bool Tanaform::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
@@ -323,12 +323,12 @@ bool Tanaform::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-QString Tanaform::supportAddress() const
+QString MainWindow::supportAddress() const
 {
     return ReadSetting(QStringLiteral("Genel"), QStringLiteral("DestekAdresi"), QString()).trimmed();
 }
 
-void Tanaform::Label3Click()
+void MainWindow::Label3Click()
 {
     guarded([this] {
         const QString address = supportAddress();
@@ -341,9 +341,9 @@ void Tanaform::Label3Click()
     });
 }
 
-void Tanaform::AdvGlowButton1Click() { close(); }
+void MainWindow::AdvGlowButton1Click() { close(); }
 
-void Tanaform::Kapat1Click()
+void MainWindow::Kapat1Click()
 {
     m_leaving = true;
     m_institution.close();
@@ -351,52 +351,52 @@ void Tanaform::Kapat1Click()
     quit(0);
 }
 
-void Tanaform::Molvena1Click() { runCommand(QStringLiteral("Molvena1Click")); }
+void MainWindow::Molvena1Click() { runCommand(QStringLiteral("Molvena1Click")); }
 
-void Tanaform::KullancifreDeitirme1Click() { runCommand(QStringLiteral("KullancifreDeitirme1Click")); }
-void Tanaform::KullancTanmlama1Click() { runCommand(QStringLiteral("KullancTanmlama1Click")); }
-void Tanaform::Arlklortalamamaliyettablosunudzenle1Click() { runCommand(QStringLiteral("Arlklortalamamaliyettablosunudzenle1Click")); }
-void Tanaform::SonAlFiyatlarnle1Click() { runCommand(QStringLiteral("SonAlFiyatlarnle1Click")); }
-void Tanaform::OrtalaFiyatle1Click() { runCommand(QStringLiteral("OrtalaFiyatle1Click")); }
+void MainWindow::KullancifreDeitirme1Click() { runCommand(QStringLiteral("KullancifreDeitirme1Click")); }
+void MainWindow::KullancTanmlama1Click() { runCommand(QStringLiteral("KullancTanmlama1Click")); }
+void MainWindow::Arlklortalamamaliyettablosunudzenle1Click() { runCommand(QStringLiteral("Arlklortalamamaliyettablosunudzenle1Click")); }
+void MainWindow::SonAlFiyatlarnle1Click() { runCommand(QStringLiteral("SonAlFiyatlarnle1Click")); }
+void MainWindow::OrtalaFiyatle1Click() { runCommand(QStringLiteral("OrtalaFiyatle1Click")); }
 
-void Tanaform::DepoTanmlar1Click() { runCommand(QStringLiteral("DepoTanmlar1Click")); }
-void Tanaform::StokGrupTanmlar1Click() { runCommand(QStringLiteral("StokGrupTanmlar1Click")); }
-void Tanaform::KullancTanmlar1Click() { runCommand(QStringLiteral("KullancTanmlar1Click")); }
-void Tanaform::KurumSabitBilgileri1Click() { runCommand(QStringLiteral("KurumSabitBilgileri1Click")); }
+void MainWindow::DepoTanmlar1Click() { runCommand(QStringLiteral("DepoTanmlar1Click")); }
+void MainWindow::StokGrupTanmlar1Click() { runCommand(QStringLiteral("StokGrupTanmlar1Click")); }
+void MainWindow::KullancTanmlar1Click() { runCommand(QStringLiteral("KullancTanmlar1Click")); }
+void MainWindow::KurumSabitBilgileri1Click() { runCommand(QStringLiteral("KurumSabitBilgileri1Click")); }
 
-void Tanaform::StokListesi1Click() { oxSTOKKClick(); }
-void Tanaform::StokGrupListesi1Click() { runCommand(QStringLiteral("StokGrupListesi1Click")); }
+void MainWindow::StokListesi1Click() { oxSTOKKClick(); }
+void MainWindow::StokGrupListesi1Click() { runCommand(QStringLiteral("StokGrupListesi1Click")); }
 
-void Tanaform::alepFiListesi1Click() { oxtalepClick(); }
-void Tanaform::YeniGiriFii1Click() { oxyenigirisClick(); }
-void Tanaform::FiListesi1Click() { oxstokfisiClick(); }
-void Tanaform::YenikFii1Click() { oxcikisfisiClick(); }
-void Tanaform::kFiListesi1Click() { OXCIKISLISTEClick(); }
+void MainWindow::alepFiListesi1Click() { oxtalepClick(); }
+void MainWindow::YeniGiriFii1Click() { oxyenigirisClick(); }
+void MainWindow::FiListesi1Click() { oxstokfisiClick(); }
+void MainWindow::YenikFii1Click() { oxcikisfisiClick(); }
+void MainWindow::kFiListesi1Click() { OXCIKISLISTEClick(); }
 
-void Tanaform::ketimMalzemeDefteri1Click() { runCommand(QStringLiteral("ketimMalzemeDefteri1Click")); }
-void Tanaform::HarcamaBirimiTanrYnetimHesabCetveli1Click() { runCommand(QStringLiteral("HarcamaBirimiTanrYnetimHesabCetveli1Click")); }
+void MainWindow::ketimMalzemeDefteri1Click() { runCommand(QStringLiteral("ketimMalzemeDefteri1Click")); }
+void MainWindow::HarcamaBirimiTanrYnetimHesabCetveli1Click() { runCommand(QStringLiteral("HarcamaBirimiTanrYnetimHesabCetveli1Click")); }
 
-void Tanaform::AmbarDevirVeTeslimTutana1Click() { runCommand(QStringLiteral("AmbarDevirVeTeslimTutana1Click")); }
-void Tanaform::AmbarSaymTutana1Click() { runCommand(QStringLiteral("AmbarSaymTutana1Click")); }
+void MainWindow::AmbarDevirVeTeslimTutana1Click() { runCommand(QStringLiteral("AmbarDevirVeTeslimTutana1Click")); }
+void MainWindow::AmbarSaymTutana1Click() { runCommand(QStringLiteral("AmbarSaymTutana1Click")); }
 
-void Tanaform::StokFileriListesi2Click() { runCommand(QStringLiteral("StokFileriListesi2Click")); }
-void Tanaform::GenelStoklemListesi3Click() { runCommand(QStringLiteral("GenelStoklemListesi3Click")); }
-void Tanaform::DepoGirikToplamlListe1Click() { runCommand(QStringLiteral("DepoGirikToplamlListe1Click")); }
-void Tanaform::lemTrneGreStoklemListesi3Click() { runCommand(QStringLiteral("lemTrneGreStoklemListesi3Click")); }
-void Tanaform::stekFileriListesi1Click() { runCommand(QStringLiteral("stekFileriListesi1Click")); }
-void Tanaform::AlFileriListesi3Click() { runCommand(QStringLiteral("AlFileriListesi3Click")); }
-void Tanaform::kFileriListesi1Click() { runCommand(QStringLiteral("kFileriListesi1Click")); }
-void Tanaform::StokToplamlTarihAralRaporuAllar1Click() { runCommand(QStringLiteral("StokToplamlTarihAralRaporuAllar1Click")); }
-void Tanaform::StokToplamlTarihAralRaporu1Click() { runCommand(QStringLiteral("StokToplamlTarihAralRaporu1Click")); }
-void Tanaform::StokToplamlTarihAralRaporuGirikKalan1Click() { runCommand(QStringLiteral("StokToplamlTarihAralRaporuGirikKalan1Click")); }
-void Tanaform::KullancRaporlar1Click() { runCommand(QStringLiteral("KullancRaporlar1Click")); }
+void MainWindow::StokFileriListesi2Click() { runCommand(QStringLiteral("StokFileriListesi2Click")); }
+void MainWindow::GenelStoklemListesi3Click() { runCommand(QStringLiteral("GenelStoklemListesi3Click")); }
+void MainWindow::DepoGirikToplamlListe1Click() { runCommand(QStringLiteral("DepoGirikToplamlListe1Click")); }
+void MainWindow::lemTrneGreStoklemListesi3Click() { runCommand(QStringLiteral("lemTrneGreStoklemListesi3Click")); }
+void MainWindow::stekFileriListesi1Click() { runCommand(QStringLiteral("stekFileriListesi1Click")); }
+void MainWindow::AlFileriListesi3Click() { runCommand(QStringLiteral("AlFileriListesi3Click")); }
+void MainWindow::kFileriListesi1Click() { runCommand(QStringLiteral("kFileriListesi1Click")); }
+void MainWindow::StokToplamlTarihAralRaporuAllar1Click() { runCommand(QStringLiteral("StokToplamlTarihAralRaporuAllar1Click")); }
+void MainWindow::StokToplamlTarihAralRaporu1Click() { runCommand(QStringLiteral("StokToplamlTarihAralRaporu1Click")); }
+void MainWindow::StokToplamlTarihAralRaporuGirikKalan1Click() { runCommand(QStringLiteral("StokToplamlTarihAralRaporuGirikKalan1Click")); }
+void MainWindow::KullancRaporlar1Click() { runCommand(QStringLiteral("KullancRaporlar1Click")); }
 
-void Tanaform::oxtalepClick() { runCommand(QStringLiteral("oxtalepClick")); }
-void Tanaform::oxyenigirisClick() { runCommand(QStringLiteral("oxyenigirisClick")); }
-void Tanaform::oxstokfisiClick() { runCommand(QStringLiteral("oxstokfisiClick")); }
-void Tanaform::oxcikisfisiClick() { runCommand(QStringLiteral("oxcikisfisiClick")); }
-void Tanaform::OXCIKISLISTEClick() { runCommand(QStringLiteral("OXCIKISLISTEClick")); }
-void Tanaform::oxSTOKKClick() { runCommand(QStringLiteral("oxSTOKKClick")); }
-void Tanaform::OXZIMMETClick() { runCommand(QStringLiteral("OXZIMMETClick")); }
+void MainWindow::oxtalepClick() { runCommand(QStringLiteral("oxtalepClick")); }
+void MainWindow::oxyenigirisClick() { runCommand(QStringLiteral("oxyenigirisClick")); }
+void MainWindow::oxstokfisiClick() { runCommand(QStringLiteral("oxstokfisiClick")); }
+void MainWindow::oxcikisfisiClick() { runCommand(QStringLiteral("oxcikisfisiClick")); }
+void MainWindow::OXCIKISLISTEClick() { runCommand(QStringLiteral("OXCIKISLISTEClick")); }
+void MainWindow::oxSTOKKClick() { runCommand(QStringLiteral("oxSTOKKClick")); }
+void MainWindow::OXZIMMETClick() { runCommand(QStringLiteral("OXZIMMETClick")); }
 
 } // namespace stokdepo

@@ -26,11 +26,11 @@ class StatusPanels;
 //
 // A command runs only once a form has been wired to it (wire); until then its menu item and button
 // stay disabled. Handlers keep the names the menu gives them.
-class Tanaform : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Tanaform(QWidget *parent = nullptr);
-    ~Tanaform() override;
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     Connection &bag() { return m_bag; }
     Connection &qsirket() { return m_qsirket; }

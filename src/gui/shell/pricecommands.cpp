@@ -8,7 +8,7 @@
 
 namespace stokdepo {
 
-void Tanaform::wirePriceCommands()
+void MainWindow::wirePriceCommands()
 {
     wireAction(QStringLiteral("Arlklortalamamaliyettablosunudzenle1Click"), [this] {
         if (!dialogs().yesNo(QStringLiteral("Dikkat"),

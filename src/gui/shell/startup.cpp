@@ -35,7 +35,7 @@ StartResult runStartUp(Connection &companyList, Connection &books, QWidget *owne
                 return result;
             }
         }
-        TFIlkKurulum setup(companyList, books, result.settings, needsCompany, owner);
+        FirstStartDialog setup(companyList, books, result.settings, needsCompany, owner);
         if (setup.exec() != QDialog::Accepted) {
             result.outcome = StartOutcome::Leave;
             return result;
@@ -45,9 +45,9 @@ StartResult runStartUp(Connection &companyList, Connection &books, QWidget *owne
         return result;
     }
 
-    std::unique_ptr<Tsirket> dialog;
+    std::unique_ptr<SignInDialog> dialog;
     try {
-        dialog = std::make_unique<Tsirket>(companyList, books, result.settings, owner);
+        dialog = std::make_unique<SignInDialog>(companyList, books, result.settings, owner);
     } catch (const std::exception &error) {
         dialogs().error(QString::fromUtf8(error.what()));
         return result;

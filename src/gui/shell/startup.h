@@ -23,7 +23,7 @@ struct StartResult {
 
 // What the main window does when it is first shown: reads the settings, arms and opens the company
 // list, and leads the user to a signed-in company: through the first-start setup when there is no
-// company list or no user yet, otherwise through the company dialog `Tsirket`.
+// company list or no user yet, otherwise through the company dialog `SignInDialog`.
 StartResult runStartUp(Connection &companyList, Connection &books, QWidget *owner);
 
 } // namespace stokdepo

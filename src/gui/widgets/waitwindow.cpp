@@ -19,7 +19,7 @@ QString forDisplay(const QString &text)
 }
 } // namespace
 
-TFBekleyin::TFBekleyin(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+WaitWindow::WaitWindow(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("FBekleyin"));
     setWindowTitle(QStringLiteral("Lütfen bekleyin"));
@@ -38,12 +38,12 @@ TFBekleyin::TFBekleyin(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     setMinimumWidth(380);
 }
 
-QString TFBekleyin::message()
+QString WaitWindow::message()
 {
     return QStringLiteral("Lütfen bekleyin\r\nBu işlem birkaç dakika sürebilir");
 }
 
-void TFBekleyin::showNow()
+void WaitWindow::showNow()
 {
     adjustSize();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -54,19 +54,19 @@ void TFBekleyin::showNow()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TFBekleyin::keyPressEvent(QKeyEvent *event)
+void WaitWindow::keyPressEvent(QKeyEvent *event)
 {
     event->accept();
 }
 
-void TFBekleyin::keyReleaseEvent(QKeyEvent *event)
+void WaitWindow::keyReleaseEvent(QKeyEvent *event)
 {
     event->accept();
 }
 
-void TFBekleyin::reject() {}
+void WaitWindow::reject() {}
 
-TFIlerleme::TFIlerleme(QWidget *parent) : TFBekleyin(parent)
+ProgressWindow::ProgressWindow(QWidget *parent) : WaitWindow(parent)
 {
     setObjectName(QStringLiteral("FIlerleme"));
     setStyleSheet(QStringLiteral("#FIlerleme { background: #fff8dc; border: 2px solid #8b6914; }"));
@@ -82,7 +82,7 @@ TFIlerleme::TFIlerleme(QWidget *parent) : TFBekleyin(parent)
     box->addWidget(m_step);
 }
 
-void TFIlerleme::setProgress(int done, int total, const QString &step)
+void ProgressWindow::setProgress(int done, int total, const QString &step)
 {
     m_bar->setRange(0, qMax(total, 0));
     m_bar->setValue(qBound(0, done, qMax(total, 0)));
@@ -91,13 +91,13 @@ void TFIlerleme::setProgress(int done, int total, const QString &step)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-std::function<void(int, int)> TFIlerleme::reporter()
+std::function<void(int, int)> ProgressWindow::reporter()
 {
     return [this](int done, int total) { setProgress(done, total); };
 }
 
 WaitScope::WaitScope(QWidget *owner, Kind kind)
-    : m_window(kind == Kind::Progress ? new TFIlerleme(owner) : new TFBekleyin(owner))
+    : m_window(kind == Kind::Progress ? new ProgressWindow(owner) : new WaitWindow(owner))
 {
     m_window->showNow();
 }
@@ -108,9 +108,9 @@ WaitScope::~WaitScope()
     delete m_window;
 }
 
-TFIlerleme *WaitScope::progress()
+ProgressWindow *WaitScope::progress()
 {
-    return qobject_cast<TFIlerleme *>(m_window);
+    return qobject_cast<ProgressWindow *>(m_window);
 }
 
 } // namespace stokdepo

@@ -13,10 +13,10 @@ namespace stokdepo {
 // The wait window "FBekleyin": a borderless window in the middle of the screen that says the program
 // is busy. It swallows every key. A long command shows it without waiting, paints it at once, runs
 // its work on the GUI thread and closes it (WaitScope does all three).
-class TFBekleyin : public QDialog {
+class WaitWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TFBekleyin(QWidget *parent = nullptr);
+    explicit WaitWindow(QWidget *parent = nullptr);
 
     static QString message(); // "Lütfen bekleyin\r\nBu işlem birkaç dakika sürebilir"
 
@@ -32,10 +32,10 @@ protected:
 };
 
 // The progress form of the wait window, for work that can say how far it is.
-class TFIlerleme : public TFBekleyin {
+class ProgressWindow : public WaitWindow {
     Q_OBJECT
 public:
-    explicit TFIlerleme(QWidget *parent = nullptr);
+    explicit ProgressWindow(QWidget *parent = nullptr);
 
     // `done` of `total` steps, with an optional word on the current step; repaints at once.
     void setProgress(int done, int total, const QString &step = QString());
@@ -57,12 +57,12 @@ public:
     WaitScope(const WaitScope &) = delete;
     WaitScope &operator=(const WaitScope &) = delete;
 
-    TFBekleyin &window() { return *m_window; }
+    WaitWindow &window() { return *m_window; }
     // The progress form; nullptr for Kind::Wait.
-    TFIlerleme *progress();
+    ProgressWindow *progress();
 
 private:
-    TFBekleyin *m_window;
+    WaitWindow *m_window;
 };
 
 } // namespace stokdepo
