@@ -65,7 +65,7 @@ private Q_SLOTS:
         addAccount(books, QStringLiteral("150.001"), QStringLiteral("IŞIK MALZEMESİ"));
         addAccount(books, QStringLiteral("153.001"), QStringLiteral("Büro Makineleri"), QStringLiteral("DEMIRBAS"));
         addAccount(books, QStringLiteral("255.001"), QStringLiteral("Kitaplar"), QStringLiteral("DEMIRBAS"));
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto list = shown(new AccountListDialog(books, user));
         QCOMPARE(list->windowTitle(), QStringLiteral("Hesap Kodu Tanımları / Listesi"));
         QCOMPARE(list->grid()->visibleFields(), (QStringList{"KODU", "ACIKLAMA", "KULLANICI", "TIP", "KEBIR", "SEVIYE", "AYIR", "ARTAN"}));
@@ -91,9 +91,7 @@ private Q_SLOTS:
         QCOMPARE(shownCodes(*list->grid()).size(), 3);
 
         const QString opened = pressPrint(*list, "AdvGlowButton3");
-        QVERIFY2(opened == QLatin1String("stokdepo::OutputChoiceDialog")
-                     || m_dialogs.texts(QStringLiteral("information")) == QStringList{"Rapor çıktısı henüz hazır değil."},
-                 qPrintable(opened));
+        QCOMPARE(opened, QStringLiteral("stokdepo::OutputChoiceDialog"));
     }
 
     // "Seç Kapat" (or a double click) picks only for a card being entered; from the main window's
@@ -103,7 +101,7 @@ private Q_SLOTS:
         TestCompany company;
         addAccount(company.books(), QStringLiteral("150.001"), QStringLiteral("Kırtasiye"));
         addAccount(company.books(), QStringLiteral("150.002"), QStringLiteral("Temizlik"));
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto browse = shown(new AccountListDialog(company.books(), user));
         click(*browse, "SEC");
         QVERIFY(browse->isVisible());
@@ -125,7 +123,7 @@ private Q_SLOTS:
         TestCompany company;
         Connection &books = company.books();
         addAccount(books, QStringLiteral("253.001"), QStringLiteral("Taşıtlar"));
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto form = shown(new AccountDialog(books, user, 0, AccountDialog::Role::New));
         QTRY_COMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
         QCOMPARE(QApplication::focusWidget(), field(*form, "EditKodu"));
@@ -158,7 +156,7 @@ private Q_SLOTS:
     {
         TestCompany company;
         addAccount(company.books(), QStringLiteral("150.001"), QStringLiteral("Kırtasiye"));
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto form = shown(new AccountDialog(company.books(), user, 0, AccountDialog::Role::Show));
         pressKey(form.get(), Qt::Key_F2);
         QCOMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
@@ -190,7 +188,7 @@ private Q_SLOTS:
         Connection &books = company.books();
         const int id = addAccount(books, QStringLiteral("253.001"), QStringLiteral("Taşıtlar"));
         addAccount(books, QStringLiteral("150.004"), QStringLiteral("Kırtasiye"));
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto form = shown(new AccountDialog(books, user, id, AccountDialog::Role::Show));
         QCOMPARE(form->PANELISMI(), QStringLiteral("Göster"));
         click(*form, "b_cogalt");
@@ -213,7 +211,7 @@ private Q_SLOTS:
         const int used = addAccount(books, QStringLiteral("150.001"), QStringLiteral("Kırtasiye"));
         const int free = addAccount(books, QStringLiteral("150.002"), QStringLiteral("Temizlik"));
         books.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, MUHASEBEKODU) VALUES ('150.00101', '150.001')"));
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto form = shown(new AccountDialog(books, user, used, AccountDialog::Role::Show));
         click(*form, "b_duzelt");
         QCOMPARE(form->PANELISMI(), QStringLiteral("Düzeltme"));
@@ -253,7 +251,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, keep);
         TestCompany company;
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto form = shown(new AccountDialog(company.books(), user, 0, AccountDialog::Role::Show));
         pressKey(form.get(), Qt::Key_F2);
         typeInto(field(*form, "DBEdit11"), QStringLiteral("150"));
@@ -269,7 +267,7 @@ private Q_SLOTS:
     void cancelClosesTheForm()
     {
         TestCompany company;
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto form = shown(new AccountDialog(company.books(), user, 0, AccountDialog::Role::Show));
         click(*form, "B_YENI");
         m_dialogs.answer(false);
@@ -287,7 +285,7 @@ private Q_SLOTS:
     {
         TestCompany company;
         const int id = addAccount(company.books(), QStringLiteral("150.001"), QStringLiteral("Kırtasiye"));
-        const tkullanici none = clerkWith(false, false, false);
+        const tkullanici none = userWith(Rights{});
         auto form = shown(new AccountDialog(company.books(), none, id, AccountDialog::Role::Show));
         for (const char *button : {"B_YENI", "b_cogalt", "b_duzelt", "b_sil", "b_detay"})
             click(*form, button);

@@ -100,7 +100,7 @@ private Q_SLOTS:
         QFETCH(bool, prints);
         QFETCH(bool, maximized);
         TestCompany company;
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto form = openForm(kind, company.books(), user);
         QCOMPARE(form->windowTitle(), caption);
         QCOMPARE(form->grid()->visibleFields(), columns);
@@ -128,7 +128,7 @@ private Q_SLOTS:
         QFETCH(QString, preset);
         QFETCH(QString, captionAfterSave);
         TestCompany company;
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto form = openForm(kind, company.books(), user);
         click(*form, "B_YENI");
         QCOMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
@@ -176,7 +176,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, focus);
         TestCompany company;
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         RegisterStore(company.books(), user, kind).save({{"KODU", "01"}, {"UNVANI", "x"}, {"ADI", "x"}}, RecordMode::New);
         auto form = openForm(kind, company.books(), user);
         enterRow(*form, kind, code, name);
@@ -200,7 +200,7 @@ private Q_SLOTS:
         QFETCH(RegisterKind, kind);
         QFETCH(QStringList, said);
         TestCompany company;
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto form = openForm(kind, company.books(), user);
         click(*form, "b_KAYDET");
         QCOMPARE(m_dialogs.texts(QStringLiteral("information")), said);
@@ -223,7 +223,7 @@ private Q_SLOTS:
         QFETCH(bool, closes);
         QFETCH(int, questionsWhileBrowsing);
         TestCompany company;
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto form = openForm(kind, company.books(), user);
         enterRow(*form, kind, QStringLiteral("7"), QStringLiteral("Vazgeçilen"));
         m_dialogs.answer(2); // "Hayır": nothing changes
@@ -262,7 +262,7 @@ private Q_SLOTS:
         QFETCH(RegisterKind, kind);
         QFETCH(QString, use);
         TestCompany company;
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         RegisterStore store(company.books(), user, kind);
         store.save({{"KODU", "8"}, {"UNVANI", "Kullanılan"}, {"ADI", "Kullanılan"}}, RecordMode::New);
         store.save({{"KODU", "9"}, {"UNVANI", "Boş"}, {"ADI", "Boş"}}, RecordMode::New);
@@ -303,9 +303,9 @@ private Q_SLOTS:
     {
         QFETCH(RegisterKind, kind);
         TestCompany company;
-        const tkullanici all = clerkWith();
+        const tkullanici all = clerk();
         RegisterStore(company.books(), all, kind).save({{"KODU", "1"}, {"UNVANI", "x"}, {"ADI", "x"}}, RecordMode::New);
-        const tkullanici none = clerkWith(false, false, false);
+        const tkullanici none = userWith(Rights{});
         auto form = openForm(kind, company.books(), none);
         for (const char *button : {"B_YENI", "b_duzelt", "b_sil"}) {
             click(*form, button);
@@ -321,7 +321,7 @@ private Q_SLOTS:
     {
         QFETCH(RegisterKind, kind);
         TestCompany company;
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto form = openForm(kind, company.books(), user);
         enterRow(*form, kind, QStringLiteral("4"), QStringLiteral("Yarım"));
         m_dialogs.answer(2);
@@ -340,7 +340,7 @@ private Q_SLOTS:
     void supplierEnterOrder()
     {
         TestCompany company;
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto form = shown(new SupplierDialog(company.books(), user));
         click(*form, "B_YENI");
         QStringList walked;
@@ -363,7 +363,7 @@ private Q_SLOTS:
     {
         QFETCH(RegisterKind, kind);
         TestCompany company;
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto form = openForm(kind, company.books(), user, RegisterRole::New);
         QTRY_COMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
         QCOMPARE(form->role(), RegisterRole::New);
@@ -383,7 +383,7 @@ private Q_SLOTS:
         QFETCH(RegisterKind, kind);
         QFETCH(bool, filterKept);
         TestCompany company;
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto form = openForm(kind, company.books(), user);
         form->grid()->setFilterRowText(nameColumn(kind), QStringLiteral("ı"));
         click(*form, "B_YENI");
@@ -393,7 +393,7 @@ private Q_SLOTS:
     void personCodesAreWholeNumbers()
     {
         TestCompany company;
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto form = shown(new PersonDialog(company.books(), user));
         click(*form, "B_YENI");
         typeInto(form->edit(QStringLiteral("KODU")), QStringLiteral("1a2"));
@@ -403,13 +403,11 @@ private Q_SLOTS:
     void supplierPrintAndExport()
     {
         TestCompany company;
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         RegisterStore(company.books(), user, RegisterKind::Supplier).save({{"KODU", "S1"}, {"UNVANI", "Işık"}}, RecordMode::New);
         auto form = shown(new SupplierDialog(company.books(), user));
         const QString opened = pressPrint(*form, "AdvGlowButton3");
-        QVERIFY2(opened == QLatin1String("stokdepo::OutputChoiceDialog")
-                     || m_dialogs.texts(QStringLiteral("information")) == QStringList{"Rapor çıktısı henüz hazır değil."},
-                 qPrintable(opened));
+        QCOMPARE(opened, QStringLiteral("stokdepo::OutputChoiceDialog"));
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("saticilar.xlsx"));
         m_dialogs.answer(path);

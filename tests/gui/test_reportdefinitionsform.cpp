@@ -58,17 +58,6 @@ struct Books {
     }
 };
 
-tkullanici userWith(const Rights &rights)
-{
-    tkullanici user;
-    user.KullaniciKisaAdi = QStringLiteral("deneme");
-    user.YetkiEkle = rights.ekle;
-    user.YetkiSil = rights.sil;
-    user.YetkiDuzelt = rights.duzelt;
-    user.YetkiYonet = rights.yonet;
-    return user;
-}
-
 QPushButton *button(QWidget &form, const char *name)
 {
     return form.findChild<QPushButton *>(QString::fromLatin1(name));

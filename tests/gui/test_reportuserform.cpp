@@ -237,18 +237,11 @@ private Q_SLOTS:
     // "Kullanıcı Raporları" of the main window opens the form; no right is needed.
     void mainWindowCommandOpensTheForm()
     {
-        ShellFixture f;
-        const CompanyEntry company = f.addCompany(QStringLiteral("Deneme Kurumu"), 2026);
-        f.addUser(QStringLiteral("ali"), QStringLiteral("Ali Veli"), QStringLiteral("a"), Rights{});
+        SignedInWindow w(Rights{}, 2026, false);
         QTemporaryDir program;
         AppPaths::setProgramFolder(program.path());
-        MainWindow window;
-        window.qsirket().arm();
-        openCompanyList(window.qsirket(), f.settings());
-        openBooks(window.bag(), f.settings(), company);
-        window.signedIn(f.user(QStringLiteral("ali"), QStringLiteral("a"), company.name), f.settings());
 
-        QAction *command = window.findChild<QAction *>(QStringLiteral("KullancRaporlar1"));
+        QAction *command = w.action(Command::UserReports);
         QVERIFY(command->isEnabled());
         bool opened = false;
         whenModal<UserReportsDialog>([&](UserReportsDialog &form) {

@@ -206,18 +206,18 @@ private Q_SLOTS:
         MainWindow window;
         QList<int> exits;
         window.setQuitHandler([&](int code) { exits << code; });
-        QVERIFY(!window.bag().isArmed());
-        QVERIFY(!window.qsirket().isArmed());
+        QVERIFY(!window.books().isArmed());
+        QVERIFY(!window.companyList().isArmed());
 
         whenModal<SignInDialog>([](SignInDialog &dialog) { fillAndSignIn(dialog, 0, QStringLiteral("demo"), QStringLiteral("demo")); });
         window.show();
         QTRY_VERIFY(window.isSignedIn());
         QVERIFY(exits.isEmpty());
-        QCOMPARE(window.bag().databaseName(), company.databaseName);
+        QCOMPARE(window.books().databaseName(), company.databaseName);
         QCOMPARE(window.panelText(1), QStringLiteral("Demo Kurum"));
         QCOMPARE(window.panelText(3), QStringLiteral("demo"));
-        QCOMPARE(window.Kullanici().KullaniciTamAdi, QStringLiteral("Demo Kullanıcı"));
-        QVERIFY(window.QSIRKET().isOpen());
+        QCOMPARE(window.user().KullaniciTamAdi, QStringLiteral("Demo Kullanıcı"));
+        QVERIFY(window.institution().isOpen());
         window.setQuitHandler({});
     }
 
@@ -233,7 +233,7 @@ private Q_SLOTS:
         window.show();
         QTRY_COMPARE(exits, QList<int>{0});
         QVERIFY(!window.isSignedIn());
-        QVERIFY(!window.bag().isOpen());
+        QVERIFY(!window.books().isOpen());
         QVERIFY(m_dialogs.shown().isEmpty());
     }
 
@@ -260,14 +260,14 @@ private Q_SLOTS:
         });
         window.show();
         QTRY_VERIFY(window.isSignedIn());
-        server.dropAtEnd(window.bag().databaseName());
+        server.dropAtEnd(window.books().databaseName());
         QCOMPARE(m_dialogs.texts(QStringLiteral("ShowWarning")),
                  QStringList{QStringLiteral("Şifreler aynı değil; şifreyi iki kez aynı yazınız.")});
         QCOMPARE(window.panelText(1), QStringLiteral("Şişli Kaymakamlığı"));
         QCOMPARE(window.panelText(3), QStringLiteral("ipek"));
-        QVERIFY(window.Kullanici().YetkiYonet);
-        QCOMPARE(window.QSIRKET().value(QStringLiteral("KURUMUNVANI")).toString(), QStringLiteral("Şişli Kaymakamlığı"));
-        QVERIFY(Passwords::isHash(window.qsirket().scalar(QStringLiteral("SELECT Sifre FROM kullanicilar")).toString()));
+        QVERIFY(window.user().YetkiYonet);
+        QCOMPARE(window.institution().value(QStringLiteral("KURUMUNVANI")).toString(), QStringLiteral("Şişli Kaymakamlığı"));
+        QVERIFY(Passwords::isHash(window.companyList().scalar(QStringLiteral("SELECT Sifre FROM kullanicilar")).toString()));
         QFile ini(settingsFile);
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QVERIFY(!QString::fromUtf8(ini.readAll()).contains(QStringLiteral("Gizli")));

@@ -102,7 +102,7 @@ private Q_SLOTS:
     void newCardsUnderAnAccount()
     {
         Books b;
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto form = shown(new StockCardDialog(b.books, user, 0, StockCardDialog::Hint::NewCard));
         QTRY_COMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
         QCOMPARE(form->windowTitle(), QStringLiteral("Stok / Malzeme İşlemleri"));
@@ -135,7 +135,7 @@ private Q_SLOTS:
     {
         Books b;
         b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto form = shown(new StockCardDialog(b.books, user, 0));
         pressKey(form.get(), Qt::Key_F2);
         pressKey(form.get(), Qt::Key_F5);
@@ -163,7 +163,7 @@ private Q_SLOTS:
     void accountPickedFromTheList()
     {
         Books b;
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto form = shown(new StockCardDialog(b.books, user, 0));
         click(*form, "B_YENI");
         typeInto(field(*form, "EditKodu"), QStringLiteral("150.0"));
@@ -186,7 +186,7 @@ private Q_SLOTS:
     {
         Books b;
         const int id = b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto form = shown(new StockCardDialog(b.books, user, id));
         auto *panel = child<OpeningEntryPanel>(*form, "p_DEVIR");
         QVERIFY(!panel->isEnabled());
@@ -232,7 +232,7 @@ private Q_SLOTS:
     {
         Books b;
         const int id = b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto form = shown(new StockCardDialog(b.books, user, id));
         trigger(*form, "DevirGirii1");
         child<QComboBox>(*form, "DBLookupComboBox1")->setCurrentIndex(1);
@@ -253,7 +253,7 @@ private Q_SLOTS:
         Books b;
         const int id = b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
         b.movement(QStringLiteral("150.0101"));
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto form = shown(new StockCardDialog(b.books, user, id));
         click(*form, "b_duzelt");
         QCOMPARE(form->PANELISMI(), QStringLiteral("Düzeltme"));
@@ -294,7 +294,7 @@ private Q_SLOTS:
         b.card(QStringLiteral("150.0103"), QStringLiteral("Cetvel"));
         b.movement(QStringLiteral("150.0101"));
         b.movement(QStringLiteral("150.0103"));
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto form = shown(new StockCardDialog(b.books, user, id));
         const auto change = [&](const QString &target) {
             whenModal<StockCodeChangeDialog>([target](StockCodeChangeDialog &dialog) {
@@ -321,7 +321,7 @@ private Q_SLOTS:
         b.card(QStringLiteral("150.0101"), QStringLiteral("IŞIK KALEMİ"));
         b.card(QStringLiteral("150.0102"), QStringLiteral("Kurşun Kalem"));
         b.card(QStringLiteral("150.0201"), QStringLiteral("Işıklı Silgi"), QStringLiteral("150.02"));
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto list = shown(new StockListDialog(b.books, user));
         QCOMPARE(list->windowTitle(), QStringLiteral("Stok Listesi"));
         QCOMPARE(list->grid()->visibleFields(),
@@ -356,9 +356,7 @@ private Q_SLOTS:
         typeInto(code, QStringLiteral("150.02"));
         QCOMPARE(shownCodes(*list->grid()), QStringList{"150.0201"});
         const QString opened = pressPrint(*list, "AdvGlowButton3");
-        QVERIFY2(opened == QLatin1String("stokdepo::OutputChoiceDialog")
-                     || m_dialogs.texts(QStringLiteral("information")) == QStringList{"Rapor çıktısı henüz hazır değil."},
-                 qPrintable(opened));
+        QCOMPARE(opened, QStringLiteral("stokdepo::OutputChoiceDialog"));
     }
 
     // "Göster" and a double click open the current card; new and copy need EKLE; the list follows
@@ -367,7 +365,7 @@ private Q_SLOTS:
     {
         Books b;
         b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto list = shown(new StockListDialog(b.books, user));
         whenModal<StockCardDialog>([](StockCardDialog &card) {
             QCOMPARE(field(card, "ESTOKkodu")->text(), QStringLiteral("150.0101"));
@@ -388,7 +386,7 @@ private Q_SLOTS:
         QCOMPARE(list->grid()->currentValue(QStringLiteral("STOKKODU")).toString(), QStringLiteral("150.0102"));
         QCOMPARE(list->grid()->currentValue(QStringLiteral("HESAPADI")).toString(), QStringLiteral("Kırtasiye"));
 
-        const tkullanici reader = clerkWith(false, false, false);
+        const tkullanici reader = userWith(Rights{});
         auto readOnly = shown(new StockListDialog(b.books, reader));
         click(*readOnly, "B_YENI");
         click(*readOnly, "b_cogalt");
@@ -401,7 +399,7 @@ private Q_SLOTS:
     {
         Books b;
         b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         {
             auto list = shown(new StockListDialog(b.books, user));
             list->grid()->view()->setColumnHidden(list->grid()->table()->fieldIndex(QStringLiteral("SIRA")), true);
@@ -410,7 +408,7 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(QDir(b.folder.path()).filePath(QStringLiteral("StokListe.grid"))));
         auto restored = shown(new StockListDialog(b.books, user));
         QVERIFY(!restored->grid()->visibleFields().contains(QStringLiteral("SIRA")));
-        const tkullanici reader = clerkWith(true, true, false);
+        const tkullanici reader = userWith(Rights::parse(QStringLiteral("ekle,sil")));
         auto designed = shown(new StockListDialog(b.books, reader));
         QVERIFY(designed->grid()->visibleFields().contains(QStringLiteral("SIRA")));
 
@@ -423,34 +421,25 @@ private Q_SLOTS:
     // The main window's definitions and stock commands open their forms.
     void mainWindowCommands_data()
     {
-        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("command");
         QTest::addColumn<QString>("form");
-        QTest::newRow("depots") << "DepoTanmlar1" << "stokdepo::DepotDialog";
-        QTest::newRow("suppliers") << "StokGrupTanmlar1" << "stokdepo::SupplierDialog";
-        QTest::newRow("persons") << "KullancTanmlar1" << "stokdepo::PersonDialog";
-        QTest::newRow("stock list") << "StokListesi1" << "stokdepo::StockListDialog";
-        QTest::newRow("account list") << "StokGrupListesi1" << "stokdepo::AccountListDialog";
+        QTest::newRow("depots") << int(Command::Depots) << "stokdepo::DepotDialog";
+        QTest::newRow("suppliers") << int(Command::Suppliers) << "stokdepo::SupplierDialog";
+        QTest::newRow("persons") << int(Command::Persons) << "stokdepo::PersonDialog";
+        QTest::newRow("stock list") << int(Command::StockList) << "stokdepo::StockListDialog";
+        QTest::newRow("account list") << int(Command::AccountPlan) << "stokdepo::AccountListDialog";
     }
     void mainWindowCommands()
     {
-        QFETCH(QString, action);
+        QFETCH(int, command);
         QFETCH(QString, form);
-        ShellFixture fixture;
-        const CompanyEntry company = fixture.addCompany(QStringLiteral("Deneme Kurumu"), 2026);
-        fixture.addUser(QStringLiteral("ali"), QStringLiteral("Ali Veli"), QStringLiteral("a"), Rights{});
-        MainWindow window;
-        window.qsirket().arm();
-        openCompanyList(window.qsirket(), fixture.settings());
-        openBooks(window.bag(), fixture.settings(), company);
-        window.signedIn(fixture.user(QStringLiteral("ali"), QStringLiteral("a"), company.name), fixture.settings());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        SignedInWindow w(Rights{}, 2026);
         QString opened;
-        whenModal<QDialog>([&opened](QDialog &dialog) {
+        ModalHandler<QDialog> closer([&opened](QDialog &dialog) {
             opened = QString::fromLatin1(dialog.metaObject()->className());
             dialog.close();
         });
-        QAction *item = window.findChild<QAction *>(action);
+        QAction *item = w.action(Command(command));
         QVERIFY(item->isEnabled());
         item->trigger();
         QCOMPARE(opened, form);

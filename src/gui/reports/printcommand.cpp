@@ -17,7 +17,7 @@ tkullanici signedInUserOf(QWidget *owner)
 {
     for (QWidget *widget = owner; widget; widget = widget->parentWidget())
         if (const auto *main = qobject_cast<const MainWindow *>(widget))
-            return main->Kullanici();
+            return main->user();
     return {};
 }
 

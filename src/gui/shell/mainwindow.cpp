@@ -1,19 +1,19 @@
 #include "gui/shell/mainwindow.h"
 
-#include "gui/widgets/dialogs.h"
-#include "gui/widgets/guarded.h"
-#include "gui/shell/mainmenu.h"
 #include "gui/shell/startup.h"
 #include "gui/shell/statuspanels.h"
+#include "gui/widgets/dialogs.h"
+#include "gui/widgets/guarded.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
@@ -25,24 +25,6 @@
 namespace stokdepo {
 
 namespace {
-
-// The left panel's buttons with their function keys, top to bottom.
-struct SideButton {
-    const char *name;
-    const char *caption;
-    int key;
-    void (MainWindow::*handler)();
-};
-
-const SideButton kSideButtons[] = {
-    {"oxtalep", "F2   Talep Fiş Listesi", Qt::Key_F2, &MainWindow::oxtalepClick},
-    {"oxyenigiris", "F3   Yeni Giriş Fişi", Qt::Key_F3, &MainWindow::oxyenigirisClick},
-    {"oxstokfisi", "F4   Giriş Fiş Listesi", Qt::Key_F4, &MainWindow::oxstokfisiClick},
-    {"oxcikisfisi", "F5   Yeni Çıkış Fişi", Qt::Key_F5, &MainWindow::oxcikisfisiClick},
-    {"OXCIKISLISTE", "F6  Çıkış Fiş Listesi ", Qt::Key_F6, &MainWindow::OXCIKISLISTEClick},
-    {"oxSTOKK", "F7  Stok (Malzeme) Listesi", Qt::Key_F7, &MainWindow::oxSTOKKClick},
-    {"OXZIMMET", "F8   Stok Değer Listesi", Qt::Key_F8, &MainWindow::OXZIMMETClick},
-};
 
 // The support label: a click opens the support page.
 class LinkLabel : public QLabel {
@@ -66,7 +48,7 @@ private:
 // The background picture of the client area.
 class Backdrop : public QWidget {
 public:
-    explicit Backdrop(QWidget *parent) : QWidget(parent) { setObjectName(QStringLiteral("Image1")); }
+    explicit Backdrop(QWidget *parent) : QWidget(parent) { setObjectName(QStringLiteral("backdrop")); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -94,21 +76,25 @@ protected:
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_quit([](int code) { QCoreApplication::exit(code); })
 {
-    setObjectName(QStringLiteral("anaform"));
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Molvena - Stok / Depo"));
     setMinimumSize(900, 600);
     resize(1200, 760); // until the window manager maximizes it
-    wireOwnForms();
-    wirePriceCommands();
-    setMenuBar(buildMainMenu(*this));
+    for (const CommandRow &row : commandTable()) {
+        if (row.target.form)
+            m_forms.emplace(row.command, row.target.form(*this));
+        else if (row.target.run)
+            m_actions.emplace(row.command, [this, run = row.target.run] { run(*this); });
+    }
+    buildMenu();
     buildLeftPanel();
-    statusBar()->setObjectName(QStringLiteral("mxStatusBar1"));
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
     statusBar()->setSizeGripEnabled(false);
     m_panels = new StatusPanels(statusBar());
 
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &MainWindow::AdvGlowButton1Click);
+    connect(escape, &QShortcut::activated, this, &MainWindow::close);
     qApp->installEventFilter(this); // key preview: F2-F8 whichever control has the focus
 }
 
@@ -116,6 +102,37 @@ MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
     m_institution.close();
+}
+
+void MainWindow::buildMenu()
+{
+    auto *bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("mainMenu"));
+    QMenu *menu = nullptr;
+    for (const CommandRow &row : commandTable()) {
+        const QString menuCaption = QString::fromUtf8(row.menu);
+        QWidget *container = bar;
+        if (!menuCaption.isEmpty()) {
+            if (!menu || menu->title() != menuCaption) {
+                menu = bar->addMenu(menuCaption);
+                menu->setSeparatorsCollapsible(false);
+            }
+            container = menu;
+        }
+        auto *action = new QAction(QString::fromUtf8(row.caption), container);
+        action->setVisible(!row.hidden);
+        action->setEnabled(isAvailable(row.command));
+        connect(action, &QAction::triggered, this, [this, command = row.command] { run(command); });
+        container->addAction(action);
+        m_menuActions.emplace(row.command, action);
+        if (row.separatorAfter && menu)
+            menu->addSeparator();
+    }
+    QAction *leave = menuAction(Command::Exit);
+    leave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    leave->setShortcutContext(Qt::WindowShortcut);
+    addAction(leave); // the shortcut works wherever the focus is in the window
+    setMenuBar(bar);
 }
 
 void MainWindow::buildLeftPanel()
@@ -126,45 +143,49 @@ void MainWindow::buildLeftPanel()
     row->setSpacing(0);
 
     auto *panel = new QFrame(client);
-    panel->setObjectName(QStringLiteral("Ust"));
+    panel->setObjectName(QStringLiteral("commandPanel"));
     panel->setFixedWidth(250);
     panel->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     panel->setStyleSheet(QStringLiteral(
-        "#Ust { background: #eef3f8; }"
-        "#Ust QPushButton { text-align: left; padding: 9px 10px; font-weight: bold; border: 1px solid #9fb6cd;"
+        "#commandPanel { background: #eef3f8; }"
+        "#commandPanel QPushButton { text-align: left; padding: 9px 10px; font-weight: bold; border: 1px solid #9fb6cd;"
         " border-radius: 4px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #d6e3f0); }"
-        "#Ust QPushButton:hover { background: #fff4c2; }"
-        "#Ust QPushButton:disabled { color: #8a9aa9; background: #e6ebf0; }"));
+        "#commandPanel QPushButton:hover { background: #fff4c2; }"
+        "#commandPanel QPushButton:disabled { color: #8a9aa9; background: #e6ebf0; }"));
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(10, 12, 10, 12);
     column->setSpacing(6);
-    for (const SideButton &side : kSideButtons) {
-        auto *button = new QPushButton(QString::fromUtf8(side.caption), panel);
-        button->setObjectName(QString::fromLatin1(side.name));
-        button->setProperty("command", QString::fromLatin1(side.name) + QStringLiteral("Click"));
+    std::vector<const CommandRow *> keyed;
+    for (const CommandRow &command : commandTable())
+        if (command.key)
+            keyed.push_back(&command);
+    std::sort(keyed.begin(), keyed.end(), [](const CommandRow *a, const CommandRow *b) { return a->key < b->key; });
+    for (const CommandRow *command : keyed) {
+        auto *button = new QPushButton(QString::fromUtf8(command->buttonCaption), panel);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setEnabled(isWired(button->property("command").toString()));
-        connect(button, &QPushButton::clicked, this, side.handler);
+        button->setEnabled(isAvailable(command->command));
+        connect(button, &QPushButton::clicked, this, [this, c = command->command] { run(c); });
         column->addWidget(button);
+        m_buttons.emplace(command->command, button);
     }
     column->addStretch(1);
 
-    auto *support = new LinkLabel(QStringLiteral("Online Destek Bağlanmak için Tıklayınız"), panel, [this] { Label3Click(); });
-    support->setObjectName(QStringLiteral("Label3"));
+    auto *support = new LinkLabel(QStringLiteral("Online Destek Bağlanmak için Tıklayınız"), panel, [this] { openSupportPage(); });
+    support->setObjectName(QStringLiteral("supportLabel"));
     support->setWordWrap(true);
     support->setCursor(Qt::PointingHandCursor);
     support->setStyleSheet(QStringLiteral("color: #1a5fb4; text-decoration: underline;"));
     column->addWidget(support);
 
     auto *version = new QLabel(QStringLiteral("Ver.Tar.16 12 2016"), panel);
-    version->setObjectName(QStringLiteral("Label2"));
+    version->setObjectName(QStringLiteral("versionLabel"));
     version->setToolTip(QStringLiteral("StokDepo %1").arg(QStringLiteral(STOKDEPO_VERSION)));
     column->addWidget(version);
 
     auto *close = new QPushButton(QStringLiteral("Kapat"), panel);
-    close->setObjectName(QStringLiteral("AdvGlowButton1"));
+    close->setObjectName(QStringLiteral("closeButton"));
     close->setFocusPolicy(Qt::NoFocus);
-    connect(close, &QPushButton::clicked, this, &MainWindow::AdvGlowButton1Click);
+    connect(close, &QPushButton::clicked, this, &MainWindow::close);
     column->addWidget(close);
 
     row->addWidget(panel);
@@ -172,64 +193,63 @@ void MainWindow::buildLeftPanel()
     setCentralWidget(client);
 }
 
-void MainWindow::wire(const QString &command, ModalCommand form)
+void MainWindow::setForm(Command command, ModalCommand form)
 {
-    m_actions.remove(command);
-    m_forms.insert(command, std::move(form));
+    m_actions.erase(command);
+    m_forms[command] = std::move(form);
     enableCommand(command);
 }
 
-void MainWindow::wireAction(const QString &command, std::function<void()> action)
+void MainWindow::setAction(Command command, std::function<void()> action)
 {
-    m_forms.remove(command);
-    m_actions.insert(command, std::move(action));
+    m_forms.erase(command);
+    m_actions[command] = std::move(action);
     enableCommand(command);
 }
 
-bool MainWindow::isWired(const QString &command) const
+bool MainWindow::isAvailable(Command command) const
 {
-    return m_forms.contains(command) || m_actions.contains(command);
+    return m_forms.count(command) || m_actions.count(command);
 }
 
-void MainWindow::enableCommand(const QString &command)
+QAction *MainWindow::menuAction(Command command) const
 {
-    const QList<QObject *> all = findChildren<QObject *>();
-    for (QObject *object : all) {
-        if (object->property("command").toString() != command)
-            continue;
-        if (auto *action = qobject_cast<QAction *>(object))
-            action->setEnabled(true);
-        else if (auto *widget = qobject_cast<QWidget *>(object))
-            widget->setEnabled(true);
-    }
+    const auto found = m_menuActions.find(command);
+    return found == m_menuActions.end() ? nullptr : found->second;
 }
 
-std::optional<Right> MainWindow::rightOf(const QString &command)
+QPushButton *MainWindow::button(Command command) const
 {
-    if (command == QLatin1String("oxyenigirisClick") || command == QLatin1String("oxcikisfisiClick"))
-        return Right::Ekle;
-    if (command == QLatin1String("KullancTanmlama1Click"))
-        return Right::Yonet;
-    return std::nullopt;
+    const auto found = m_buttons.find(command);
+    return found == m_buttons.end() ? nullptr : found->second;
 }
 
-void MainWindow::runCommand(const QString &command)
+void MainWindow::enableCommand(Command command)
 {
-    if (!m_signedIn)
+    if (QAction *action = menuAction(command))
+        action->setEnabled(true);
+    if (QPushButton *side = button(command))
+        side->setEnabled(true);
+}
+
+void MainWindow::run(Command command)
+{
+    // Only leaving works before the sign-in.
+    if (!m_signedIn && command != Command::Exit)
         return;
-    if (const auto action = m_actions.constFind(command); action != m_actions.cend()) {
-        const std::optional<Right> right = rightOf(command);
+    const std::optional<Right> right = commandRow(command).right;
+    if (const auto action = m_actions.find(command); action != m_actions.end()) {
         if (right && !hasRight(m_user, *right))
             return;
-        guarded(*action);
+        guarded(action->second);
         return;
     }
-    const auto form = m_forms.constFind(command);
-    if (form == m_forms.cend())
+    const auto form = m_forms.find(command);
+    if (form == m_forms.end())
         return;
-    ModalCommand run = *form;
-    run.right = rightOf(command);
-    runModal(run, m_user, this);
+    ModalCommand modal = form->second;
+    modal.right = right;
+    runModal(modal, m_user, this);
 }
 
 void MainWindow::signedIn(const tkullanici &user, const ConnectionSettings &settings)
@@ -253,15 +273,15 @@ void MainWindow::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!m_started) {
         m_started = true;
-        QTimer::singleShot(0, this, &MainWindow::FormShow);
+        QTimer::singleShot(0, this, &MainWindow::startUp);
     }
 }
 
-void MainWindow::FormShow()
+void MainWindow::startUp()
 {
     if (m_signedIn)
         return;
-    const StartResult result = runStartUp(m_qsirket, m_bag, this);
+    const StartResult result = runStartUp(m_companyList, m_books, this);
     switch (result.outcome) {
     case StartOutcome::SignedIn:
         signedIn(result.user, result.settings);
@@ -299,15 +319,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
     quit(1);
 }
 
-bool MainWindow::FormKeyDown(int key)
+void MainWindow::leaveAtOnce()
 {
-    for (const SideButton &side : kSideButtons) {
-        if (side.key == key) {
-            (this->*side.handler)();
-            return true;
-        }
-    }
-    return false;
+    m_leaving = true;
+    m_institution.close();
+    close();
+    quit(0);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
@@ -316,9 +333,15 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         m_panels->observeKey(*key);
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (widget && widget->window() == this && !QApplication::activeModalWidget() && key->key() >= Qt::Key_F2
-            && key->key() <= Qt::Key_F8)
-            return FormKeyDown(key->key());
+        if (widget && widget->window() == this && !QApplication::activeModalWidget()) {
+            // The function keys go by key code alone; modifiers are ignored.
+            for (const CommandRow &row : commandTable()) {
+                if (row.key && row.key == key->key()) {
+                    run(row.command);
+                    return true;
+                }
+            }
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -328,7 +351,7 @@ QString MainWindow::supportAddress() const
     return ReadSetting(QStringLiteral("Genel"), QStringLiteral("DestekAdresi"), QString()).trimmed();
 }
 
-void MainWindow::Label3Click()
+void MainWindow::openSupportPage()
 {
     guarded([this] {
         const QString address = supportAddress();
@@ -340,63 +363,5 @@ void MainWindow::Label3Click()
         QDesktopServices::openUrl(QUrl::fromUserInput(address));
     });
 }
-
-void MainWindow::AdvGlowButton1Click() { close(); }
-
-void MainWindow::Kapat1Click()
-{
-    m_leaving = true;
-    m_institution.close();
-    close();
-    quit(0);
-}
-
-void MainWindow::Molvena1Click() { runCommand(QStringLiteral("Molvena1Click")); }
-
-void MainWindow::KullancifreDeitirme1Click() { runCommand(QStringLiteral("KullancifreDeitirme1Click")); }
-void MainWindow::KullancTanmlama1Click() { runCommand(QStringLiteral("KullancTanmlama1Click")); }
-void MainWindow::Arlklortalamamaliyettablosunudzenle1Click() { runCommand(QStringLiteral("Arlklortalamamaliyettablosunudzenle1Click")); }
-void MainWindow::SonAlFiyatlarnle1Click() { runCommand(QStringLiteral("SonAlFiyatlarnle1Click")); }
-void MainWindow::OrtalaFiyatle1Click() { runCommand(QStringLiteral("OrtalaFiyatle1Click")); }
-
-void MainWindow::DepoTanmlar1Click() { runCommand(QStringLiteral("DepoTanmlar1Click")); }
-void MainWindow::StokGrupTanmlar1Click() { runCommand(QStringLiteral("StokGrupTanmlar1Click")); }
-void MainWindow::KullancTanmlar1Click() { runCommand(QStringLiteral("KullancTanmlar1Click")); }
-void MainWindow::KurumSabitBilgileri1Click() { runCommand(QStringLiteral("KurumSabitBilgileri1Click")); }
-
-void MainWindow::StokListesi1Click() { oxSTOKKClick(); }
-void MainWindow::StokGrupListesi1Click() { runCommand(QStringLiteral("StokGrupListesi1Click")); }
-
-void MainWindow::alepFiListesi1Click() { oxtalepClick(); }
-void MainWindow::YeniGiriFii1Click() { oxyenigirisClick(); }
-void MainWindow::FiListesi1Click() { oxstokfisiClick(); }
-void MainWindow::YenikFii1Click() { oxcikisfisiClick(); }
-void MainWindow::kFiListesi1Click() { OXCIKISLISTEClick(); }
-
-void MainWindow::ketimMalzemeDefteri1Click() { runCommand(QStringLiteral("ketimMalzemeDefteri1Click")); }
-void MainWindow::HarcamaBirimiTanrYnetimHesabCetveli1Click() { runCommand(QStringLiteral("HarcamaBirimiTanrYnetimHesabCetveli1Click")); }
-
-void MainWindow::AmbarDevirVeTeslimTutana1Click() { runCommand(QStringLiteral("AmbarDevirVeTeslimTutana1Click")); }
-void MainWindow::AmbarSaymTutana1Click() { runCommand(QStringLiteral("AmbarSaymTutana1Click")); }
-
-void MainWindow::StokFileriListesi2Click() { runCommand(QStringLiteral("StokFileriListesi2Click")); }
-void MainWindow::GenelStoklemListesi3Click() { runCommand(QStringLiteral("GenelStoklemListesi3Click")); }
-void MainWindow::DepoGirikToplamlListe1Click() { runCommand(QStringLiteral("DepoGirikToplamlListe1Click")); }
-void MainWindow::lemTrneGreStoklemListesi3Click() { runCommand(QStringLiteral("lemTrneGreStoklemListesi3Click")); }
-void MainWindow::stekFileriListesi1Click() { runCommand(QStringLiteral("stekFileriListesi1Click")); }
-void MainWindow::AlFileriListesi3Click() { runCommand(QStringLiteral("AlFileriListesi3Click")); }
-void MainWindow::kFileriListesi1Click() { runCommand(QStringLiteral("kFileriListesi1Click")); }
-void MainWindow::StokToplamlTarihAralRaporuAllar1Click() { runCommand(QStringLiteral("StokToplamlTarihAralRaporuAllar1Click")); }
-void MainWindow::StokToplamlTarihAralRaporu1Click() { runCommand(QStringLiteral("StokToplamlTarihAralRaporu1Click")); }
-void MainWindow::StokToplamlTarihAralRaporuGirikKalan1Click() { runCommand(QStringLiteral("StokToplamlTarihAralRaporuGirikKalan1Click")); }
-void MainWindow::KullancRaporlar1Click() { runCommand(QStringLiteral("KullancRaporlar1Click")); }
-
-void MainWindow::oxtalepClick() { runCommand(QStringLiteral("oxtalepClick")); }
-void MainWindow::oxyenigirisClick() { runCommand(QStringLiteral("oxyenigirisClick")); }
-void MainWindow::oxstokfisiClick() { runCommand(QStringLiteral("oxstokfisiClick")); }
-void MainWindow::oxcikisfisiClick() { runCommand(QStringLiteral("oxcikisfisiClick")); }
-void MainWindow::OXCIKISLISTEClick() { runCommand(QStringLiteral("OXCIKISLISTEClick")); }
-void MainWindow::oxSTOKKClick() { runCommand(QStringLiteral("oxSTOKKClick")); }
-void MainWindow::OXZIMMETClick() { runCommand(QStringLiteral("OXZIMMETClick")); }
 
 } // namespace stokdepo
