@@ -125,7 +125,7 @@ private Q_SLOTS:
         addAccount(books, QStringLiteral("253.001"), QStringLiteral("Taşıtlar"));
         const tkullanici user = clerk();
         auto form = shown(new AccountDialog(books, user, 0, AccountDialog::Role::New));
-        QTRY_COMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
+        QTRY_COMPARE(form->modeCaption(), QStringLiteral("Yeni"));
         QCOMPARE(QApplication::focusWidget(), field(*form, "EditKodu"));
         typeInto(field(*form, "DBEdit11"), QStringLiteral("253"));
         QCOMPARE(field(*form, "DBEdit11")->styleSheet().contains(QStringLiteral("yellow")), true);
@@ -136,7 +136,7 @@ private Q_SLOTS:
         typeInto(field(*form, "EditAciklama"), QStringLiteral("İş Makineleri"));
         pressKey(form.get(), Qt::Key_F5);
         QCOMPARE(m_dialogs.shown().size(), 0);
-        QCOMPARE(form->PANELISMI(), QString());
+        QCOMPARE(form->modeCaption(), QString());
         QVERIFY(form->savedMessageShown());
         auto *timer = form->findChild<QTimer *>(QStringLiteral("msg"));
         QVERIFY(timer->isActive());
@@ -148,7 +148,7 @@ private Q_SLOTS:
         // Opened for a new account, it starts another when it comes to the front again.
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(form.get(), &activate);
-        QTRY_COMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
+        QTRY_COMPARE(form->modeCaption(), QStringLiteral("Yeni"));
     }
 
     // Leaving "Kodu" with a used code says so and keeps the focus there; the save refuses it too.
@@ -159,7 +159,7 @@ private Q_SLOTS:
         const tkullanici user = clerk();
         auto form = shown(new AccountDialog(company.books(), user, 0, AccountDialog::Role::Show));
         pressKey(form.get(), Qt::Key_F2);
-        QCOMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
+        QCOMPARE(form->modeCaption(), QStringLiteral("Yeni"));
         typeInto(field(*form, "EditKodu"), QStringLiteral("150.001"));
         moveTo(field(*form, "EditAciklama"));
         const QString message = QStringLiteral("İşlem Onaylanmadı Nedeni :\r\nNo Kullanılmış!\r\nYeni Kodu girin!");
@@ -190,9 +190,9 @@ private Q_SLOTS:
         addAccount(books, QStringLiteral("150.004"), QStringLiteral("Kırtasiye"));
         const tkullanici user = clerk();
         auto form = shown(new AccountDialog(books, user, id, AccountDialog::Role::Show));
-        QCOMPARE(form->PANELISMI(), QStringLiteral("Göster"));
+        QCOMPARE(form->modeCaption(), QStringLiteral("Göster"));
         click(*form, "b_cogalt");
-        QCOMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
+        QCOMPARE(form->modeCaption(), QStringLiteral("Yeni"));
         QCOMPARE(field(*form, "EditKodu")->text(), QStringLiteral("253.002"));
         QCOMPARE(field(*form, "EditAciklama")->text(), QStringLiteral("Taşıtlar"));
         QCOMPARE(QApplication::focusWidget(), field(*form, "DBEdit11"));
@@ -214,7 +214,7 @@ private Q_SLOTS:
         const tkullanici user = clerk();
         auto form = shown(new AccountDialog(books, user, used, AccountDialog::Role::Show));
         click(*form, "b_duzelt");
-        QCOMPARE(form->PANELISMI(), QStringLiteral("Düzeltme"));
+        QCOMPARE(form->modeCaption(), QStringLiteral("Düzeltme"));
         QVERIFY(child<QLabel>(*form, "eskikod")->isVisible());
         typeInto(field(*form, "EditKodu"), QStringLiteral("150.009"));
         typeInto(field(*form, "EditAciklama"), QStringLiteral("Kırtasiye Malzemesi"));

@@ -131,7 +131,7 @@ private Q_SLOTS:
         const tkullanici user = clerk();
         auto form = openForm(kind, company.books(), user);
         click(*form, "B_YENI");
-        QCOMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
+        QCOMPARE(form->modeCaption(), QStringLiteral("Yeni"));
         QVERIFY(child(*form, "Panel1")->isEnabled());
         QCOMPARE(form->edit(preset)->text(), QStringLiteral("."));
         QCOMPARE(QApplication::focusWidget(), form->edit(QStringLiteral("KODU")));
@@ -139,7 +139,7 @@ private Q_SLOTS:
         typeInto(form->edit(nameColumn(kind)), QStringLiteral("Işıl Çağlar"));
         click(*form, "b_KAYDET");
         QCOMPARE(m_dialogs.texts(), QStringList{});
-        QCOMPARE(form->PANELISMI(), captionAfterSave);
+        QCOMPARE(form->modeCaption(), captionAfterSave);
         QVERIFY(!child(*form, "Panel1")->isEnabled());
         QCOMPARE(form->grid()->summaryText(kind == RegisterKind::Depot ? QStringLiteral("H_KODU") : QStringLiteral("KODU")),
                  QStringLiteral("1"));
@@ -183,7 +183,7 @@ private Q_SLOTS:
         click(*form, "b_KAYDET");
         QCOMPARE(m_dialogs.texts(dialog), QStringList{message});
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
-        QCOMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
+        QCOMPARE(form->modeCaption(), QStringLiteral("Yeni"));
         QCOMPARE(rows(company.books(), kind), 1);
     }
 
@@ -228,14 +228,14 @@ private Q_SLOTS:
         enterRow(*form, kind, QStringLiteral("7"), QStringLiteral("Vazgeçilen"));
         m_dialogs.answer(2); // "Hayır": nothing changes
         click(*form, "b_IPTAL");
-        QCOMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
+        QCOMPARE(form->modeCaption(), QStringLiteral("Yeni"));
         m_dialogs.answer(1);
         click(*form, "b_IPTAL");
         QCOMPARE(m_dialogs.texts(QStringLiteral("Ask")),
                  QStringList(2, QStringLiteral("Kayıt İptali\r\nSon Değişikliği İptal Etmek İstiyormusunuz...!")));
         QCOMPARE(form->isVisible(), !closes);
         QCOMPARE(form->mode(), RegisterDialog::Mode::Browse);
-        QCOMPARE(form->PANELISMI(), QString());
+        QCOMPARE(form->modeCaption(), QString());
         QCOMPARE(rows(company.books(), kind), 0);
         if (closes)
             return;
@@ -271,7 +271,7 @@ private Q_SLOTS:
         QVERIFY(form->grid()->locate(QStringLiteral("KODU"), form->grid()->value(0, QStringLiteral("KODU"))));
 
         click(*form, "b_duzelt");
-        QCOMPARE(form->PANELISMI(), QStringLiteral("Düzeltme"));
+        QCOMPARE(form->modeCaption(), QStringLiteral("Düzeltme"));
         auto *eskikod = child<QLabel>(*form, "eskikod");
         QVERIFY(eskikod->isVisible());
         QCOMPARE(eskikod->text(), QStringLiteral("8"));
@@ -327,7 +327,7 @@ private Q_SLOTS:
         m_dialogs.answer(2);
         QTest::keyClick(form.get(), Qt::Key_Escape);
         QVERIFY(form->isVisible());
-        QCOMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
+        QCOMPARE(form->modeCaption(), QStringLiteral("Yeni"));
         QCOMPARE(form->edit(nameColumn(kind))->text(), QStringLiteral("Yarım"));
         m_dialogs.answer(1);
         form->close();
@@ -365,7 +365,7 @@ private Q_SLOTS:
         TestCompany company;
         const tkullanici user = clerk();
         auto form = openForm(kind, company.books(), user, RegisterRole::New);
-        QTRY_COMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
+        QTRY_COMPARE(form->modeCaption(), QStringLiteral("Yeni"));
         QCOMPARE(form->role(), RegisterRole::New);
     }
 

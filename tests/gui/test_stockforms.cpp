@@ -104,7 +104,7 @@ private Q_SLOTS:
         Books b;
         const tkullanici user = clerk();
         auto form = shown(new StockCardDialog(b.books, user, 0, StockCardDialog::Hint::NewCard));
-        QTRY_COMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
+        QTRY_COMPARE(form->modeCaption(), QStringLiteral("Yeni"));
         QCOMPARE(form->windowTitle(), QStringLiteral("Stok / Malzeme İşlemleri"));
         QCOMPARE(child<QComboBox>(*form, "DBBIRIM")->count(), 3);
         QCOMPARE(child<QComboBox>(*form, "DBBIRIM")->itemText(2), QStringLiteral("ÇİFT"));
@@ -117,12 +117,12 @@ private Q_SLOTS:
             typeInto(child<QComboBox>(*form, "DBBIRIM")->lineEdit(), QStringLiteral("KOLİ"));
             pressKey(form.get(), Qt::Key_F5);
             QCOMPARE(m_dialogs.shown().size(), 0);
-            QCOMPARE(form->PANELISMI(), QStringLiteral(" "));
+            QCOMPARE(form->modeCaption(), QStringLiteral(" "));
             QVERIFY(!child(*form, "Panel1")->isEnabled());
             // Active again while browsing: the next new card starts by itself.
             QEvent activate(QEvent::WindowActivate);
             QApplication::sendEvent(form.get(), &activate);
-            QTRY_COMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
+            QTRY_COMPARE(form->modeCaption(), QStringLiteral("Yeni"));
         }
         QCOMPARE(b.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK")).toInt(), 2);
         QCOMPARE(b.scalar(QStringLiteral("SELECT STOKKODU || '/' || SIRA || '/' || HESAPKODU || '/' || DKODU1 || '/' || BIRIM FROM STOK "
@@ -256,7 +256,7 @@ private Q_SLOTS:
         const tkullanici user = clerk();
         auto form = shown(new StockCardDialog(b.books, user, id));
         click(*form, "b_duzelt");
-        QCOMPARE(form->PANELISMI(), QStringLiteral("Düzeltme"));
+        QCOMPARE(form->modeCaption(), QStringLiteral("Düzeltme"));
         QCOMPARE(child<QLabel>(*form, "eskikod")->text(), QStringLiteral("150.0101"));
         QVERIFY(child<QLabel>(*form, "eskikod")->isVisible());
         typeInto(field(*form, "ESTOKkodu"), QStringLiteral("XYZ"));
@@ -266,7 +266,7 @@ private Q_SLOTS:
         QCOMPARE(b.scalar(QStringLiteral("SELECT STOKADI FROM STOK WHERE STOKKODU = '150.0101'")).toString(), QStringLiteral("Kurşun Kalem"));
 
         pressKey(form.get(), Qt::Key_F8);
-        QCOMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
+        QCOMPARE(form->modeCaption(), QStringLiteral("Yeni"));
         QCOMPARE(field(*form, "ESTOKkodu")->text(), QStringLiteral("150.0102"));
         QCOMPARE(field(*form, "EDITADI")->text(), QString());
         QCOMPARE(field(*form, "EBARKOD")->text(), QString());

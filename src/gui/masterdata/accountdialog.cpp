@@ -30,26 +30,26 @@ QString deleteQuestion() { return QStringLiteral("Kaydı Silmek İstiyormusunuz.
 } // namespace
 
 AccountDialog::AccountDialog(Connection &books, const tkullanici &user, int accountId, Role role, QWidget *parent)
-    : QDialog(parent), m_books(books), m_store(books, user), m_user(user), m_role(role), m_id(accountId)
+    : RecordForm(parent), m_books(books), m_store(books, user), m_user(user), m_role(role), m_id(accountId)
 {
     setObjectName(QStringLiteral("FHESAPISL"));
     setWindowTitle(QStringLiteral("Hesap Kodu Tanımları"));
     setAttribute(Qt::WA_DeleteOnClose);
 
     m_title = formparts::titlePanel(this);
-    m_mesaj = new QLabel(QStringLiteral("Kaydedildi"), m_title);
-    m_mesaj->setObjectName(QStringLiteral("mesaj"));
-    m_mesaj->setAlignment(Qt::AlignCenter);
-    m_mesaj->setStyleSheet(QStringLiteral("background: white; color: red; font-weight: bold; font-size: 14pt;"));
-    m_mesaj->hide();
+    m_savedMessage = new QLabel(QStringLiteral("Kaydedildi"), m_title);
+    m_savedMessage->setObjectName(QStringLiteral("mesaj"));
+    m_savedMessage->setAlignment(Qt::AlignCenter);
+    m_savedMessage->setStyleSheet(QStringLiteral("background: white; color: red; font-weight: bold; font-size: 14pt;"));
+    m_savedMessage->hide();
     auto *titleLayout = new QHBoxLayout(m_title);
     titleLayout->setContentsMargins(0, 0, 0, 0);
-    titleLayout->addWidget(m_mesaj);
+    titleLayout->addWidget(m_savedMessage);
     m_msg = new QTimer(this);
     m_msg->setObjectName(QStringLiteral("msg"));
     m_msg->setSingleShot(true);
     m_msg->setInterval(1000);
-    connect(m_msg, &QTimer::timeout, m_mesaj, &QLabel::hide);
+    connect(m_msg, &QTimer::timeout, m_savedMessage, &QLabel::hide);
 
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("PANELDB"));
@@ -64,6 +64,15 @@ AccountDialog::AccountDialog(Connection &books, const tkullanici &user, int acco
         edit->setStyleSheet(kFieldStyle);
         edit->installEventFilter(this);
     }
+    setTitleLabel(m_title);
+    bindKey(Qt::Key_F2, [this] { startNew(); });
+    bindKey(Qt::Key_F5, [this] { saveClicked(); });
+    // Enter: "Üst Hesap" -> "Kodu" -> "Açıklama", where it stays.
+    setEnterOrder({{m_parent, [this] { return m_code; }},
+                   {m_code, [this] { return m_name; }},
+                   {m_name, [] { return nullptr; }}});
+    setExitRule(m_parent, [this] { proposeChildCode(); });
+    setExitRule(m_code, [this] { checkCode(); });
     auto *parentRow = new QHBoxLayout;
     parentRow->addWidget(m_parent);
     parentRow->addWidget(m_level);
@@ -85,13 +94,13 @@ AccountDialog::AccountDialog(Connection &books, const tkullanici &user, int acco
         connect(b, &QPushButton::clicked, this, slot);
         row->addWidget(b);
     };
-    add("B_YENI", QStringLiteral("F2 Yeni Hesap"), &AccountDialog::B_YENIClick);
-    add("b_KAYDET", QStringLiteral("F5 Kaydet"), &AccountDialog::b_KAYDETClick);
-    add("b_cogalt", QStringLiteral("Çoğalt"), &AccountDialog::b_cogaltClick);
-    add("b_duzelt", QStringLiteral("Düzelt"), &AccountDialog::b_duzeltClick);
-    add("b_sil", QStringLiteral("Sil"), &AccountDialog::b_silClick);
-    add("b_detay", QStringLiteral("Tümünü Sil"), &AccountDialog::b_detayClick);
-    add("b_IPTAL", QStringLiteral("İptal"), &AccountDialog::b_IPTALClick);
+    add("B_YENI", QStringLiteral("F2 Yeni Hesap"), &AccountDialog::startNew);
+    add("b_KAYDET", QStringLiteral("F5 Kaydet"), &AccountDialog::saveClicked);
+    add("b_cogalt", QStringLiteral("Çoğalt"), &AccountDialog::copy);
+    add("b_duzelt", QStringLiteral("Düzelt"), &AccountDialog::startEdit);
+    add("b_sil", QStringLiteral("Sil"), &AccountDialog::remove);
+    add("b_detay", QStringLiteral("Tümünü Sil"), &AccountDialog::removeAll);
+    add("b_IPTAL", QStringLiteral("İptal"), &AccountDialog::cancel);
     QPushButton *close = formparts::button(buttons, "b_kapat", QStringLiteral("Kapat"));
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     row->addWidget(close);
@@ -107,8 +116,7 @@ AccountDialog::AccountDialog(Connection &books, const tkullanici &user, int acco
     setMode(Mode::Browse, role == Role::Show && m_id > 0 ? QStringLiteral("Göster") : QString());
 }
 
-QString AccountDialog::PANELISMI() const { return m_title->text(); }
-bool AccountDialog::savedMessageShown() const { return m_mesaj->isVisible(); }
+bool AccountDialog::savedMessageShown() const { return m_savedMessage->isVisible(); }
 
 QLineEdit *AccountDialog::editOf(const QString &column) const
 {
@@ -137,19 +145,17 @@ Record AccountDialog::editedRecord() const
     return record;
 }
 
-void AccountDialog::setMode(Mode mode, const QString &caption)
+void AccountDialog::modeChanged(Mode mode)
 {
-    m_mode = mode;
-    m_title->setText(caption);
     for (QLineEdit *edit : {m_parent, m_level, m_code, m_name})
         edit->setReadOnly(mode == Mode::Browse);
     if (mode != Mode::Edit)
         m_eskikod->hide();
 }
 
-void AccountDialog::B_YENIClick()
+void AccountDialog::startNew()
 {
-    if (m_mode != Mode::Browse)
+    if (mode() != Mode::Browse)
         return;
     guarded([this] {
         m_record = m_store.newAccount();
@@ -160,22 +166,22 @@ void AccountDialog::B_YENIClick()
     });
 }
 
-void AccountDialog::DBEdit11Exit()
+void AccountDialog::proposeChildCode()
 {
     const QString parent = m_parent->text().trimmed();
-    if (m_mode != Mode::New || parent.isEmpty())
+    if (mode() != Mode::New || parent.isEmpty())
         return;
     guarded([&] { m_code->setText(m_store.childCode(parent)); });
 }
 
-void AccountDialog::EditKoduExit()
+void AccountDialog::checkCode()
 {
     const QString code = m_code->text().trimmed();
-    if (m_mode == Mode::Browse || code.isEmpty() || m_checkingCode)
+    if (mode() == Mode::Browse || code.isEmpty() || m_checkingCode)
         return;
     m_checkingCode = true;
     guarded([&] {
-        if (m_store.isCodeTaken(code, m_mode == Mode::New ? RecordMode::New : RecordMode::Edit, m_id)) {
+        if (m_store.isCodeTaken(code, mode() == Mode::New ? RecordMode::New : RecordMode::Edit, m_id)) {
             dialogs().information(AccountStore::codeTakenMessage());
             m_code->setFocus();
         }
@@ -188,7 +194,7 @@ bool AccountDialog::save()
     bool saved = false;
     guarded([&] {
         try {
-            m_id = m_store.save(editedRecord(), m_mode == Mode::New ? RecordMode::New : RecordMode::Edit, m_id);
+            m_id = m_store.save(editedRecord(), mode() == Mode::New ? RecordMode::New : RecordMode::Edit, m_id);
         } catch (const RecordRefused &refused) {
             if (!refused.message().isEmpty())
                 dialogs().information(refused.message());
@@ -199,22 +205,22 @@ bool AccountDialog::save()
         m_record = m_store.load(m_id);
         showRecord();
         setMode(Mode::Browse, QString());
-        m_mesaj->show();
+        m_savedMessage->show();
         m_msg->start();
         saved = true;
     });
     return saved;
 }
 
-void AccountDialog::b_KAYDETClick()
+void AccountDialog::saveClicked()
 {
-    if (m_mode != Mode::Browse)
+    if (mode() != Mode::Browse)
         save();
 }
 
-void AccountDialog::b_duzeltClick()
+void AccountDialog::startEdit()
 {
-    if (m_mode != Mode::Browse || m_id == 0)
+    if (mode() != Mode::Browse || m_id == 0)
         return;
     guarded([this] {
         const QString stored = m_record.value(QStringLiteral("KODU")).toString();
@@ -226,9 +232,9 @@ void AccountDialog::b_duzeltClick()
     });
 }
 
-void AccountDialog::b_cogaltClick()
+void AccountDialog::copy()
 {
-    if (m_mode != Mode::Browse || m_id == 0)
+    if (mode() != Mode::Browse || m_id == 0)
         return;
     guarded([this] {
         m_record = m_store.copyOf(editedRecord());
@@ -239,9 +245,9 @@ void AccountDialog::b_cogaltClick()
     });
 }
 
-void AccountDialog::b_silClick()
+void AccountDialog::remove()
 {
-    if (m_mode != Mode::Browse || m_id == 0 || !hasRight(m_user, Right::Sil))
+    if (mode() != Mode::Browse || m_id == 0 || !hasRight(m_user, Right::Sil))
         return;
     if (!dialogs().yesNo(QStringLiteral("Kaydı Silmek"), deleteQuestion()))
         return;
@@ -259,9 +265,9 @@ void AccountDialog::b_silClick()
     });
 }
 
-void AccountDialog::b_detayClick()
+void AccountDialog::removeAll()
 {
-    if (m_mode != Mode::Browse || !hasRight(m_user, Right::Sil))
+    if (mode() != Mode::Browse || !hasRight(m_user, Right::Sil))
         return;
     if (!dialogs().yesNo(QStringLiteral("Kaydı Silmek"), deleteQuestion()))
         return;
@@ -274,9 +280,9 @@ void AccountDialog::b_detayClick()
     });
 }
 
-void AccountDialog::b_IPTALClick()
+void AccountDialog::cancel()
 {
-    if (m_mode == Mode::Browse)
+    if (mode() == Mode::Browse)
         return;
     if (!dialogs().yesNo(QStringLiteral("Kayıt İptali"),
                          QStringLiteral("Son Değişikliği İptal Etmek İstiyormusunuz...! \r\nDevam Etmek İstermisiniz")))
@@ -288,7 +294,7 @@ void AccountDialog::b_IPTALClick()
 void AccountDialog::reject()
 {
     // Closing with a row being entered asks whether to keep it; the form closes either way.
-    if (m_mode != Mode::Browse) {
+    if (mode() != Mode::Browse) {
         if (dialogs().yesNo(QStringLiteral("Fiş Kaydedilmedi"), QStringLiteral("Kaydetmek İster misiniz...!")))
             save();
         setMode(Mode::Browse, QString());
@@ -301,57 +307,24 @@ bool AccountDialog::event(QEvent *event)
     // Opened for a new account, the form starts another one whenever it comes to the front while
     // browsing.
     if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) && m_role == Role::New
-        && m_mode == Mode::Browse)
+        && mode() == Mode::Browse)
         QTimer::singleShot(0, this, [this] {
-            if (m_mode == Mode::Browse && isVisible())
-                B_YENIClick();
+            if (mode() == Mode::Browse && isVisible())
+                startNew();
         });
     return QDialog::event(event);
 }
 
-void AccountDialog::keyPressEvent(QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_F2: B_YENIClick(); return;
-    case Qt::Key_F5: b_KAYDETClick(); return;
-    default: QDialog::keyPressEvent(event);
-    }
-}
-
 bool AccountDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    auto *edit = qobject_cast<QLineEdit *>(watched);
-    if (!edit)
-        return QDialog::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        edit->setStyleSheet(kFocusStyle);
-        break;
-    case QEvent::FocusOut: {
-        edit->setStyleSheet(kFieldStyle);
-        // Leaving a field for another field runs its exit rule; a window coming up in front does not.
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-            break;
-        if (edit == m_parent)
-            DBEdit11Exit();
-        else if (edit == m_code)
-            EditKoduExit();
-        break;
+    // The field with the focus is yellow.
+    if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
+        if (event->type() == QEvent::FocusIn)
+            edit->setStyleSheet(kFocusStyle);
+        else if (event->type() == QEvent::FocusOut)
+            edit->setStyleSheet(kFieldStyle);
     }
-    case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            break;
-        if (edit == m_code)
-            m_name->setFocus();
-        else if (edit == m_parent)
-            m_code->setFocus();
-        return true;
-    }
-    default: break;
-    }
-    return QDialog::eventFilter(watched, event);
+    return RecordForm::eventFilter(watched, event);
 }
 
 } // namespace stokdepo

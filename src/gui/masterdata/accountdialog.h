@@ -1,8 +1,7 @@
 #pragma once
 
+#include "gui/widgets/recordform.h"
 #include "masterdata/accounts.h"
-
-#include <QDialog>
 
 class QLabel;
 class QLineEdit;
@@ -19,41 +18,39 @@ struct tkullanici;
 // "Üst Hesap" on a new account proposes the next child code under it; leaving "Kodu" checks that
 // the code is free. Questions are the system's yes/no box. The account being entered stays in the
 // form until F5 writes it in one short transaction.
-class AccountDialog : public QDialog {
+class AccountDialog : public RecordForm {
     Q_OBJECT
 public:
     // `Show` shows the account `accountId`; `New` (the list's "Yeni Hesap") starts a new account
     // when shown, and again whenever the form becomes active while browsing.
     enum class Role { Show, New };
-    enum class Mode { Browse, New, Edit };
 
     AccountDialog(Connection &books, const tkullanici &user, int accountId, Role role, QWidget *parent = nullptr);
 
-    Mode mode() const { return m_mode; }
-    QString PANELISMI() const;
     int accountId() const { return m_id; }
     bool savedMessageShown() const;
 
 public Q_SLOTS:
-    void B_YENIClick();
-    void b_KAYDETClick();
-    void b_cogaltClick();
-    void b_duzeltClick();
-    void b_silClick();
-    void b_detayClick(); // "Tümünü Sil"
-    void b_IPTALClick();
-    void DBEdit11Exit();
-    void EditKoduExit();
+    void startNew();
+    void saveClicked();
+    void copy();
+    void startEdit();
+    void remove();
+    void removeAll(); // "Tümünü Sil"
+    void cancel();
 
 protected:
     bool event(QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void modeChanged(Mode mode) override;
     void reject() override;
 
 private:
     void showRecord();
-    void setMode(Mode mode, const QString &caption);
+    // Leaving "Üst Hesap" on a new account proposes the next child code under it.
+    void proposeChildCode();
+    // Leaving "Kodu" checks that the code is free.
+    void checkCode();
     Record editedRecord() const;
     // Saves the row being entered; false when a check refused it.
     bool save();
@@ -63,13 +60,12 @@ private:
     AccountStore m_store;
     const tkullanici &m_user;
     Role m_role;
-    Mode m_mode = Mode::Browse;
     int m_id = 0;
     Record m_record;
     bool m_checkingCode = false;
 
     QLabel *m_title;
-    QLabel *m_mesaj;
+    QLabel *m_savedMessage;
     QTimer *m_msg;
     QLabel *m_eskikod;
     QLineEdit *m_parent;

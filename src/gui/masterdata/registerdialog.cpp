@@ -27,7 +27,7 @@ const QString kId = QStringLiteral("ID");
 
 RegisterDialog::RegisterDialog(Connection &books, const tkullanici &user, const RegisterDialogLayout &layout, RegisterRole role,
                            QWidget *parent)
-    : QDialog(parent), m_books(books), m_user(user), m_layout(layout), m_store(books, user, layout.kind), m_role(role)
+    : RecordForm(parent), m_books(books), m_user(user), m_layout(layout), m_store(books, user, layout.kind), m_role(role)
 {
     setObjectName(layout.objectName);
     setWindowTitle(layout.caption);
@@ -48,9 +48,18 @@ RegisterDialog::RegisterDialog(Connection &books, const tkullanici &user, const 
     main->addLayout(top);
     main->addWidget(m_grid, 1);
 
+    setTitleLabel(m_title);
+    if (!layout.enterOrder.isEmpty()) {
+        QList<QWidget *> order;
+        for (const QString &name : layout.enterOrder)
+            if (QLineEdit *edit = findChild<QLineEdit *>(name))
+                order << edit;
+        setEnterOrder(cycle(order));
+    }
+
     m_grid->setQuery(m_books, m_store.listSql());
     connect(m_grid, &DataGrid::currentRowChanged, this, [this] {
-        if (m_mode == Mode::Browse)
+        if (mode() == Mode::Browse)
             showCurrentRow();
     });
     setMode(Mode::Browse, QString());
@@ -71,7 +80,6 @@ QWidget *RegisterDialog::buildFields()
         const QString column = QString::fromLatin1(field.column);
         QLineEdit *edit = formparts::columnEdit(m_panel, field.objectName, table, column);
         m_edits.insert(column, edit);
-        edit->installEventFilter(this);
         if (column == kCode) {
             if (m_layout.kind == RegisterKind::Person)
                 edit->setValidator(new QIntValidator(0, 32767, edit));
@@ -102,14 +110,14 @@ QWidget *RegisterDialog::buildButtons()
         column->addWidget(b);
         return b;
     };
-    add("B_YENI", QStringLiteral(" Yeni Kayıt"), &RegisterDialog::B_YENIClick);
-    add("b_KAYDET", QStringLiteral("Kaydet"), &RegisterDialog::b_KAYDETClick);
-    add("b_duzelt", QStringLiteral("Düzelt"), &RegisterDialog::b_duzeltClick);
-    add("b_sil", QStringLiteral("Sil"), &RegisterDialog::b_silClick);
-    add("b_IPTAL", QStringLiteral("İptal"), &RegisterDialog::b_IPTALClick);
+    add("B_YENI", QStringLiteral(" Yeni Kayıt"), &RegisterDialog::startNew);
+    add("b_KAYDET", QStringLiteral("Kaydet"), &RegisterDialog::save);
+    add("b_duzelt", QStringLiteral("Düzelt"), &RegisterDialog::startEdit);
+    add("b_sil", QStringLiteral("Sil"), &RegisterDialog::remove);
+    add("b_IPTAL", QStringLiteral("İptal"), &RegisterDialog::cancel);
     if (!m_layout.printKey.isEmpty())
-        add("AdvGlowButton3", QStringLiteral("&Yazdır Ön İzleme"), &RegisterDialog::AdvGlowButton3Click);
-    add("AdvGlowButton4", QStringLiteral("Excel Gönder"), &RegisterDialog::AdvGlowButton4Click);
+        add("AdvGlowButton3", QStringLiteral("&Yazdır Ön İzleme"), &RegisterDialog::print);
+    add("AdvGlowButton4", QStringLiteral("Excel Gönder"), &RegisterDialog::exportToSpreadsheet);
     column->addStretch();
     QPushButton *close = formparts::button(panel, m_layout.closeButton.toLatin1().constData(), QStringLiteral("Kapat"));
     connect(close, &QPushButton::clicked, this, &QDialog::close);
@@ -117,15 +125,8 @@ QWidget *RegisterDialog::buildButtons()
     return panel;
 }
 
-QString RegisterDialog::PANELISMI() const
+void RegisterDialog::modeChanged(Mode mode)
 {
-    return m_title->text();
-}
-
-void RegisterDialog::setMode(Mode mode, const QString &caption)
-{
-    m_mode = mode;
-    m_title->setText(caption);
     m_panel->setEnabled(mode != Mode::Browse);
     // The row being entered stays the grid's current row until it is saved or given up.
     m_grid->setEnabled(mode == Mode::Browse);
@@ -145,9 +146,9 @@ Record RegisterDialog::editedRecord() const
     return record;
 }
 
-void RegisterDialog::B_YENIClick()
+void RegisterDialog::startNew()
 {
-    if (m_mode != Mode::Browse)
+    if (mode() != Mode::Browse)
         return;
     guarded([this] {
         const Record fresh = m_store.newRecord();
@@ -165,9 +166,9 @@ void RegisterDialog::B_YENIClick()
     });
 }
 
-void RegisterDialog::b_KAYDETClick()
+void RegisterDialog::save()
 {
-    if (m_mode == Mode::Browse) {
+    if (mode() == Mode::Browse) {
         if (m_layout.saveWhileBrowsingSays)
             dialogs().information(RegisterStore::alreadySavedMessage());
         return;
@@ -175,7 +176,7 @@ void RegisterDialog::b_KAYDETClick()
     guarded([this] {
         int id = 0;
         try {
-            id = m_store.save(editedRecord(), m_mode == Mode::New ? RecordMode::New : RecordMode::Edit, m_editedId);
+            id = m_store.save(editedRecord(), mode() == Mode::New ? RecordMode::New : RecordMode::Edit, m_editedId);
         } catch (const RecordRefused &refusal) {
             refused(refusal);
             return;
@@ -199,9 +200,9 @@ void RegisterDialog::refused(const RecordRefused &refusal)
         edit->setFocus();
 }
 
-void RegisterDialog::b_duzeltClick()
+void RegisterDialog::startEdit()
 {
-    if (m_mode != Mode::Browse || m_grid->currentRow() < 0)
+    if (mode() != Mode::Browse || m_grid->currentRow() < 0)
         return;
     guarded([this] {
         const QVariant storedCode = m_grid->currentValue(kCode);
@@ -214,9 +215,9 @@ void RegisterDialog::b_duzeltClick()
     });
 }
 
-void RegisterDialog::b_silClick()
+void RegisterDialog::remove()
 {
-    if (m_mode != Mode::Browse || m_grid->currentRow() < 0 || !hasRight(m_user, Right::Sil))
+    if (mode() != Mode::Browse || m_grid->currentRow() < 0 || !hasRight(m_user, Right::Sil))
         return;
     if (!dialogs().Confirm(QStringLiteral("Kayıt Silmek\r\nKaydı Silmek İstiyormusunuz")))
         return;
@@ -232,10 +233,10 @@ void RegisterDialog::b_silClick()
     });
 }
 
-void RegisterDialog::b_IPTALClick()
+void RegisterDialog::cancel()
 {
     using Cancel = RegisterDialogLayout::Cancel;
-    if (m_layout.cancel == Cancel::OnlyWhileEditing && m_mode == Mode::Browse)
+    if (m_layout.cancel == Cancel::OnlyWhileEditing && mode() == Mode::Browse)
         return;
     if (!dialogs().Confirm(QStringLiteral("Kayıt İptali\r\nSon Değişikliği İptal Etmek İstiyormusunuz...!")))
         return;
@@ -260,21 +261,21 @@ void RegisterDialog::backToList(int locateId)
     showCurrentRow();
 }
 
-void RegisterDialog::AdvGlowButton3Click()
+void RegisterDialog::print()
 {
     if (m_layout.printKey.isEmpty())
         return;
     guarded([this] { printReport(this, m_books, m_layout.printKey, PrintRows::fromGrid(*m_grid, m_layout.printDataset)); });
 }
 
-void RegisterDialog::AdvGlowButton4Click()
+void RegisterDialog::exportToSpreadsheet()
 {
     ExportGridToXls(*m_grid);
 }
 
 bool RegisterDialog::FormCloseQuery()
 {
-    if (m_mode == Mode::Browse)
+    if (mode() == Mode::Browse)
         return true;
     if (!dialogs().Confirm(QStringLiteral("Değişiklikleri kaydetmeden çıkmak istediğinize emin misiniz?")))
         return false;
@@ -296,24 +297,7 @@ void RegisterDialog::showEvent(QShowEvent *event)
         return;
     m_started = true;
     if (m_role == RegisterRole::New)
-        QTimer::singleShot(0, this, &RegisterDialog::B_YENIClick);
-}
-
-bool RegisterDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && !m_layout.enterOrder.isEmpty()) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            const int at = m_layout.enterOrder.indexOf(watched->objectName());
-            if (at >= 0) {
-                const QString next = m_layout.enterOrder.at((at + 1) % m_layout.enterOrder.size());
-                if (QLineEdit *target = findChild<QLineEdit *>(next))
-                    target->setFocus();
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+        QTimer::singleShot(0, this, &RegisterDialog::startNew);
 }
 
 } // namespace stokdepo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/widgets/datagrid.h"
+#include "gui/widgets/recordform.h"
 #include "masterdata/registers.h"
 
 #include <QDialog>
@@ -59,38 +60,33 @@ struct RegisterDialogLayout {
 // filter row and a footer count. Rules and rights live in RegisterStore; a missing right makes a
 // button do nothing. A row in use keeps its code: `eskikod` shows it while the row is edited.
 // The edited row stays in the form until "Kaydet" writes it in one short transaction.
-class RegisterDialog : public QDialog {
+class RegisterDialog : public RecordForm {
     Q_OBJECT
 public:
-    enum class Mode { Browse, New, Edit };
-
-    Mode mode() const { return m_mode; }
-    QString PANELISMI() const;
     DataGrid *grid() const { return m_grid; }
     QLineEdit *edit(const QString &column) const { return m_edits.value(column); }
     RegisterRole role() const { return m_role; }
 
 public Q_SLOTS:
-    void B_YENIClick();
-    void b_KAYDETClick();
-    void b_duzeltClick();
-    void b_silClick();
-    void b_IPTALClick();
-    void AdvGlowButton3Click(); // print
-    void AdvGlowButton4Click(); // export
+    void startNew();
+    void save();
+    void startEdit();
+    void remove();
+    void cancel();
+    void print();
+    void exportToSpreadsheet();
 
 protected:
     RegisterDialog(Connection &books, const tkullanici &user, const RegisterDialogLayout &layout, RegisterRole role, QWidget *parent);
 
     void showEvent(QShowEvent *event) override;
     void reject() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void modeChanged(Mode mode) override;
 
 private:
     QWidget *buildFields();
     QWidget *buildButtons();
     void showCurrentRow();
-    void setMode(Mode mode, const QString &caption);
     Record editedRecord() const;
     void refused(const RecordRefused &refusal);
     void backToList(int locateId);
@@ -102,7 +98,6 @@ private:
     const RegisterDialogLayout &m_layout;
     RegisterStore m_store;
     RegisterRole m_role;
-    Mode m_mode = Mode::Browse;
     int m_editedId = 0;
     bool m_started = false;
 

@@ -47,7 +47,7 @@ QVariant numberValue(const QLineEdit *edit)
 } // namespace
 
 StockCardDialog::StockCardDialog(Connection &books, const tkullanici &user, int cardId, Hint hint, QWidget *parent)
-    : QDialog(parent), m_books(books), m_user(user), m_store(books, user), m_hint(hint), m_id(cardId)
+    : RecordForm(parent), m_books(books), m_user(user), m_store(books, user), m_hint(hint), m_id(cardId)
 {
     setObjectName(QStringLiteral("fkod"));
     setWindowTitle(QStringLiteral("Stok / Malzeme İşlemleri"));
@@ -71,6 +71,25 @@ StockCardDialog::StockCardDialog(Connection &books, const tkullanici &user, int 
     layout->addLayout(middle, 1);
     layout->addWidget(buildButtons());
 
+    setTitleLabel(m_title);
+    bindKey(Qt::Key_F2, [this] { startNew(); });
+    bindKey(Qt::Key_F5, [this] { save(); });
+    bindKey(Qt::Key_F8, [this] { copy(); });
+    // Enter walks the card: sequence, stock code (when it may change), name, unit, VAT; from the
+    // barcode and prices back to the account code, from there to the stock code.
+    const auto to = [](QWidget *next) { return [next] { return next; }; };
+    setEnterOrder({{m_sequence, [this]() -> QWidget * { return m_stockCode->isEnabled() ? static_cast<QWidget *>(m_stockCode) : m_name; }},
+                   {m_stockCode, to(m_name)},
+                   {m_name, to(m_unit)},
+                   {m_unit, to(m_vat)},
+                   {m_unit->lineEdit(), to(m_vat)},
+                   {m_barcode, to(m_account)},
+                   {m_lastPrice, to(m_account)},
+                   {m_averagePrice, to(m_account)},
+                   {m_account, to(m_stockCode)}});
+    setExitRule(m_account, [this] { accountLeft(); });
+    setExitRule(m_stockCode, [this] { stockCodeLeft(); });
+
     m_unit->addItems(readUnitList());
     if (m_id > 0)
         m_card = m_store.load(m_id);
@@ -85,7 +104,7 @@ QWidget *StockCardDialog::buildAccountPanel()
     m_panel0->setObjectName(QStringLiteral("Panel0"));
     m_account = formparts::columnEdit(m_panel0, "EditKodu", kTable, QStringLiteral("MUHASEBEKODU"));
     auto *list = formparts::button(m_panel0, "AdvGlowButton1", QStringLiteral("Hesap &Listesi"));
-    connect(list, &QPushButton::clicked, this, &StockCardDialog::AdvGlowButton1Click);
+    connect(list, &QPushButton::clicked, this, &StockCardDialog::pickAccount);
     m_accountName = new QLabel(m_panel0);
     m_accountName->setObjectName(QStringLiteral("DBText1"));
     m_tempName = new QLabel(m_panel0);
@@ -102,7 +121,6 @@ QWidget *StockCardDialog::buildAccountPanel()
     grid->addWidget(m_accountName, 1, 1, 1, 2);
     grid->addWidget(m_tempName, 1, 1, 1, 2);
     grid->setColumnStretch(1, 1);
-    m_account->installEventFilter(this);
     return m_panel0;
 }
 
@@ -142,11 +160,6 @@ QWidget *StockCardDialog::buildCardPanel()
     form->addRow(QStringLiteral("Barkod :"), m_barcode);
     form->addRow(QStringLiteral("Son Alış Fiyatı :"), m_lastPrice);
     form->addRow(QStringLiteral("Ortalama Fiyat :"), m_averagePrice);
-    for (QWidget *w : {static_cast<QWidget *>(m_stockCode), static_cast<QWidget *>(m_sequence), static_cast<QWidget *>(m_name),
-                       static_cast<QWidget *>(m_unit), static_cast<QWidget *>(m_barcode), static_cast<QWidget *>(m_lastPrice),
-                       static_cast<QWidget *>(m_averagePrice)})
-        w->installEventFilter(this);
-    m_unit->lineEdit()->installEventFilter(this);
     return m_panel1;
 }
 
@@ -161,12 +174,12 @@ QWidget *StockCardDialog::buildButtons()
         row->addWidget(b);
         return b;
     };
-    add("B_YENI", QStringLiteral("F2 Yeni Stok"), &StockCardDialog::B_YENIClick);
-    add("b_KAYDET", QStringLiteral("F5 Kaydet"), &StockCardDialog::b_KAYDETClick);
-    add("b_cogalt", QStringLiteral("F8 Çoğalt"), &StockCardDialog::b_cogaltClick);
-    add("b_duzelt", QStringLiteral("Düzelt"), &StockCardDialog::b_duzeltClick);
-    add("b_sil", QStringLiteral("Sil"), &StockCardDialog::b_silClick);
-    add("b_IPTAL", QStringLiteral("İptal"), &StockCardDialog::b_IPTALClick);
+    add("B_YENI", QStringLiteral("F2 Yeni Stok"), &StockCardDialog::startNew);
+    add("b_KAYDET", QStringLiteral("F5 Kaydet"), &StockCardDialog::save);
+    add("b_cogalt", QStringLiteral("F8 Çoğalt"), &StockCardDialog::copy);
+    add("b_duzelt", QStringLiteral("Düzelt"), &StockCardDialog::startEdit);
+    add("b_sil", QStringLiteral("Sil"), &StockCardDialog::remove);
+    add("b_IPTAL", QStringLiteral("İptal"), &StockCardDialog::cancel);
     // The card's movement list comes with the movement reports.
     QPushButton *detail = formparts::button(panel, "b_detay", QStringLiteral("Detay göster"));
     detail->setEnabled(false);
@@ -188,25 +201,21 @@ void StockCardDialog::buildMenu()
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, slot);
     };
-    item(opening, "DevirGirii1", QStringLiteral("Yeni Devir Girişi"), &StockCardDialog::DevirGirii1Click);
-    item(opening, "DevirGiriiniSil1", QStringLiteral("Devir Girişini Sil"), &StockCardDialog::DevirGiriiniSil1Click);
-    item(opening, "DevirGiriiniptal1", QStringLiteral("Devir Girişini İptal"), &StockCardDialog::DevirGiriiniptal1Click);
+    item(opening, "DevirGirii1", QStringLiteral("Yeni Devir Girişi"), &StockCardDialog::newOpeningEntry);
+    item(opening, "DevirGiriiniSil1", QStringLiteral("Devir Girişini Sil"), &StockCardDialog::deleteOpeningEntry);
+    item(opening, "DevirGiriiniptal1", QStringLiteral("Devir Girişini İptal"), &StockCardDialog::cancelOpeningEntry);
     QMenu *tools = bar->addMenu(QStringLiteral("Yardımcı İşlemler"));
     tools->menuAction()->setObjectName(QStringLiteral("Yardmclemler1"));
-    item(tools, "StokKoduDeitir1", QStringLiteral("Stok Kodu Değiştir"), &StockCardDialog::StokKoduDeitir1Click);
+    item(tools, "StokKoduDeitir1", QStringLiteral("Stok Kodu Değiştir"), &StockCardDialog::changeStockCode);
 }
-
-QString StockCardDialog::PANELISMI() const { return m_title->text(); }
 
 bool StockCardDialog::busy() const
 {
-    return m_mode != Mode::Browse || m_opening->isEditing();
+    return mode() != Mode::Browse || m_opening->isEditing();
 }
 
-void StockCardDialog::setMode(Mode mode, const QString &caption)
+void StockCardDialog::modeChanged(Mode mode)
 {
-    m_mode = mode;
-    m_title->setText(caption);
     m_panel0->setEnabled(mode != Mode::Browse);
     m_panel1->setEnabled(mode != Mode::Browse);
     if (mode != Mode::Edit)
@@ -269,7 +278,7 @@ QWidget *StockCardDialog::widgetOf(const QString &column) const
     return nullptr;
 }
 
-void StockCardDialog::B_YENIClick()
+void StockCardDialog::startNew()
 {
     if (busy())
         return;
@@ -283,17 +292,17 @@ void StockCardDialog::B_YENIClick()
     });
 }
 
-void StockCardDialog::EditKoduExit()
+void StockCardDialog::accountLeft()
 {
-    if (m_mode == Mode::Browse)
+    if (mode() == Mode::Browse)
         return;
     guarded([this] {
         const QString account = m_account->text().trimmed();
-        showAccountName(m_store.accountName(account), m_mode == Mode::New);
+        showAccountName(m_store.accountName(account), mode() == Mode::New);
         if (m_eskikod->isVisible()) { // a card with movements keeps its code
             m_stockCode->setText(m_eskikod->text());
         } else if (!account.isEmpty()
-                   && (m_mode == Mode::New || account != m_card.value(QStringLiteral("MUHASEBEKODU")).toString())) {
+                   && (mode() == Mode::New || account != m_card.value(QStringLiteral("MUHASEBEKODU")).toString())) {
             const DerivedStockCode code = m_store.deriveCode(account);
             m_sequence->setText(code.sequence);
             m_stockCode->setText(code.stockCode);
@@ -301,9 +310,9 @@ void StockCardDialog::EditKoduExit()
     });
 }
 
-void StockCardDialog::ESTOKkoduExit()
+void StockCardDialog::stockCodeLeft()
 {
-    if (m_mode != Mode::New || m_checking)
+    if (mode() != Mode::New || m_checking)
         return;
     const QString code = m_stockCode->text().trimmed();
     if (code.isEmpty())
@@ -318,9 +327,9 @@ void StockCardDialog::ESTOKkoduExit()
     m_checking = false;
 }
 
-void StockCardDialog::AdvGlowButton1Click()
+void StockCardDialog::pickAccount()
 {
-    const bool picking = m_mode != Mode::Browse;
+    const bool picking = mode() != Mode::Browse;
     QString pickedCode;
     QString pickedName;
     ModalCommand list = ModalCommand::of<AccountListDialog>([&](QWidget *owner) {
@@ -339,18 +348,18 @@ void StockCardDialog::AdvGlowButton1Click()
         m_account->setText(pickedCode);
         showAccountName(pickedName, true);
     }
-    EditKoduExit();
+    accountLeft();
     m_stockCode->setFocus();
 }
 
-void StockCardDialog::b_KAYDETClick()
+void StockCardDialog::save()
 {
-    if (m_mode == Mode::Browse)
+    if (mode() == Mode::Browse)
         return;
     guarded([this] {
         int id = 0;
         try {
-            id = m_store.save(editedCard(), m_mode == Mode::New ? RecordMode::New : RecordMode::Edit, m_id);
+            id = m_store.save(editedCard(), mode() == Mode::New ? RecordMode::New : RecordMode::Edit, m_id);
         } catch (const RecordRefused &refused) {
             if (!refused.message().isEmpty())
                 dialogs().information(refused.message());
@@ -365,7 +374,7 @@ void StockCardDialog::b_KAYDETClick()
     });
 }
 
-void StockCardDialog::b_duzeltClick()
+void StockCardDialog::startEdit()
 {
     if (busy() || m_id == 0)
         return;
@@ -379,7 +388,7 @@ void StockCardDialog::b_duzeltClick()
     });
 }
 
-void StockCardDialog::b_cogaltClick()
+void StockCardDialog::copy()
 {
     if (busy() || m_id == 0)
         return;
@@ -398,7 +407,7 @@ void StockCardDialog::b_cogaltClick()
     });
 }
 
-void StockCardDialog::b_silClick()
+void StockCardDialog::remove()
 {
     if (busy() || m_id == 0 || !hasRight(m_user, Right::Sil))
         return;
@@ -418,9 +427,9 @@ void StockCardDialog::b_silClick()
     });
 }
 
-void StockCardDialog::b_IPTALClick()
+void StockCardDialog::cancel()
 {
-    if (m_mode == Mode::Browse)
+    if (mode() == Mode::Browse)
         return;
     if (!dialogs().Confirm(QStringLiteral("Kayıt İptali\r\nSon Değişikliği İptal Etmek İstiyormusunuz...!")))
         return;
@@ -428,7 +437,7 @@ void StockCardDialog::b_IPTALClick()
     close();
 }
 
-void StockCardDialog::DevirGirii1Click()
+void StockCardDialog::newOpeningEntry()
 {
     if (busy() || m_id == 0)
         return;
@@ -439,7 +448,7 @@ void StockCardDialog::DevirGirii1Click()
     });
 }
 
-void StockCardDialog::DevirGiriiniSil1Click()
+void StockCardDialog::deleteOpeningEntry()
 {
     if (busy() || !m_opening->hasEntry() || !hasRight(m_user, Right::Sil))
         return;
@@ -448,12 +457,12 @@ void StockCardDialog::DevirGiriiniSil1Click()
     m_opening->remove();
 }
 
-void StockCardDialog::DevirGiriiniptal1Click()
+void StockCardDialog::cancelOpeningEntry()
 {
     m_opening->cancel();
 }
 
-void StockCardDialog::StokKoduDeitir1Click()
+void StockCardDialog::changeStockCode()
 {
     if (busy() || m_id == 0)
         return;
@@ -474,9 +483,9 @@ void StockCardDialog::runHint()
     if (busy() || !isVisible())
         return;
     if (m_hint == Hint::NewCard)
-        B_YENIClick();
+        startNew();
     else if (m_hint == Hint::Copy)
-        b_cogaltClick();
+        copy();
 }
 
 bool StockCardDialog::event(QEvent *event)
@@ -486,57 +495,10 @@ bool StockCardDialog::event(QEvent *event)
     return QDialog::event(event);
 }
 
-void StockCardDialog::keyPressEvent(QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_F2: B_YENIClick(); return;
-    case Qt::Key_F5: b_KAYDETClick(); return;
-    case Qt::Key_F8: b_cogaltClick(); return;
-    default: QDialog::keyPressEvent(event);
-    }
-}
-
-bool StockCardDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut) {
-        // Leaving a field for another field runs its exit rule; a window coming up in front does not.
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            if (watched == m_account)
-                EditKoduExit();
-            else if (watched == m_stockCode)
-                ESTOKkoduExit();
-        }
-    }
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            return QDialog::eventFilter(watched, event);
-        QWidget *next = nullptr;
-        if (watched == m_sequence)
-            next = m_stockCode->isEnabled() ? static_cast<QWidget *>(m_stockCode) : m_name;
-        else if (watched == m_stockCode)
-            next = m_name;
-        else if (watched == m_name)
-            next = m_unit;
-        else if (watched == m_unit || watched == m_unit->lineEdit())
-            next = m_vat;
-        else if (watched == m_barcode || watched == m_lastPrice || watched == m_averagePrice)
-            next = m_account;
-        else if (watched == m_account)
-            next = m_stockCode;
-        if (next) {
-            next->setFocus();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void StockCardDialog::reject()
 {
     // Esc, "Kapat" and the close box end here. An opening entry being entered is given up.
-    if (m_mode != Mode::Browse) {
+    if (mode() != Mode::Browse) {
         if (!dialogs().Confirm(QStringLiteral("Değişiklikleri kaydetmeden çıkmak istediğinize emin misiniz?")))
             return;
         setMode(Mode::Browse, QString());

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "gui/widgets/recordform.h"
 #include "masterdata/stockcards.h"
-
-#include <QDialog>
 
 class QAction;
 class QComboBox;
@@ -23,42 +22,36 @@ struct tkullanici;
 // entered. A card with movements keeps its code: the red `eskikod` shows it while it is edited. The
 // card being entered stays in the form until F5 writes it in one short transaction. Rules and rights
 // are StockCardStore's and OpeningEntries'.
-class StockCardDialog : public QDialog {
+class StockCardDialog : public RecordForm {
     Q_OBJECT
 public:
     // How the form starts: on the card `cardId`; with a new card ("1"); or with a copy of the card
     // `cardId` ("2"). With "1" or "2" the form starts another new card or copy whenever it becomes
     // active while browsing, so cards can be entered one after the other.
     enum class Hint { Show, NewCard, Copy };
-    enum class Mode { Browse, New, Edit };
 
     StockCardDialog(Connection &books, const tkullanici &user, int cardId, Hint hint = Hint::Show, QWidget *parent = nullptr);
 
-    Mode mode() const { return m_mode; }
-    QString PANELISMI() const;
     // The card shown (0: none), e.g. the one saved last.
     int cardId() const { return m_id; }
     OpeningEntryPanel *openingEntry() const { return m_opening; }
 
 public Q_SLOTS:
-    void B_YENIClick();
-    void b_KAYDETClick();
-    void b_cogaltClick();
-    void b_duzeltClick();
-    void b_silClick();
-    void b_IPTALClick();
-    void AdvGlowButton1Click(); // "Hesap &Listesi"
-    void DevirGirii1Click();
-    void DevirGiriiniSil1Click();
-    void DevirGiriiniptal1Click();
-    void StokKoduDeitir1Click();
-    void EditKoduExit();
-    void ESTOKkoduExit();
+    void startNew();
+    void save();
+    void copy();
+    void startEdit();
+    void remove();
+    void cancel();
+    void pickAccount(); // "Hesap &Listesi"
+    void newOpeningEntry();
+    void deleteOpeningEntry();
+    void cancelOpeningEntry();
+    void changeStockCode();
 
 protected:
     bool event(QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void modeChanged(Mode mode) override;
     void reject() override;
 
 private:
@@ -68,7 +61,10 @@ private:
     void buildMenu();
     void showCard();
     void showAccountName(const QString &name, bool temporary);
-    void setMode(Mode mode, const QString &caption);
+    // Leaving the account code shows its name and, on a new card, proposes the sequence and code.
+    void accountLeft();
+    // Leaving the stock code of a new card checks that it is free.
+    void stockCodeLeft();
     Record editedCard() const;
     QWidget *widgetOf(const QString &column) const;
     bool busy() const;
@@ -78,7 +74,6 @@ private:
     const tkullanici &m_user;
     StockCardStore m_store;
     Hint m_hint;
-    Mode m_mode = Mode::Browse;
     int m_id = 0;
     Record m_card;
     bool m_checking = false;
