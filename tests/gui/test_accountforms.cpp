@@ -79,18 +79,18 @@ private Q_SLOTS:
         QCOMPARE(shownCodes(*list->grid()).size(), 3);
         QCOMPARE(list->grid()->summaryText(QStringLiteral("KODU")), QStringLiteral("3"));
 
-        typeInto(field(*list, "Edit1"), QStringLiteral("15"));
+        typeInto(field(*list, "codeSearchEdit"), QStringLiteral("15"));
         QCOMPARE(shownCodes(*list->grid()), (QStringList{"150.001", "153.001"}));
-        pressKey(field(*list, "Edit1"), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), field(*list, "Edit2"));
-        typeInto(field(*list, "Edit2"), QStringLiteral("ı"));
+        pressKey(field(*list, "codeSearchEdit"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), field(*list, "nameSearchEdit"));
+        typeInto(field(*list, "nameSearchEdit"), QStringLiteral("ı"));
         QCOMPARE(shownCodes(*list->grid()), QStringList{"150.001"});
-        typeInto(field(*list, "Edit2"), QStringLiteral("TAP"));
+        typeInto(field(*list, "nameSearchEdit"), QStringLiteral("TAP"));
         QCOMPARE(shownCodes(*list->grid()), QStringList{"255.001"});
-        click(*list, "b_tum");
+        click(*list, "allButton");
         QCOMPARE(shownCodes(*list->grid()).size(), 3);
 
-        const QString opened = pressPrint(*list, "AdvGlowButton3");
+        const QString opened = pressPrint(*list, "printButton");
         QCOMPARE(opened, QStringLiteral("stokdepo::OutputChoiceDialog"));
     }
 
@@ -103,13 +103,13 @@ private Q_SLOTS:
         addAccount(company.books(), QStringLiteral("150.002"), QStringLiteral("Temizlik"));
         const tkullanici user = clerk();
         auto browse = shown(new AccountListDialog(company.books(), user));
-        click(*browse, "SEC");
+        click(*browse, "pickButton");
         QVERIFY(browse->isVisible());
         QCOMPARE(browse->pickedCode(), QString());
 
         auto pick = shown(new AccountListDialog(company.books(), user, AccountListDialog::Role::Pick, QStringLiteral("150.002")));
         QCOMPARE(shownCodes(*pick->grid()), QStringList{"150.002"});
-        click(*pick, "SEC");
+        click(*pick, "pickButton");
         QVERIFY(!pick->isVisible());
         QCOMPARE(pick->result(), int(QDialog::Accepted));
         QCOMPARE(pick->pickedCode(), QStringLiteral("150.002"));
@@ -126,19 +126,19 @@ private Q_SLOTS:
         const tkullanici user = clerk();
         auto form = shown(new AccountDialog(books, user, 0, AccountDialog::Role::New));
         QTRY_COMPARE(form->modeCaption(), QStringLiteral("Yeni"));
-        QCOMPARE(QApplication::focusWidget(), field(*form, "EditKodu"));
-        typeInto(field(*form, "DBEdit11"), QStringLiteral("253"));
-        QCOMPARE(field(*form, "DBEdit11")->styleSheet().contains(QStringLiteral("yellow")), true);
-        pressKey(field(*form, "DBEdit11"), Qt::Key_Return); // Enter goes on to "Kodu"
-        QCOMPARE(QApplication::focusWidget(), field(*form, "EditKodu"));
-        QCOMPARE(field(*form, "EditKodu")->text(), QStringLiteral("253.002"));
-        QCOMPARE(field(*form, "DBEdit11")->styleSheet().contains(QStringLiteral("yellow")), false);
-        typeInto(field(*form, "EditAciklama"), QStringLiteral("İş Makineleri"));
+        QCOMPARE(QApplication::focusWidget(), field(*form, "codeEdit"));
+        typeInto(field(*form, "parentEdit"), QStringLiteral("253"));
+        QCOMPARE(field(*form, "parentEdit")->styleSheet().contains(QStringLiteral("yellow")), true);
+        pressKey(field(*form, "parentEdit"), Qt::Key_Return); // Enter goes on to "Kodu"
+        QCOMPARE(QApplication::focusWidget(), field(*form, "codeEdit"));
+        QCOMPARE(field(*form, "codeEdit")->text(), QStringLiteral("253.002"));
+        QCOMPARE(field(*form, "parentEdit")->styleSheet().contains(QStringLiteral("yellow")), false);
+        typeInto(field(*form, "nameEdit"), QStringLiteral("İş Makineleri"));
         pressKey(form.get(), Qt::Key_F5);
         QCOMPARE(m_dialogs.shown().size(), 0);
         QCOMPARE(form->modeCaption(), QString());
         QVERIFY(form->savedMessageShown());
-        auto *timer = form->findChild<QTimer *>(QStringLiteral("msg"));
+        auto *timer = form->findChild<QTimer *>(QStringLiteral("savedMessageTimer"));
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 1000);
         QCOMPARE(books.scalar(QStringLiteral("SELECT TIP || '/' || CSEKLI || '/' || ACIKLAMA FROM M_HESAP WHERE KODU = '253.002'")).toString(),
@@ -160,21 +160,21 @@ private Q_SLOTS:
         auto form = shown(new AccountDialog(company.books(), user, 0, AccountDialog::Role::Show));
         pressKey(form.get(), Qt::Key_F2);
         QCOMPARE(form->modeCaption(), QStringLiteral("Yeni"));
-        typeInto(field(*form, "EditKodu"), QStringLiteral("150.001"));
-        moveTo(field(*form, "EditAciklama"));
+        typeInto(field(*form, "codeEdit"), QStringLiteral("150.001"));
+        moveTo(field(*form, "nameEdit"));
         const QString message = QStringLiteral("İşlem Onaylanmadı Nedeni :\r\nNo Kullanılmış!\r\nYeni Kodu girin!");
         QCOMPARE(m_dialogs.texts(QStringLiteral("information")), QStringList{message});
-        QCOMPARE(QApplication::focusWidget(), field(*form, "EditKodu"));
-        QVERIFY(field(*form, "EditKodu")->styleSheet().contains(QStringLiteral("yellow")));
+        QCOMPARE(QApplication::focusWidget(), field(*form, "codeEdit"));
+        QVERIFY(field(*form, "codeEdit")->styleSheet().contains(QStringLiteral("yellow")));
 
         // Without a parent code the save stops in "Üst Hesap", without a word.
-        typeInto(field(*form, "EditKodu"), QStringLiteral("150.002"));
+        typeInto(field(*form, "codeEdit"), QStringLiteral("150.002"));
         m_dialogs.clear();
         pressKey(form.get(), Qt::Key_F5);
         QCOMPARE(m_dialogs.shown().size(), 0);
-        QCOMPARE(QApplication::focusWidget(), field(*form, "DBEdit11"));
-        typeInto(field(*form, "DBEdit11"), QStringLiteral("150"));
-        typeInto(field(*form, "EditKodu"), QStringLiteral("150.001"));
+        QCOMPARE(QApplication::focusWidget(), field(*form, "parentEdit"));
+        typeInto(field(*form, "parentEdit"), QStringLiteral("150"));
+        typeInto(field(*form, "codeEdit"), QStringLiteral("150.001"));
         pressKey(form.get(), Qt::Key_F5); // the save checks the code again
         QCOMPARE(m_dialogs.texts(QStringLiteral("information")), QStringList{message});
         QCOMPARE(accounts(company.books()), 1);
@@ -191,15 +191,15 @@ private Q_SLOTS:
         const tkullanici user = clerk();
         auto form = shown(new AccountDialog(books, user, id, AccountDialog::Role::Show));
         QCOMPARE(form->modeCaption(), QStringLiteral("Göster"));
-        click(*form, "b_cogalt");
+        click(*form, "copyButton");
         QCOMPARE(form->modeCaption(), QStringLiteral("Yeni"));
-        QCOMPARE(field(*form, "EditKodu")->text(), QStringLiteral("253.002"));
-        QCOMPARE(field(*form, "EditAciklama")->text(), QStringLiteral("Taşıtlar"));
-        QCOMPARE(QApplication::focusWidget(), field(*form, "DBEdit11"));
-        typeInto(field(*form, "DBEdit11"), QStringLiteral("150"));
-        moveTo(field(*form, "EditAciklama"));
-        QCOMPARE(field(*form, "EditKodu")->text(), QStringLiteral("150.005"));
-        click(*form, "b_KAYDET");
+        QCOMPARE(field(*form, "codeEdit")->text(), QStringLiteral("253.002"));
+        QCOMPARE(field(*form, "nameEdit")->text(), QStringLiteral("Taşıtlar"));
+        QCOMPARE(QApplication::focusWidget(), field(*form, "parentEdit"));
+        typeInto(field(*form, "parentEdit"), QStringLiteral("150"));
+        moveTo(field(*form, "nameEdit"));
+        QCOMPARE(field(*form, "codeEdit")->text(), QStringLiteral("150.005"));
+        click(*form, "saveButton");
         QCOMPARE(accounts(books), 3);
     }
 
@@ -213,17 +213,17 @@ private Q_SLOTS:
         books.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, MUHASEBEKODU) VALUES ('150.00101', '150.001')"));
         const tkullanici user = clerk();
         auto form = shown(new AccountDialog(books, user, used, AccountDialog::Role::Show));
-        click(*form, "b_duzelt");
+        click(*form, "editButton");
         QCOMPARE(form->modeCaption(), QStringLiteral("Düzeltme"));
-        QVERIFY(child<QLabel>(*form, "eskikod")->isVisible());
-        typeInto(field(*form, "EditKodu"), QStringLiteral("150.009"));
-        typeInto(field(*form, "EditAciklama"), QStringLiteral("Kırtasiye Malzemesi"));
-        click(*form, "b_KAYDET");
+        QVERIFY(child<QLabel>(*form, "oldCodeLabel")->isVisible());
+        typeInto(field(*form, "codeEdit"), QStringLiteral("150.009"));
+        typeInto(field(*form, "nameEdit"), QStringLiteral("Kırtasiye Malzemesi"));
+        click(*form, "saveButton");
         QCOMPARE(books.scalar(QStringLiteral("SELECT KODU FROM M_HESAP WHERE ARTAN = ?"), {used}).toString(), QStringLiteral("150.001"));
-        QCOMPARE(field(*form, "EditKodu")->text(), QStringLiteral("150.001"));
+        QCOMPARE(field(*form, "codeEdit")->text(), QStringLiteral("150.001"));
 
         m_dialogs.answer(true);
-        click(*form, "b_sil");
+        click(*form, "deleteButton");
         QCOMPARE(m_dialogs.texts(QStringLiteral("yesNo")), QStringList{"Kaydı Silmek İstiyormusunuz...! \r\nDevam Etmek İstermisiniz"});
         QCOMPARE(m_dialogs.texts(QStringLiteral("information")),
                  QStringList{"İşlem Onaylanmadı Nedeni :\r\nKodu Kullanılmış!\r\nÖnce Hareketlerini Silin!"});
@@ -231,13 +231,13 @@ private Q_SLOTS:
 
         auto other = shown(new AccountDialog(books, user, free, AccountDialog::Role::Show));
         m_dialogs.answer(true);
-        click(*other, "b_sil");
+        click(*other, "deleteButton");
         QCOMPARE(accounts(books), 1);
         m_dialogs.answer(false);
-        click(*other, "b_detay");
+        click(*other, "deleteAllButton");
         QCOMPARE(accounts(books), 1);
         m_dialogs.answer(true);
-        click(*other, "b_detay");
+        click(*other, "deleteAllButton");
         QCOMPARE(accounts(books), 0);
     }
 
@@ -254,9 +254,9 @@ private Q_SLOTS:
         const tkullanici user = clerk();
         auto form = shown(new AccountDialog(company.books(), user, 0, AccountDialog::Role::Show));
         pressKey(form.get(), Qt::Key_F2);
-        typeInto(field(*form, "DBEdit11"), QStringLiteral("150"));
-        moveTo(field(*form, "EditAciklama"));
-        typeInto(field(*form, "EditAciklama"), QStringLiteral("Kırtasiye"));
+        typeInto(field(*form, "parentEdit"), QStringLiteral("150"));
+        moveTo(field(*form, "nameEdit"));
+        typeInto(field(*form, "nameEdit"), QStringLiteral("Kırtasiye"));
         m_dialogs.answer(keep);
         QTest::keyClick(form.get(), Qt::Key_Escape);
         QCOMPARE(m_dialogs.texts(QStringLiteral("yesNo")), QStringList{"Kaydetmek İster misiniz...!"});
@@ -269,12 +269,12 @@ private Q_SLOTS:
         TestCompany company;
         const tkullanici user = clerk();
         auto form = shown(new AccountDialog(company.books(), user, 0, AccountDialog::Role::Show));
-        click(*form, "B_YENI");
+        click(*form, "newButton");
         m_dialogs.answer(false);
-        click(*form, "b_IPTAL");
+        click(*form, "cancelButton");
         QVERIFY(form->isVisible());
         m_dialogs.answer(true);
-        click(*form, "b_IPTAL");
+        click(*form, "cancelButton");
         QCOMPARE(m_dialogs.texts(QStringLiteral("yesNo")).last(),
                  QStringLiteral("Son Değişikliği İptal Etmek İstiyormusunuz...! \r\nDevam Etmek İstermisiniz"));
         QVERIFY(!form->isVisible());
@@ -287,7 +287,7 @@ private Q_SLOTS:
         const int id = addAccount(company.books(), QStringLiteral("150.001"), QStringLiteral("Kırtasiye"));
         const tkullanici none = userWith(Rights{});
         auto form = shown(new AccountDialog(company.books(), none, id, AccountDialog::Role::Show));
-        for (const char *button : {"B_YENI", "b_cogalt", "b_duzelt", "b_sil", "b_detay"})
+        for (const char *button : {"newButton", "copyButton", "editButton", "deleteButton", "deleteAllButton"})
             click(*form, button);
         QCOMPARE(form->mode(), AccountDialog::Mode::Browse);
         QCOMPARE(m_dialogs.shown().size(), 0);

@@ -78,10 +78,10 @@ private Q_SLOTS:
         InstitutionDialog form(b.dataset);
         form.show();
         QCOMPARE(form.windowTitle(), QStringLiteral("Sirket Tanım İslemleri"));
-        QCOMPARE(child<QLabel>(form, "PANELISMI")->text(), QString());
-        QCOMPARE(child<QPushButton>(form, "B_GOSTER")->text(), QStringLiteral("&Kaydet "));
-        QCOMPARE(child<QPushButton>(form, "b_tum")->text(), QStringLiteral("Dü&zelt"));
-        QCOMPARE(child<QPushButton>(form, "AdvGlowButton1")->text(), QStringLiteral("Kapat"));
+        QCOMPARE(child<QLabel>(form, "titlePanel")->text(), QString());
+        QCOMPARE(child<QPushButton>(form, "saveButton")->text(), QStringLiteral("&Kaydet "));
+        QCOMPARE(child<QPushButton>(form, "editButton")->text(), QStringLiteral("Dü&zelt"));
+        QCOMPARE(child<QPushButton>(form, "closeButton")->text(), QStringLiteral("Kapat"));
         auto *unit = child<QLineEdit>(form, "DBEdit1");
         QCOMPARE(unit->text(), QStringLiteral("Destek Hizmetleri"));
         QVERIFY(unit->isReadOnly());
@@ -91,7 +91,7 @@ private Q_SLOTS:
         QVERIFY(child<QLineEdit>(form, "KOD_KAYITYET")->isReadOnly());
         QCOMPARE(child<QDateEdit>(form, "TARIH")->date(), QDate(2016, 12, 16));
 
-        child<QPushButton>(form, "B_GOSTER")->click(); // nothing pending
+        child<QPushButton>(form, "saveButton")->click(); // nothing pending
         QCOMPARE(m_dialogs.texts(), QStringList{QStringLiteral("Kayıtlı !")});
     }
 
@@ -100,10 +100,10 @@ private Q_SLOTS:
         Books b(true);
         InstitutionDialog form(b.dataset);
         form.show();
-        child<QPushButton>(form, "b_tum")->click();
-        child<QPushButton>(form, "b_tum")->click(); // twice is once
+        child<QPushButton>(form, "editButton")->click();
+        child<QPushButton>(form, "editButton")->click(); // twice is once
         QVERIFY(form.isEditing());
-        QCOMPARE(child<QLabel>(form, "PANELISMI")->text(), QStringLiteral("Düzeltme"));
+        QCOMPARE(child<QLabel>(form, "titlePanel")->text(), QStringLiteral("Düzeltme"));
         QVERIFY(!b.books().inTransaction()); // nothing is held open while the user types
         auto *unit = child<QLineEdit>(form, "DBEdit1");
         QVERIFY(!unit->isReadOnly());
@@ -113,7 +113,7 @@ private Q_SLOTS:
         QCOMPARE(b.dataset.value(QStringLiteral("KAY_YET_ADI")).toString(), QStringLiteral("Ahmet Yılmaz")); // not yet
         unit->setText(QStringLiteral("Yazı İşleri"));
         child<QPlainTextEdit>(form, "KURUMUNVANI")->setPlainText(QStringLiteral("Şişli Kaymakamlığı"));
-        child<QPushButton>(form, "B_GOSTER")->click();
+        child<QPushButton>(form, "saveButton")->click();
 
         QVERIFY(m_dialogs.shown().isEmpty());
         QVERIFY(!form.isEditing());
@@ -138,10 +138,10 @@ private Q_SLOTS:
         Books b(true);
         InstitutionDialog form(b.dataset);
         form.show();
-        child<QPushButton>(form, "b_tum")->click();
+        child<QPushButton>(form, "editButton")->click();
         child<QLineEdit>(form, "DBEdit1")->setText(QStringLiteral("Vazgeçilen"));
         if (how == QLatin1String("Kapat"))
-            child<QPushButton>(form, "AdvGlowButton1")->click();
+            child<QPushButton>(form, "closeButton")->click();
         else if (how == QLatin1String("Esc"))
             QTest::keyClick(&form, Qt::Key_Escape);
         else
@@ -157,7 +157,7 @@ private Q_SLOTS:
         Books b(true);
         InstitutionDialog form(b.dataset);
         form.show();
-        child<QPushButton>(form, "AdvGlowButton1")->click();
+        child<QPushButton>(form, "closeButton")->click();
         QVERIFY(!form.isVisible());
         QVERIFY(m_dialogs.shown().isEmpty());
     }
@@ -168,10 +168,10 @@ private Q_SLOTS:
         InstitutionDialog form(b.dataset);
         form.show();
         QCOMPARE(child<QLineEdit>(form, "DBEdit1")->text(), QString());
-        child<QPushButton>(form, "b_tum")->click();
+        child<QPushButton>(form, "editButton")->click();
         child<QLineEdit>(form, "YILI")->setText(QStringLiteral("2016"));
         choosePerson(form, "HARCAMAYET", 2);
-        child<QPushButton>(form, "B_GOSTER")->click();
+        child<QPushButton>(form, "saveButton")->click();
         QCOMPARE(b.books().scalar(QStringLiteral("SELECT COUNT(*) FROM SIRKET")).toInt(), 1);
         QCOMPARE(stored(b.books(), QStringLiteral("YILI")), QStringLiteral("2016"));
         QCOMPARE(b.dataset.value(QStringLiteral("HAR_YET_ADI")).toString(), QStringLiteral("İpek Işık"));
@@ -183,11 +183,11 @@ private Q_SLOTS:
         Books b(true);
         InstitutionDialog form(b.dataset);
         form.show();
-        child<QPushButton>(form, "b_tum")->click();
+        child<QPushButton>(form, "editButton")->click();
         // A database newer than the program is opened read-only: the save is refused.
         b.books().setReadOnly(QStringLiteral("Veritabanı programdan yeni; yalnızca okunabilir."));
         child<QLineEdit>(form, "DBEdit1")->setText(QStringLiteral("Yeni"));
-        child<QPushButton>(form, "B_GOSTER")->click();
+        child<QPushButton>(form, "saveButton")->click();
         QCOMPARE(m_dialogs.texts(QStringLiteral("error")), QStringList{QStringLiteral("Veritabanı programdan yeni; yalnızca okunabilir.")});
         QVERIFY(form.isEditing());
         QCOMPARE(child<QLineEdit>(form, "DBEdit1")->text(), QStringLiteral("Yeni"));

@@ -41,7 +41,7 @@ int rows(Connection &books, RegisterKind kind)
 
 void enterRow(RegisterDialog &form, RegisterKind kind, const QString &code, const QString &name)
 {
-    click(form, "B_YENI");
+    click(form, "newButton");
     typeInto(form.edit(QStringLiteral("KODU")), code);
     typeInto(form.edit(nameColumn(kind)), name);
 }
@@ -82,13 +82,13 @@ private Q_SLOTS:
         QTest::newRow("supplier") << RegisterKind::Supplier << "Satıcıların Listesi"
                                   << QStringList{"KODU", "UNVANI", "ADRES1", "ADRES2", "V_NO", "V_DAIRE", "TEL", "FAX",
                                                  "YETKILI", "MUH_KODU", "KULLANICI", "ID", "YETKISI"}
-                                  << "KODU" << "AdvGlowButton1" << true << true;
+                                  << "KODU" << "closeButton" << true << true;
         QTest::newRow("person") << RegisterKind::Person << "İsim ve Ünvan Tanım Listesi"
-                                << QStringList{"KODU", "ADI", "UNVAN", "GRUP", "TCNO", "ID"} << "KODU" << "b_kapat" << false
+                                << QStringList{"KODU", "ADI", "UNVAN", "GRUP", "TCNO", "ID"} << "KODU" << "closeButton" << false
                                 << false;
         QTest::newRow("depot") << RegisterKind::Depot << "Ambar Tanımları"
                                << QStringList{"KODU", "ADI", "H_KODU", "H_ADI", "MU_BI_KODU", "MU_BI_ADI", "KULLANICI", "ID"}
-                               << "H_KODU" << "b_kapat" << false << false;
+                               << "H_KODU" << "closeButton" << false << false;
     }
     void formsAsDesigned()
     {
@@ -105,11 +105,11 @@ private Q_SLOTS:
         QCOMPARE(form->windowTitle(), caption);
         QCOMPARE(form->grid()->visibleFields(), columns);
         QVERIFY(form->findChild<QPushButton *>(closeButton));
-        QCOMPARE(child<QPushButton>(*form, "AdvGlowButton3") != nullptr, prints);
+        QCOMPARE(child<QPushButton>(*form, "printButton") != nullptr, prints);
         QCOMPARE(form->isMaximized(), maximized);
         QCOMPARE(form->grid()->summaryText(counted), QStringLiteral("0"));
-        QVERIFY(!child(*form, "Panel1")->isEnabled());
-        QVERIFY(!child(*form, "eskikod")->isVisible());
+        QVERIFY(!child(*form, "fieldsPanel")->isEnabled());
+        QVERIFY(!child(*form, "oldCodeLabel")->isVisible());
     }
 
     // A new row: "Yeni", the preset ".", saved by "Kaydet"; the grid shows it and counts it.
@@ -130,17 +130,17 @@ private Q_SLOTS:
         TestCompany company;
         const tkullanici user = clerk();
         auto form = openForm(kind, company.books(), user);
-        click(*form, "B_YENI");
+        click(*form, "newButton");
         QCOMPARE(form->modeCaption(), QStringLiteral("Yeni"));
-        QVERIFY(child(*form, "Panel1")->isEnabled());
+        QVERIFY(child(*form, "fieldsPanel")->isEnabled());
         QCOMPARE(form->edit(preset)->text(), QStringLiteral("."));
         QCOMPARE(QApplication::focusWidget(), form->edit(QStringLiteral("KODU")));
         typeInto(form->edit(QStringLiteral("KODU")), QStringLiteral("12"));
         typeInto(form->edit(nameColumn(kind)), QStringLiteral("Işıl Çağlar"));
-        click(*form, "b_KAYDET");
+        click(*form, "saveButton");
         QCOMPARE(m_dialogs.texts(), QStringList{});
         QCOMPARE(form->modeCaption(), captionAfterSave);
-        QVERIFY(!child(*form, "Panel1")->isEnabled());
+        QVERIFY(!child(*form, "fieldsPanel")->isEnabled());
         QCOMPARE(form->grid()->summaryText(kind == RegisterKind::Depot ? QStringLiteral("H_KODU") : QStringLiteral("KODU")),
                  QStringLiteral("1"));
         QCOMPARE(form->grid()->currentValue(nameColumn(kind)).toString(), QStringLiteral("Işıl Çağlar"));
@@ -158,14 +158,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
         const QString evrak = QStringLiteral("İşlem Onaylanmadı Nedeni :  \r\nEvrak No Kullanılmış!");
-        QTest::newRow("supplier without code") << RegisterKind::Supplier << "" << "Ad" << "information" << "Kodu Belirtin" << "DBEdit1";
-        QTest::newRow("person without code") << RegisterKind::Person << "" << "Ad" << "information" << "Kodu Belirtin" << "DBEdit1";
-        QTest::newRow("depot without code") << RegisterKind::Depot << "" << "Ad" << "ShowWarning" << "Kodu girin" << "DBEdit1";
-        QTest::newRow("depot without name") << RegisterKind::Depot << "05" << "" << "ShowWarning" << "Adını girin" << "DBEdit2";
-        QTest::newRow("supplier code used") << RegisterKind::Supplier << "01" << "Ad" << "information" << evrak << "DBEdit1";
-        QTest::newRow("person code used") << RegisterKind::Person << "1" << "Ad" << "information" << evrak << "DBEdit1";
+        QTest::newRow("supplier without code") << RegisterKind::Supplier << "" << "Ad" << "information" << "Kodu Belirtin" << "codeEdit";
+        QTest::newRow("person without code") << RegisterKind::Person << "" << "Ad" << "information" << "Kodu Belirtin" << "codeEdit";
+        QTest::newRow("depot without code") << RegisterKind::Depot << "" << "Ad" << "ShowWarning" << "Kodu girin" << "codeEdit";
+        QTest::newRow("depot without name") << RegisterKind::Depot << "05" << "" << "ShowWarning" << "Adını girin" << "nameEdit";
+        QTest::newRow("supplier code used") << RegisterKind::Supplier << "01" << "Ad" << "information" << evrak << "codeEdit";
+        QTest::newRow("person code used") << RegisterKind::Person << "1" << "Ad" << "information" << evrak << "codeEdit";
         QTest::newRow("depot code used") << RegisterKind::Depot << "01" << "Ad" << "ShowWarning"
-                                         << "İşlem Onaylanmadı Nedeni :\r\nKodu Kullanılmış!\r\nYeni Kodu girin!" << "DBEdit1";
+                                         << "İşlem Onaylanmadı Nedeni :\r\nKodu Kullanılmış!\r\nYeni Kodu girin!" << "codeEdit";
     }
     void refusedSaves()
     {
@@ -180,7 +180,7 @@ private Q_SLOTS:
         RegisterStore(company.books(), user, kind).save({{"KODU", "01"}, {"UNVANI", "x"}, {"ADI", "x"}}, RecordMode::New);
         auto form = openForm(kind, company.books(), user);
         enterRow(*form, kind, code, name);
-        click(*form, "b_KAYDET");
+        click(*form, "saveButton");
         QCOMPARE(m_dialogs.texts(dialog), QStringList{message});
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
         QCOMPARE(form->modeCaption(), QStringLiteral("Yeni"));
@@ -202,7 +202,7 @@ private Q_SLOTS:
         TestCompany company;
         const tkullanici user = clerk();
         auto form = openForm(kind, company.books(), user);
-        click(*form, "b_KAYDET");
+        click(*form, "saveButton");
         QCOMPARE(m_dialogs.texts(QStringLiteral("information")), said);
     }
 
@@ -227,10 +227,10 @@ private Q_SLOTS:
         auto form = openForm(kind, company.books(), user);
         enterRow(*form, kind, QStringLiteral("7"), QStringLiteral("Vazgeçilen"));
         m_dialogs.answer(2); // "Hayır": nothing changes
-        click(*form, "b_IPTAL");
+        click(*form, "cancelButton");
         QCOMPARE(form->modeCaption(), QStringLiteral("Yeni"));
         m_dialogs.answer(1);
-        click(*form, "b_IPTAL");
+        click(*form, "cancelButton");
         QCOMPARE(m_dialogs.texts(QStringLiteral("Ask")),
                  QStringList(2, QStringLiteral("Kayıt İptali\r\nSon Değişikliği İptal Etmek İstiyormusunuz...!")));
         QCOMPARE(form->isVisible(), !closes);
@@ -240,7 +240,7 @@ private Q_SLOTS:
         if (closes)
             return;
         m_dialogs.clear();
-        click(*form, "b_IPTAL");
+        click(*form, "cancelButton");
         QCOMPARE(m_dialogs.texts(QStringLiteral("Ask")).size(), questionsWhileBrowsing);
         QVERIFY(form->isVisible());
     }
@@ -270,27 +270,27 @@ private Q_SLOTS:
         auto form = openForm(kind, company.books(), user);
         QVERIFY(form->grid()->locate(QStringLiteral("KODU"), form->grid()->value(0, QStringLiteral("KODU"))));
 
-        click(*form, "b_duzelt");
+        click(*form, "editButton");
         QCOMPARE(form->modeCaption(), QStringLiteral("Düzeltme"));
-        auto *eskikod = child<QLabel>(*form, "eskikod");
+        auto *eskikod = child<QLabel>(*form, "oldCodeLabel");
         QVERIFY(eskikod->isVisible());
         QCOMPARE(eskikod->text(), QStringLiteral("8"));
         typeInto(form->edit(QStringLiteral("KODU")), QStringLiteral("18"));
         typeInto(form->edit(nameColumn(kind)), QStringLiteral("Yeni Ad"));
-        click(*form, "b_KAYDET");
+        click(*form, "saveButton");
         QCOMPARE(form->grid()->currentValue(QStringLiteral("KODU")).toString(), QStringLiteral("8"));
         QCOMPARE(form->grid()->currentValue(nameColumn(kind)).toString(), QStringLiteral("Yeni Ad"));
         QVERIFY(!eskikod->isVisible());
 
         m_dialogs.answer(1);
-        click(*form, "b_sil");
+        click(*form, "deleteButton");
         QCOMPARE(m_dialogs.texts(QStringLiteral("ShowWarning")), QStringList{"Hareket Görmüş Önce hareketlerini silin"});
         QCOMPARE(rows(company.books(), kind), 2);
 
         m_dialogs.clear();
         QVERIFY(form->grid()->locate(QStringLiteral("KODU"), form->grid()->value(1, QStringLiteral("KODU"))));
         m_dialogs.answer(1);
-        click(*form, "b_sil");
+        click(*form, "deleteButton");
         QCOMPARE(m_dialogs.texts(QStringLiteral("Ask")), QStringList{"Kayıt Silmek\r\nKaydı Silmek İstiyormusunuz"});
         QCOMPARE(m_dialogs.texts(QStringLiteral("ShowWarning")), QStringList{"Evrak Silindi"});
         QCOMPARE(rows(company.books(), kind), 1);
@@ -307,7 +307,7 @@ private Q_SLOTS:
         RegisterStore(company.books(), all, kind).save({{"KODU", "1"}, {"UNVANI", "x"}, {"ADI", "x"}}, RecordMode::New);
         const tkullanici none = userWith(Rights{});
         auto form = openForm(kind, company.books(), none);
-        for (const char *button : {"B_YENI", "b_duzelt", "b_sil"}) {
+        for (const char *button : {"newButton", "editButton", "deleteButton"}) {
             click(*form, button);
             QCOMPARE(form->mode(), RegisterDialog::Mode::Browse);
         }
@@ -342,14 +342,14 @@ private Q_SLOTS:
         TestCompany company;
         const tkullanici user = clerk();
         auto form = shown(new SupplierDialog(company.books(), user));
-        click(*form, "B_YENI");
+        click(*form, "newButton");
         QStringList walked;
         for (int i = 0; i < 12; ++i) {
             walked << QApplication::focusWidget()->objectName();
             pressKey(QApplication::focusWidget(), Qt::Key_Return);
         }
-        QCOMPARE(walked, (QStringList{"DBEdit1", "DBEdit2", "DBEdit3", "DBEdit4", "DBEdit5", "DBEdit6", "DBEdit7", "DBEdit8",
-                                      "DBEdit11", "DBEdit9", "DBEdit10", "DBEdit1"}));
+        QCOMPARE(walked, (QStringList{"codeEdit", "nameEdit", "address1Edit", "address2Edit", "taxOfficeEdit", "taxNumberEdit", "phoneEdit", "faxEdit",
+                                      "contactEdit", "contactTitleEdit", "accountCodeEdit", "codeEdit"}));
     }
 
     // The entry voucher opens the supplier and person forms on a new row.
@@ -386,7 +386,7 @@ private Q_SLOTS:
         const tkullanici user = clerk();
         auto form = openForm(kind, company.books(), user);
         form->grid()->setFilterRowText(nameColumn(kind), QStringLiteral("ı"));
-        click(*form, "B_YENI");
+        click(*form, "newButton");
         QCOMPARE(form->grid()->filterText().isEmpty(), !filterKept);
     }
 
@@ -395,7 +395,7 @@ private Q_SLOTS:
         TestCompany company;
         const tkullanici user = clerk();
         auto form = shown(new PersonDialog(company.books(), user));
-        click(*form, "B_YENI");
+        click(*form, "newButton");
         typeInto(form->edit(QStringLiteral("KODU")), QStringLiteral("1a2"));
         QCOMPARE(form->edit(QStringLiteral("KODU"))->text(), QStringLiteral("12"));
     }
@@ -406,12 +406,12 @@ private Q_SLOTS:
         const tkullanici user = clerk();
         RegisterStore(company.books(), user, RegisterKind::Supplier).save({{"KODU", "S1"}, {"UNVANI", "Işık"}}, RecordMode::New);
         auto form = shown(new SupplierDialog(company.books(), user));
-        const QString opened = pressPrint(*form, "AdvGlowButton3");
+        const QString opened = pressPrint(*form, "printButton");
         QCOMPARE(opened, QStringLiteral("stokdepo::OutputChoiceDialog"));
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("saticilar.xlsx"));
         m_dialogs.answer(path);
-        click(*form, "AdvGlowButton4");
+        click(*form, "exportButton");
         QVERIFY(QFileInfo(path).size() > 0);
     }
 };

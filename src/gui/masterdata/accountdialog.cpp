@@ -32,13 +32,13 @@ QString deleteQuestion() { return QStringLiteral("Kaydı Silmek İstiyormusunuz.
 AccountDialog::AccountDialog(Connection &books, const tkullanici &user, int accountId, Role role, QWidget *parent)
     : RecordForm(parent), m_books(books), m_store(books, user), m_user(user), m_role(role), m_id(accountId)
 {
-    setObjectName(QStringLiteral("FHESAPISL"));
+    setObjectName(QStringLiteral("accountDialog"));
     setWindowTitle(QStringLiteral("Hesap Kodu Tanımları"));
     setAttribute(Qt::WA_DeleteOnClose);
 
     m_title = formparts::titlePanel(this);
     m_savedMessage = new QLabel(QStringLiteral("Kaydedildi"), m_title);
-    m_savedMessage->setObjectName(QStringLiteral("mesaj"));
+    m_savedMessage->setObjectName(QStringLiteral("savedMessage"));
     m_savedMessage->setAlignment(Qt::AlignCenter);
     m_savedMessage->setStyleSheet(QStringLiteral("background: white; color: red; font-weight: bold; font-size: 14pt;"));
     m_savedMessage->hide();
@@ -46,19 +46,19 @@ AccountDialog::AccountDialog(Connection &books, const tkullanici &user, int acco
     titleLayout->setContentsMargins(0, 0, 0, 0);
     titleLayout->addWidget(m_savedMessage);
     m_msg = new QTimer(this);
-    m_msg->setObjectName(QStringLiteral("msg"));
+    m_msg->setObjectName(QStringLiteral("savedMessageTimer"));
     m_msg->setSingleShot(true);
     m_msg->setInterval(1000);
     connect(m_msg, &QTimer::timeout, m_savedMessage, &QLabel::hide);
 
     auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("PANELDB"));
-    m_parent = formparts::columnEdit(panel, "DBEdit11", kTable, QStringLiteral("KEBIR"));
-    m_level = formparts::columnEdit(panel, "DBEdit1", kTable, QStringLiteral("SEVIYE"));
+    panel->setObjectName(QStringLiteral("fieldsPanel"));
+    m_parent = formparts::columnEdit(panel, "parentEdit", kTable, QStringLiteral("KEBIR"));
+    m_level = formparts::columnEdit(panel, "levelEdit", kTable, QStringLiteral("SEVIYE"));
     m_level->setValidator(new QIntValidator(-32768, 32767, m_level));
     m_level->setMaximumWidth(60);
-    m_code = formparts::columnEdit(panel, "EditKodu", kTable, QStringLiteral("KODU"));
-    m_name = formparts::columnEdit(panel, "EditAciklama", kTable, QStringLiteral("ACIKLAMA"));
+    m_code = formparts::columnEdit(panel, "codeEdit", kTable, QStringLiteral("KODU"));
+    m_name = formparts::columnEdit(panel, "nameEdit", kTable, QStringLiteral("ACIKLAMA"));
     m_eskikod = formparts::oldCodeLabel(panel);
     for (QLineEdit *edit : {m_parent, m_code, m_name}) {
         edit->setStyleSheet(kFieldStyle);
@@ -87,21 +87,21 @@ AccountDialog::AccountDialog(Connection &books, const tkullanici &user, int acco
     m_name->setMinimumWidth(320);
 
     auto *buttons = new QWidget(this);
-    buttons->setObjectName(QStringLiteral("PANELBUTTON"));
+    buttons->setObjectName(QStringLiteral("buttonPanel"));
     auto *row = new QHBoxLayout(buttons);
     const auto add = [&](const char *name, const QString &caption, void (AccountDialog::*slot)()) {
         QPushButton *b = formparts::button(buttons, name, caption);
         connect(b, &QPushButton::clicked, this, slot);
         row->addWidget(b);
     };
-    add("B_YENI", QStringLiteral("F2 Yeni Hesap"), &AccountDialog::startNew);
-    add("b_KAYDET", QStringLiteral("F5 Kaydet"), &AccountDialog::saveClicked);
-    add("b_cogalt", QStringLiteral("Çoğalt"), &AccountDialog::copy);
-    add("b_duzelt", QStringLiteral("Düzelt"), &AccountDialog::startEdit);
-    add("b_sil", QStringLiteral("Sil"), &AccountDialog::remove);
-    add("b_detay", QStringLiteral("Tümünü Sil"), &AccountDialog::removeAll);
-    add("b_IPTAL", QStringLiteral("İptal"), &AccountDialog::cancel);
-    QPushButton *close = formparts::button(buttons, "b_kapat", QStringLiteral("Kapat"));
+    add("newButton", QStringLiteral("F2 Yeni Hesap"), &AccountDialog::startNew);
+    add("saveButton", QStringLiteral("F5 Kaydet"), &AccountDialog::saveClicked);
+    add("copyButton", QStringLiteral("Çoğalt"), &AccountDialog::copy);
+    add("editButton", QStringLiteral("Düzelt"), &AccountDialog::startEdit);
+    add("deleteButton", QStringLiteral("Sil"), &AccountDialog::remove);
+    add("deleteAllButton", QStringLiteral("Tümünü Sil"), &AccountDialog::removeAll);
+    add("cancelButton", QStringLiteral("İptal"), &AccountDialog::cancel);
+    QPushButton *close = formparts::button(buttons, "closeButton", QStringLiteral("Kapat"));
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     row->addWidget(close);
 

@@ -13,8 +13,8 @@ class Connection;
 struct tkullanici;
 
 // "Hesap Kodu Tanımları": one account of the plan — new (F2), save (F5), copy, edit, delete, delete
-// all. The top panel `PANELISMI` shows the mode: "Yeni", "Düzeltme", "Göster" (opened from the list
-// on an account) or empty; the red `mesaj` says "Kaydedildi" for a second after a save. Leaving
+// all. The top panel `titlePanel` shows the mode: "Yeni", "Düzeltme", "Göster" (opened from the list
+// on an account) or empty; the red `savedMessage` says "Kaydedildi" for a second after a save. Leaving
 // "Üst Hesap" on a new account proposes the next child code under it; leaving "Kodu" checks that
 // the code is free. Questions are the system's yes/no box. The account being entered stays in the
 // form until F5 writes it in one short transaction.

@@ -26,14 +26,14 @@ const QString kType = QStringLiteral("TIP");
 AccountListDialog::AccountListDialog(Connection &books, const tkullanici &user, Role role, const QString &codePrefix, QWidget *parent)
     : QDialog(parent), m_books(books), m_user(user), m_store(books, user), m_role(role)
 {
-    setObjectName(QStringLiteral("FHESAPLIS"));
+    setObjectName(QStringLiteral("accountListDialog"));
     setWindowTitle(QStringLiteral("Hesap Kodu Tanımları / Listesi"));
     setAttribute(Qt::WA_DeleteOnClose);
 
     m_codeSearch = new QLineEdit(this);
-    m_codeSearch->setObjectName(QStringLiteral("Edit1"));
+    m_codeSearch->setObjectName(QStringLiteral("codeSearchEdit"));
     m_nameSearch = new QLineEdit(this);
-    m_nameSearch->setObjectName(QStringLiteral("Edit2"));
+    m_nameSearch->setObjectName(QStringLiteral("nameSearchEdit"));
     m_codeSearch->installEventFilter(this);
     auto *codeLabel = new QLabel(QStringLiteral("&K"), this);
     codeLabel->setBuddy(m_codeSearch);
@@ -46,17 +46,17 @@ AccountListDialog::AccountListDialog(Connection &books, const tkullanici &user, 
     search->addWidget(m_nameSearch, 2);
 
     m_grid = new DataGrid(this);
-    m_grid->setObjectName(QStringLiteral("cxdetay"));
+    m_grid->setObjectName(QStringLiteral("recordsGrid"));
     QList<GridColumn> columns;
     for (const char *field : {"KODU", "ACIKLAMA", "KULLANICI", "TIP", "KEBIR", "SEVIYE", "AYIR", "ARTAN"})
         columns.append({QString::fromLatin1(field), QString(), GridFormat::Auto, 0});
     m_grid->setColumns(columns);
     m_grid->setSummary(QStringLiteral("KODU"), GridSummary::Count);
     m_grid->setKeyField(QStringLiteral("ARTAN"));
-    connect(m_grid, &DataGrid::rowActivated, this, &AccountListDialog::SECClick);
+    connect(m_grid, &DataGrid::rowActivated, this, &AccountListDialog::pickAndClose);
 
     m_tabs = new QTabBar(this);
-    m_tabs->setObjectName(QStringLiteral("Tab"));
+    m_tabs->setObjectName(QStringLiteral("typeTabs"));
     m_tabs->setShape(QTabBar::RoundedSouth);
 
     auto *buttons = new QHBoxLayout;
@@ -65,14 +65,14 @@ AccountListDialog::AccountListDialog(Connection &books, const tkullanici &user, 
         connect(b, &QPushButton::clicked, this, slot);
         buttons->addWidget(b);
     };
-    add("B_yeNI", QStringLiteral("Yeni Hesap"), &AccountListDialog::B_yeNIClick);
-    add("SEC", QStringLiteral("Seç Kapat"), &AccountListDialog::SECClick);
-    add("b_tum", QStringLiteral("&Tüm Liste"), &AccountListDialog::b_tumClick);
-    add("b_detay", QStringLiteral("Detay göster"), &AccountListDialog::b_detayClick);
-    add("AdvGlowButton3", QStringLiteral("&Yazdır Ön İzleme"), &AccountListDialog::AdvGlowButton3Click);
-    add("AdvGlowButton4", QStringLiteral("Excel Gönder"), &AccountListDialog::AdvGlowButton4Click);
+    add("newButton", QStringLiteral("Yeni Hesap"), &AccountListDialog::newAccount);
+    add("pickButton", QStringLiteral("Seç Kapat"), &AccountListDialog::pickAndClose);
+    add("allButton", QStringLiteral("&Tüm Liste"), &AccountListDialog::showAll);
+    add("detailButton", QStringLiteral("Detay göster"), &AccountListDialog::showDetail);
+    add("printButton", QStringLiteral("&Yazdır Ön İzleme"), &AccountListDialog::print);
+    add("exportButton", QStringLiteral("Excel Gönder"), &AccountListDialog::exportToSpreadsheet);
     buttons->addStretch();
-    QPushButton *close = formparts::button(this, "AdvGlowButton1", QStringLiteral("Kapat"));
+    QPushButton *close = formparts::button(this, "closeButton", QStringLiteral("Kapat"));
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     buttons->addWidget(close);
 
@@ -125,12 +125,12 @@ void AccountListDialog::Edit2Change(const QString &text)
     guarded([&] { load(m_store.byNamePart(text)); });
 }
 
-void AccountListDialog::b_tumClick()
+void AccountListDialog::showAll()
 {
     guarded([this] { load(AccountStore::all()); });
 }
 
-void AccountListDialog::SECClick()
+void AccountListDialog::pickAndClose()
 {
     if (m_role != Role::Pick || m_grid->currentRow() < 0)
         return;
@@ -162,23 +162,23 @@ void AccountListDialog::openDefinition(int accountId, bool newAccount)
     });
 }
 
-void AccountListDialog::B_yeNIClick()
+void AccountListDialog::newAccount()
 {
     openDefinition(0, true);
 }
 
-void AccountListDialog::b_detayClick()
+void AccountListDialog::showDetail()
 {
     if (m_grid->currentRow() >= 0)
         openDefinition(m_grid->currentValue(QStringLiteral("ARTAN")).toInt(), false);
 }
 
-void AccountListDialog::AdvGlowButton3Click()
+void AccountListDialog::print()
 {
     guarded([this] { printReport(this, m_books, QStringLiteral("STOKLISTE"), PrintRows::fromGrid(*m_grid, QStringLiteral("DMHESAP"))); });
 }
 
-void AccountListDialog::AdvGlowButton4Click()
+void AccountListDialog::exportToSpreadsheet()
 {
     ExportGridToXls(*m_grid);
 }

@@ -13,9 +13,9 @@ class Connection;
 class DataGrid;
 struct tkullanici;
 
-// "Hesap Kodu Tanımları / Listesi": the account plan in a grid, searched by code (`Edit1`, codes
-// starting with the text) or by name (`Edit2`, names containing it, Turkish letters folded), with a
-// tab per account type (`Tab`: "Hepsi" and one per TIP). It opens the definition form for a new
+// "Hesap Kodu Tanımları / Listesi": the account plan in a grid, searched by code (`codeSearchEdit`, codes
+// starting with the text) or by name (`nameSearchEdit`, names containing it, Turkish letters folded), with a
+// tab per account type (`typeTabs`: "Hepsi" and one per TIP). It opens the definition form for a new
 // account or the current one, prints (report key "STOKLISTE") and exports.
 //
 // Opened by the stock card while a card is being entered (`Pick`), "Seç Kapat" or a double click
@@ -37,12 +37,12 @@ public:
     QString pickedName() const { return m_pickedName; }
 
 public Q_SLOTS:
-    void B_yeNIClick();
-    void SECClick();
-    void b_tumClick();
-    void b_detayClick();
-    void AdvGlowButton3Click(); // print
-    void AdvGlowButton4Click(); // export
+    void newAccount();
+    void pickAndClose();
+    void showAll();
+    void showDetail();
+    void print(); // print
+    void exportToSpreadsheet(); // export
     void TABChange(int index);
     void Edit1Change(const QString &text);
     void Edit2Change(const QString &text);

@@ -57,12 +57,12 @@ const NamedCode kNamedCodes[] = {
 
 InstitutionDialog::InstitutionDialog(InstitutionDataset &institution, QWidget *parent) : QDialog(parent), m_institution(institution)
 {
-    setObjectName(QStringLiteral("FSIRKETLIST"));
+    setObjectName(QStringLiteral("institutionDialog"));
     setWindowTitle(QStringLiteral("Sirket Tanım İslemleri"));
     setAttribute(Qt::WA_DeleteOnClose);
 
     m_title = new QLabel(this);
-    m_title->setObjectName(QStringLiteral("PANELISMI"));
+    m_title->setObjectName(QStringLiteral("titlePanel"));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setMinimumHeight(30);
     m_title->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f4e79, "
@@ -120,16 +120,16 @@ InstitutionDialog::InstitutionDialog(InstitutionDataset &institution, QWidget *p
     grid->setColumnStretch(3, 1);
 
     m_save = new QPushButton(QStringLiteral("&Kaydet "), this);
-    m_save->setObjectName(QStringLiteral("B_GOSTER"));
+    m_save->setObjectName(QStringLiteral("saveButton"));
     m_edit = new QPushButton(QStringLiteral("Dü&zelt"), this);
-    m_edit->setObjectName(QStringLiteral("b_tum"));
+    m_edit->setObjectName(QStringLiteral("editButton"));
     m_close = new QPushButton(QStringLiteral("Kapat"), this);
-    m_close->setObjectName(QStringLiteral("AdvGlowButton1"));
+    m_close->setObjectName(QStringLiteral("closeButton"));
     for (QPushButton *b : {m_save, m_edit, m_close})
         b->setAutoDefault(false);
-    connect(m_save, &QPushButton::clicked, this, &InstitutionDialog::B_GOSTERClick);
-    connect(m_edit, &QPushButton::clicked, this, &InstitutionDialog::b_tumClick);
-    connect(m_close, &QPushButton::clicked, this, &InstitutionDialog::AdvGlowButton1Click);
+    connect(m_save, &QPushButton::clicked, this, &InstitutionDialog::save);
+    connect(m_edit, &QPushButton::clicked, this, &InstitutionDialog::startEdit);
+    connect(m_close, &QPushButton::clicked, this, &InstitutionDialog::closeClicked);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -142,7 +142,7 @@ InstitutionDialog::InstitutionDialog(InstitutionDataset &institution, QWidget *p
     layout->addLayout(buttons);
     setMinimumWidth(680);
 
-    FormShow();
+    readInstitution();
 }
 
 QLineEdit *InstitutionDialog::addLineEdit(const QString &column, const QString &name, int maxLength)
@@ -154,7 +154,7 @@ QLineEdit *InstitutionDialog::addLineEdit(const QString &column, const QString &
     return edit;
 }
 
-void InstitutionDialog::FormShow()
+void InstitutionDialog::readInstitution()
 {
     const QList<PersonChoice> persons = listPersons(m_institution.connection());
     for (QComboBox *box : std::as_const(m_people)) {
@@ -216,7 +216,7 @@ QVariantMap InstitutionDialog::editedValues() const
     return values;
 }
 
-void InstitutionDialog::b_tumClick()
+void InstitutionDialog::startEdit()
 {
     if (m_editing)
         return;
@@ -225,7 +225,7 @@ void InstitutionDialog::b_tumClick()
     m_edits.value(QStringLiteral("HAR_BIADI"))->setFocus();
 }
 
-void InstitutionDialog::B_GOSTERClick()
+void InstitutionDialog::save()
 {
     if (!m_editing) {
         dialogs().information(QStringLiteral("Kayıtlı !"));
@@ -240,7 +240,7 @@ void InstitutionDialog::B_GOSTERClick()
     });
 }
 
-void InstitutionDialog::AdvGlowButton1Click()
+void InstitutionDialog::closeClicked()
 {
     close();
 }

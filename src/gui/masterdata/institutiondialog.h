@@ -27,16 +27,16 @@ public:
     bool isEditing() const { return m_editing; }
 
 public Q_SLOTS:
-    void b_tumClick();     // "Dü&zelt"
-    void B_GOSTERClick();  // "&Kaydet "
-    void AdvGlowButton1Click(); // "Kapat"
+    void startEdit();     // "Dü&zelt"
+    void save();  // "&Kaydet "
+    void closeClicked(); // "Kapat"
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
 
 private:
-    void FormShow();
+    void readInstitution();
     void showRow();
     void setEditing(bool editing);
     QVariantMap editedValues() const;

@@ -35,7 +35,7 @@ RegisterDialog::RegisterDialog(Connection &books, const tkullanici &user, const 
 
     m_title = formparts::titlePanel(this);
     m_grid = new DataGrid(this);
-    m_grid->setObjectName(QStringLiteral("cxdetay"));
+    m_grid->setObjectName(QStringLiteral("recordsGrid"));
     m_grid->setColumns(layout.gridColumns);
     m_grid->setSummary(layout.countField, GridSummary::Count);
     m_grid->setKeyField(kId);
@@ -73,7 +73,7 @@ RegisterDialog::RegisterDialog(Connection &books, const tkullanici &user, const 
 QWidget *RegisterDialog::buildFields()
 {
     m_panel = new QWidget(this);
-    m_panel->setObjectName(QStringLiteral("Panel1"));
+    m_panel->setObjectName(QStringLiteral("fieldsPanel"));
     auto *form = new QFormLayout(m_panel);
     const QString table = registerInfo(m_layout.kind).table;
     for (const RegisterDialogLayout::Field &field : m_layout.fields) {
@@ -102,7 +102,7 @@ QWidget *RegisterDialog::buildFields()
 QWidget *RegisterDialog::buildButtons()
 {
     auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("PANELBUTTON"));
+    panel->setObjectName(QStringLiteral("buttonPanel"));
     auto *column = new QVBoxLayout(panel);
     const auto add = [&](const char *name, const QString &caption, void (RegisterDialog::*slot)()) {
         QPushButton *b = formparts::button(panel, name, caption);
@@ -110,16 +110,16 @@ QWidget *RegisterDialog::buildButtons()
         column->addWidget(b);
         return b;
     };
-    add("B_YENI", QStringLiteral(" Yeni Kayıt"), &RegisterDialog::startNew);
-    add("b_KAYDET", QStringLiteral("Kaydet"), &RegisterDialog::save);
-    add("b_duzelt", QStringLiteral("Düzelt"), &RegisterDialog::startEdit);
-    add("b_sil", QStringLiteral("Sil"), &RegisterDialog::remove);
-    add("b_IPTAL", QStringLiteral("İptal"), &RegisterDialog::cancel);
+    add("newButton", QStringLiteral(" Yeni Kayıt"), &RegisterDialog::startNew);
+    add("saveButton", QStringLiteral("Kaydet"), &RegisterDialog::save);
+    add("editButton", QStringLiteral("Düzelt"), &RegisterDialog::startEdit);
+    add("deleteButton", QStringLiteral("Sil"), &RegisterDialog::remove);
+    add("cancelButton", QStringLiteral("İptal"), &RegisterDialog::cancel);
     if (!m_layout.printKey.isEmpty())
-        add("AdvGlowButton3", QStringLiteral("&Yazdır Ön İzleme"), &RegisterDialog::print);
-    add("AdvGlowButton4", QStringLiteral("Excel Gönder"), &RegisterDialog::exportToSpreadsheet);
+        add("printButton", QStringLiteral("&Yazdır Ön İzleme"), &RegisterDialog::print);
+    add("exportButton", QStringLiteral("Excel Gönder"), &RegisterDialog::exportToSpreadsheet);
     column->addStretch();
-    QPushButton *close = formparts::button(panel, m_layout.closeButton.toLatin1().constData(), QStringLiteral("Kapat"));
+    QPushButton *close = formparts::button(panel, "closeButton", QStringLiteral("Kapat"));
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     column->addWidget(close);
     return panel;
@@ -273,7 +273,7 @@ void RegisterDialog::exportToSpreadsheet()
     ExportGridToXls(*m_grid);
 }
 
-bool RegisterDialog::FormCloseQuery()
+bool RegisterDialog::mayClose()
 {
     if (mode() == Mode::Browse)
         return true;
@@ -286,7 +286,7 @@ bool RegisterDialog::FormCloseQuery()
 void RegisterDialog::reject()
 {
     // Esc, "Kapat" and the close box all end here.
-    if (FormCloseQuery())
+    if (mayClose())
         QDialog::reject();
 }
 

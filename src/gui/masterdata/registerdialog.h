@@ -27,7 +27,7 @@ enum class RegisterRole { List, New };
 // How one of the three register forms looks and where it differs from the others.
 struct RegisterDialogLayout {
     struct Field {
-        const char *objectName; // "DBEdit1", ...
+        const char *objectName; // "codeEdit", ...
         const char *column;
         const char *label;
     };
@@ -43,7 +43,6 @@ struct RegisterDialogLayout {
     QList<Field> fields;
     QList<GridColumn> gridColumns;
     QString countField;
-    QString closeButton;          // "AdvGlowButton1" or "b_kapat"
     bool maximized = false;
     bool newClearsFilter = false; // a new row switches the grid's filter off first
     bool refusalsAsWarnings = false; // ShowWarning instead of a plain message box
@@ -54,11 +53,11 @@ struct RegisterDialogLayout {
     QString printDataset;         // "DMADOTSATICI"
 };
 
-// The shared pattern of `SupplierDialog`, `PersonDialog` and `DepotDialog`: the top panel `PANELISMI` shows the
-// mode ("Yeni", "Düzeltme", empty while browsing); the edits of `Panel1` show the grid's current row
-// and are enabled only while a row is being entered; the grid `cxdetay` lists every row with a
+// The shared pattern of `SupplierDialog`, `PersonDialog` and `DepotDialog`: the top panel `titlePanel` shows the
+// mode ("Yeni", "Düzeltme", empty while browsing); the edits of `fieldsPanel` show the grid's current row
+// and are enabled only while a row is being entered; the grid `recordsGrid` lists every row with a
 // filter row and a footer count. Rules and rights live in RegisterStore; a missing right makes a
-// button do nothing. A row in use keeps its code: `eskikod` shows it while the row is edited.
+// button do nothing. A row in use keeps its code: `oldCodeLabel` shows it while the row is edited.
 // The edited row stays in the form until "Kaydet" writes it in one short transaction.
 class RegisterDialog : public RecordForm {
     Q_OBJECT
@@ -91,7 +90,7 @@ private:
     void refused(const RecordRefused &refusal);
     void backToList(int locateId);
     void discard();
-    bool FormCloseQuery();
+    bool mayClose();
 
     Connection &m_books;
     const tkullanici &m_user;

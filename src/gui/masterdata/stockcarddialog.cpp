@@ -49,7 +49,7 @@ QVariant numberValue(const QLineEdit *edit)
 StockCardDialog::StockCardDialog(Connection &books, const tkullanici &user, int cardId, Hint hint, QWidget *parent)
     : RecordForm(parent), m_books(books), m_user(user), m_store(books, user), m_hint(hint), m_id(cardId)
 {
-    setObjectName(QStringLiteral("fkod"));
+    setObjectName(QStringLiteral("stockCardDialog"));
     setWindowTitle(QStringLiteral("Stok / Malzeme İşlemleri"));
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -66,7 +66,7 @@ StockCardDialog::StockCardDialog(Connection &books, const tkullanici &user, int 
 
     auto *layout = new QVBoxLayout(this);
     buildMenu();
-    layout->setMenuBar(findChild<QMenuBar *>(QStringLiteral("MainMenu1")));
+    layout->setMenuBar(findChild<QMenuBar *>(QStringLiteral("menuBar")));
     layout->addWidget(m_title);
     layout->addLayout(middle, 1);
     layout->addWidget(buildButtons());
@@ -101,14 +101,14 @@ StockCardDialog::StockCardDialog(Connection &books, const tkullanici &user, int 
 QWidget *StockCardDialog::buildAccountPanel()
 {
     m_panel0 = new QWidget(this);
-    m_panel0->setObjectName(QStringLiteral("Panel0"));
-    m_account = formparts::columnEdit(m_panel0, "EditKodu", kTable, QStringLiteral("MUHASEBEKODU"));
-    auto *list = formparts::button(m_panel0, "AdvGlowButton1", QStringLiteral("Hesap &Listesi"));
+    m_panel0->setObjectName(QStringLiteral("accountPanel"));
+    m_account = formparts::columnEdit(m_panel0, "accountCodeEdit", kTable, QStringLiteral("MUHASEBEKODU"));
+    auto *list = formparts::button(m_panel0, "accountListButton", QStringLiteral("Hesap &Listesi"));
     connect(list, &QPushButton::clicked, this, &StockCardDialog::pickAccount);
     m_accountName = new QLabel(m_panel0);
-    m_accountName->setObjectName(QStringLiteral("DBText1"));
+    m_accountName->setObjectName(QStringLiteral("accountNameLabel"));
     m_tempName = new QLabel(m_panel0);
-    m_tempName->setObjectName(QStringLiteral("GECICIAD"));
+    m_tempName->setObjectName(QStringLiteral("proposedAccountNameLabel"));
     m_tempName->hide();
     for (QLabel *name : {m_accountName, m_tempName})
         name->setStyleSheet(QStringLiteral("font-weight: bold; color: #1f4e79;"));
@@ -127,19 +127,19 @@ QWidget *StockCardDialog::buildAccountPanel()
 QWidget *StockCardDialog::buildCardPanel()
 {
     m_panel1 = new QWidget(this);
-    m_panel1->setObjectName(QStringLiteral("Panel1"));
-    m_stockCode = formparts::columnEdit(m_panel1, "ESTOKkodu", kTable, QStringLiteral("STOKKODU"));
-    m_sequence = formparts::columnEdit(m_panel1, "ESIRA", kTable, QStringLiteral("SIRA"));
-    m_name = formparts::columnEdit(m_panel1, "EDITADI", kTable, QStringLiteral("STOKADI"));
+    m_panel1->setObjectName(QStringLiteral("cardPanel"));
+    m_stockCode = formparts::columnEdit(m_panel1, "stockCodeEdit", kTable, QStringLiteral("STOKKODU"));
+    m_sequence = formparts::columnEdit(m_panel1, "sequenceEdit", kTable, QStringLiteral("SIRA"));
+    m_name = formparts::columnEdit(m_panel1, "nameEdit", kTable, QStringLiteral("STOKADI"));
     m_unit = new QComboBox(m_panel1);
-    m_unit->setObjectName(QStringLiteral("DBBIRIM"));
+    m_unit->setObjectName(QStringLiteral("unitCombo"));
     m_unit->setEditable(true);
     m_unit->setInsertPolicy(QComboBox::NoInsert);
     m_unit->lineEdit()->setMaxLength(5);
-    m_vat = formparts::columnEdit(m_panel1, "EKDV", kTable, QStringLiteral("KDVORAN"));
-    m_barcode = formparts::columnEdit(m_panel1, "EBARKOD", kTable, QStringLiteral("BARKOD"));
-    m_lastPrice = formparts::columnEdit(m_panel1, "DBEdit1", kTable, QStringLiteral("SFIYAT"));
-    m_averagePrice = formparts::columnEdit(m_panel1, "DBEdit2", kTable, QStringLiteral("AFIYAT"));
+    m_vat = formparts::columnEdit(m_panel1, "vatEdit", kTable, QStringLiteral("KDVORAN"));
+    m_barcode = formparts::columnEdit(m_panel1, "barcodeEdit", kTable, QStringLiteral("BARKOD"));
+    m_lastPrice = formparts::columnEdit(m_panel1, "lastPriceEdit", kTable, QStringLiteral("SFIYAT"));
+    m_averagePrice = formparts::columnEdit(m_panel1, "averagePriceEdit", kTable, QStringLiteral("AFIYAT"));
     m_eskikod = formparts::oldCodeLabel(m_panel1);
     for (QLineEdit *number : {m_vat, m_lastPrice, m_averagePrice})
         number->setAlignment(Qt::AlignRight);
@@ -166,7 +166,7 @@ QWidget *StockCardDialog::buildCardPanel()
 QWidget *StockCardDialog::buildButtons()
 {
     auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("PANELBUTTON"));
+    panel->setObjectName(QStringLiteral("buttonPanel"));
     auto *row = new QHBoxLayout(panel);
     const auto add = [&](const char *name, const QString &caption, void (StockCardDialog::*slot)()) {
         QPushButton *b = formparts::button(panel, name, caption);
@@ -174,18 +174,18 @@ QWidget *StockCardDialog::buildButtons()
         row->addWidget(b);
         return b;
     };
-    add("B_YENI", QStringLiteral("F2 Yeni Stok"), &StockCardDialog::startNew);
-    add("b_KAYDET", QStringLiteral("F5 Kaydet"), &StockCardDialog::save);
-    add("b_cogalt", QStringLiteral("F8 Çoğalt"), &StockCardDialog::copy);
-    add("b_duzelt", QStringLiteral("Düzelt"), &StockCardDialog::startEdit);
-    add("b_sil", QStringLiteral("Sil"), &StockCardDialog::remove);
-    add("b_IPTAL", QStringLiteral("İptal"), &StockCardDialog::cancel);
+    add("newButton", QStringLiteral("F2 Yeni Stok"), &StockCardDialog::startNew);
+    add("saveButton", QStringLiteral("F5 Kaydet"), &StockCardDialog::save);
+    add("copyButton", QStringLiteral("F8 Çoğalt"), &StockCardDialog::copy);
+    add("editButton", QStringLiteral("Düzelt"), &StockCardDialog::startEdit);
+    add("deleteButton", QStringLiteral("Sil"), &StockCardDialog::remove);
+    add("cancelButton", QStringLiteral("İptal"), &StockCardDialog::cancel);
     // The card's movement list comes with the movement reports.
-    QPushButton *detail = formparts::button(panel, "b_detay", QStringLiteral("Detay göster"));
+    QPushButton *detail = formparts::button(panel, "detailButton", QStringLiteral("Detay göster"));
     detail->setEnabled(false);
     row->addWidget(detail);
     row->addStretch();
-    QPushButton *close = formparts::button(panel, "b_kapat", QStringLiteral("Kapat"));
+    QPushButton *close = formparts::button(panel, "closeButton", QStringLiteral("Kapat"));
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     row->addWidget(close);
     return panel;
@@ -194,19 +194,19 @@ QWidget *StockCardDialog::buildButtons()
 void StockCardDialog::buildMenu()
 {
     auto *bar = new QMenuBar(this);
-    bar->setObjectName(QStringLiteral("MainMenu1"));
+    bar->setObjectName(QStringLiteral("menuBar"));
     QMenu *opening = bar->addMenu(QStringLiteral("Devir Girişi"));
     const auto item = [this](QMenu *menu, const char *name, const QString &caption, void (StockCardDialog::*slot)()) {
         QAction *action = menu->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, slot);
     };
-    item(opening, "DevirGirii1", QStringLiteral("Yeni Devir Girişi"), &StockCardDialog::newOpeningEntry);
-    item(opening, "DevirGiriiniSil1", QStringLiteral("Devir Girişini Sil"), &StockCardDialog::deleteOpeningEntry);
-    item(opening, "DevirGiriiniptal1", QStringLiteral("Devir Girişini İptal"), &StockCardDialog::cancelOpeningEntry);
+    item(opening, "newOpeningEntryAction", QStringLiteral("Yeni Devir Girişi"), &StockCardDialog::newOpeningEntry);
+    item(opening, "deleteOpeningEntryAction", QStringLiteral("Devir Girişini Sil"), &StockCardDialog::deleteOpeningEntry);
+    item(opening, "cancelOpeningEntryAction", QStringLiteral("Devir Girişini İptal"), &StockCardDialog::cancelOpeningEntry);
     QMenu *tools = bar->addMenu(QStringLiteral("Yardımcı İşlemler"));
-    tools->menuAction()->setObjectName(QStringLiteral("Yardmclemler1"));
-    item(tools, "StokKoduDeitir1", QStringLiteral("Stok Kodu Değiştir"), &StockCardDialog::changeStockCode);
+    tools->menuAction()->setObjectName(QStringLiteral("toolsMenu"));
+    item(tools, "changeStockCodeAction", QStringLiteral("Stok Kodu Değiştir"), &StockCardDialog::changeStockCode);
 }
 
 bool StockCardDialog::busy() const
@@ -220,7 +220,7 @@ void StockCardDialog::modeChanged(Mode mode)
     m_panel1->setEnabled(mode != Mode::Browse);
     if (mode != Mode::Edit)
         m_eskikod->hide();
-    findChild<QPushButton *>(QStringLiteral("b_DEVIRKAYDET"))->setVisible(mode != Mode::New);
+    findChild<QPushButton *>(QStringLiteral("saveOpeningButton"))->setVisible(mode != Mode::New);
 }
 
 void StockCardDialog::showAccountName(const QString &name, bool temporary)

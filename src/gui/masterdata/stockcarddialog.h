@@ -16,10 +16,10 @@ class OpeningEntryPanel;
 struct tkullanici;
 
 // "Stok / Malzeme İşlemleri": one stock card and its opening transfer entry. New (F2), save (F5),
-// copy (F8), edit, delete, cancel; the account code (`EditKodu`, or "Hesap &Listesi") gives the
-// sequence number `ESIRA` and the stock code `ESTOKkodu`. The top panel `PANELISMI` shows the mode
-// ("Yeni", "Düzeltme", blank while browsing); `Panel0` and `Panel1` are enabled only while a card is
-// entered. A card with movements keeps its code: the red `eskikod` shows it while it is edited. The
+// copy (F8), edit, delete, cancel; the account code (`accountCodeEdit`, or "Hesap &Listesi") gives the
+// sequence number `sequenceEdit` and the stock code `stockCodeEdit`. The top panel `titlePanel` shows the mode
+// ("Yeni", "Düzeltme", blank while browsing); `accountPanel` and `cardPanel` are enabled only while a card is
+// entered. A card with movements keeps its code: the red `oldCodeLabel` shows it while it is edited. The
 // card being entered stays in the form until F5 writes it in one short transaction. Rules and rights
 // are StockCardStore's and OpeningEntries'.
 class StockCardDialog : public RecordForm {

@@ -21,14 +21,14 @@ namespace stokdepo {
 StockCodeChangeDialog::StockCodeChangeDialog(Connection &books, const tkullanici &user, QWidget *parent)
     : QDialog(parent), m_books(books), m_user(user)
 {
-    setObjectName(QStringLiteral("FstokKodDegis"));
+    setObjectName(QStringLiteral("stockCodeChangeDialog"));
     setWindowTitle(QStringLiteral("Kodu Değiştir"));
     setAttribute(Qt::WA_DeleteOnClose);
 
     m_oldCode = new QLineEdit(this);
-    m_oldCode->setObjectName(QStringLiteral("MEskiKod"));
+    m_oldCode->setObjectName(QStringLiteral("oldCodeEdit"));
     m_newCode = new QComboBox(this);
-    m_newCode->setObjectName(QStringLiteral("LYeniKod"));
+    m_newCode->setObjectName(QStringLiteral("newCodeEdit"));
     m_newCode->view()->setMinimumWidth(450);
     m_newCode->addItem(QString());
     QSqlQuery cards = m_books.exec(QStringLiteral("SELECT STOKKODU FROM STOK ORDER BY STOKKODU"));
@@ -38,9 +38,9 @@ StockCodeChangeDialog::StockCodeChangeDialog(Connection &books, const tkullanici
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Eski Kod : "), m_oldCode);
     form->addRow(QStringLiteral("Yeni Kod : "), m_newCode);
-    QPushButton *start = formparts::button(this, "bkaydet", QStringLiteral("Kod Değişikliğini Başla"));
-    QPushButton *close = formparts::button(this, "bkapat", QStringLiteral("Kapat  (Esc)"));
-    connect(start, &QPushButton::clicked, this, &StockCodeChangeDialog::bkaydetClick);
+    QPushButton *start = formparts::button(this, "saveButton", QStringLiteral("Kod Değişikliğini Başla"));
+    QPushButton *close = formparts::button(this, "closeButton", QStringLiteral("Kapat  (Esc)"));
+    connect(start, &QPushButton::clicked, this, &StockCodeChangeDialog::save);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(start);
@@ -56,7 +56,7 @@ void StockCodeChangeDialog::setOldCode(const QString &code)
     m_oldCode->setText(code);
 }
 
-void StockCodeChangeDialog::bkaydetClick()
+void StockCodeChangeDialog::save()
 {
     guarded([this] {
         try {

@@ -10,8 +10,8 @@ namespace stokdepo {
 class Connection;
 struct tkullanici;
 
-// "Kodu Değiştir": moves every movement line of the card `MEskiKod` to the card chosen in
-// `LYeniKod` (StockCodeChange), and says how it went.
+// "Kodu Değiştir": moves every movement line of the card `oldCodeEdit` to the card chosen in
+// `newCodeEdit` (StockCodeChange), and says how it went.
 class StockCodeChangeDialog : public QDialog {
     Q_OBJECT
 public:
@@ -22,7 +22,7 @@ public:
     QComboBox *LYeniKod() const { return m_newCode; }
 
 public Q_SLOTS:
-    void bkaydetClick();
+    void save();
 
 private:
     Connection &m_books;

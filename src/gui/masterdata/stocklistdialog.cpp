@@ -61,29 +61,29 @@ FilterCondition startsWith(const QString &field, const QString &text, bool anywh
 
 StockListDialog::StockListDialog(Connection &books, const tkullanici &user, QWidget *parent) : QDialog(parent), m_books(books), m_user(user)
 {
-    setObjectName(QStringLiteral("fstoklis"));
+    setObjectName(QStringLiteral("stockListDialog"));
     setWindowTitle(QStringLiteral("Stok Listesi"));
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto *bar = new QMenuBar(this);
-    bar->setObjectName(QStringLiteral("MainMenu1"));
+    bar->setObjectName(QStringLiteral("menuBar"));
     QMenu *tools = bar->addMenu(QStringLiteral("     Yardımcı İşlemler     "));
     QAction *saveLayout = tools->addAction(QStringLiteral("Listeyi Kaydet"));
-    saveLayout->setObjectName(QStringLiteral("ListeyiKaydet1"));
-    connect(saveLayout, &QAction::triggered, this, &StockListDialog::ListeyiKaydet1Click);
+    saveLayout->setObjectName(QStringLiteral("saveLayoutAction"));
+    connect(saveLayout, &QAction::triggered, this, &StockListDialog::saveLayout);
 
     auto *heading = new QLabel(QStringLiteral("Stok &Listesi"), this);
-    heading->setObjectName(QStringLiteral("PANELISMI"));
+    heading->setObjectName(QStringLiteral("titlePanel"));
     heading->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt; color: #1f4e79;"));
 
     auto *search = new QWidget(this);
-    search->setObjectName(QStringLiteral("Panel2"));
+    search->setObjectName(QStringLiteral("searchPanel"));
     m_codeSearch = new QLineEdit(search);
-    m_codeSearch->setObjectName(QStringLiteral("kodu_ara"));
+    m_codeSearch->setObjectName(QStringLiteral("codeSearchEdit"));
     m_nameSearch = new QLineEdit(search);
-    m_nameSearch->setObjectName(QStringLiteral("ACIK_ARA"));
+    m_nameSearch->setObjectName(QStringLiteral("nameSearchEdit"));
     m_anywhere = new QCheckBox(QStringLiteral("Stok &Adı (Benzerli)"), search);
-    m_anywhere->setObjectName(QStringLiteral("CB_ACIK"));
+    m_anywhere->setObjectName(QStringLiteral("anywhereCheck"));
     auto *codeLabel = new QLabel(QStringLiteral("Stok &kodu"), search);
     codeLabel->setBuddy(m_codeSearch);
     auto *searchRow = new QHBoxLayout(search);
@@ -92,20 +92,20 @@ StockListDialog::StockListDialog(Connection &books, const tkullanici &user, QWid
     searchRow->addWidget(m_codeSearch, 1);
     searchRow->addWidget(m_anywhere);
     searchRow->addWidget(m_nameSearch, 2);
-    connect(m_codeSearch, &QLineEdit::textChanged, this, &StockListDialog::kodu_araPropertiesChange);
-    connect(m_nameSearch, &QLineEdit::textChanged, this, &StockListDialog::ACIK_ARAPropertiesChange);
-    connect(m_anywhere, &QCheckBox::clicked, this, &StockListDialog::CB_ACIKClick);
+    connect(m_codeSearch, &QLineEdit::textChanged, this, &StockListDialog::codeSearchChanged);
+    connect(m_nameSearch, &QLineEdit::textChanged, this, &StockListDialog::nameSearchChanged);
+    connect(m_anywhere, &QCheckBox::clicked, this, &StockListDialog::anywhereToggled);
 
     m_grid = new DataGrid(this);
-    m_grid->setObjectName(QStringLiteral("cxdetay"));
+    m_grid->setObjectName(QStringLiteral("recordsGrid"));
     heading->setBuddy(m_grid->view()); // Alt+L goes to the list
     m_grid->setColumns(stockListColumns());
     m_grid->setSummary(kCode, GridSummary::Count);
     m_grid->setKeyField(QStringLiteral("ID"));
-    connect(m_grid, &DataGrid::rowActivated, this, &StockListDialog::B_GOSTERClick);
+    connect(m_grid, &DataGrid::rowActivated, this, &StockListDialog::showCard);
 
     auto *buttons = new QWidget(this);
-    buttons->setObjectName(QStringLiteral("Panel1"));
+    buttons->setObjectName(QStringLiteral("buttonPanel"));
     auto *row = new QHBoxLayout(buttons);
     const auto add = [&](const char *name, const QString &caption, void (StockListDialog::*slot)()) {
         QPushButton *b = formparts::button(buttons, name, caption);
@@ -114,16 +114,16 @@ StockListDialog::StockListDialog(Connection &books, const tkullanici &user, QWid
         row->addWidget(b);
         return b;
     };
-    add("B_YENI", QStringLiteral("Y&eni Stok Kartı"), &StockListDialog::B_YENIClick);
-    add("B_GOSTER", QStringLiteral("Göster"), &StockListDialog::B_GOSTERClick);
-    add("b_cogalt", QStringLiteral("Çoğalt"), &StockListDialog::b_cogaltClick);
-    add("b_tum", QStringLiteral("&Tüm Liste"), &StockListDialog::b_tumClick);
+    add("newButton", QStringLiteral("Y&eni Stok Kartı"), &StockListDialog::newCard);
+    add("showButton", QStringLiteral("Göster"), &StockListDialog::showCard);
+    add("copyButton", QStringLiteral("Çoğalt"), &StockListDialog::copyCard);
+    add("allButton", QStringLiteral("&Tüm Liste"), &StockListDialog::showAll);
     // The card's movement list comes with the movement reports.
-    add("b_detay", QStringLiteral("Detay Göster"), nullptr)->setEnabled(false);
-    add("AdvGlowButton3", QStringLiteral("&Yazdır Ön İzleme"), &StockListDialog::AdvGlowButton3Click);
-    add("AdvGlowButton4", QStringLiteral("Excel Gönder"), &StockListDialog::AdvGlowButton4Click);
+    add("detailButton", QStringLiteral("Detay Göster"), nullptr)->setEnabled(false);
+    add("printButton", QStringLiteral("&Yazdır Ön İzleme"), &StockListDialog::print);
+    add("exportButton", QStringLiteral("Excel Gönder"), &StockListDialog::exportToSpreadsheet);
     row->addStretch();
-    QPushButton *close = formparts::button(buttons, "AdvGlowButton1", QStringLiteral("Kapat"));
+    QPushButton *close = formparts::button(buttons, "closeButton", QStringLiteral("Kapat"));
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     row->addWidget(close);
 
@@ -135,7 +135,7 @@ StockListDialog::StockListDialog(Connection &books, const tkullanici &user, QWid
     layout->addWidget(buttons);
     resize(1000, 620);
 
-    b_tumClick();
+    showAll();
 }
 
 void StockListDialog::showEvent(QShowEvent *event)
@@ -148,26 +148,26 @@ void StockListDialog::showEvent(QShowEvent *event)
         m_grid->restoreLayout(layoutFile());
 }
 
-void StockListDialog::b_tumClick()
+void StockListDialog::showAll()
 {
     guarded([this] { m_grid->setQuery(m_books, StockCardStore::listSql()); });
 }
 
-void StockListDialog::kodu_araPropertiesChange()
+void StockListDialog::codeSearchChanged()
 {
     m_grid->clearConditions();
     if (!m_codeSearch->text().isEmpty())
         m_grid->addCondition(startsWith(kCode, m_codeSearch->text(), false));
 }
 
-void StockListDialog::ACIK_ARAPropertiesChange()
+void StockListDialog::nameSearchChanged()
 {
     m_grid->clearConditions();
     if (!m_nameSearch->text().isEmpty())
         m_grid->addCondition(startsWith(kName, m_nameSearch->text(), m_anywhere->isChecked()));
 }
 
-void StockListDialog::CB_ACIKClick()
+void StockListDialog::anywhereToggled()
 {
     m_grid->clearConditions();
     m_grid->addCondition(startsWith(kName, m_nameSearch->text(), m_anywhere->isChecked()));
@@ -199,21 +199,21 @@ void StockListDialog::openCard(CardHint hint)
     });
 }
 
-void StockListDialog::B_YENIClick() { openCard(CardHint::New); }
-void StockListDialog::B_GOSTERClick() { openCard(CardHint::Show); }
-void StockListDialog::b_cogaltClick() { openCard(CardHint::Copy); }
+void StockListDialog::newCard() { openCard(CardHint::New); }
+void StockListDialog::showCard() { openCard(CardHint::Show); }
+void StockListDialog::copyCard() { openCard(CardHint::Copy); }
 
-void StockListDialog::AdvGlowButton3Click()
+void StockListDialog::print()
 {
     guarded([this] { printReport(this, m_books, QStringLiteral("STOKLISTE"), PrintRows::fromGrid(*m_grid, QStringLiteral("dmSTOK"))); });
 }
 
-void StockListDialog::AdvGlowButton4Click()
+void StockListDialog::exportToSpreadsheet()
 {
     ExportGridToXls(*m_grid);
 }
 
-void StockListDialog::ListeyiKaydet1Click()
+void StockListDialog::saveLayout()
 {
     if (!hasRight(m_user, Right::Duzelt))
         return;

@@ -11,9 +11,9 @@ class Connection;
 class DataGrid;
 struct tkullanici;
 
-// "Stok Listesi": every stock card with its account name. Typing in "Stok &kodu" (`kodu_ara`) shows
-// the cards whose code starts with the text; typing a name (`ACIK_ARA`) those whose name starts with
-// it, or contains it with `CB_ACIK` ticked — the search edited last filters the grid (in memory,
+// "Stok Listesi": every stock card with its account name. Typing in "Stok &kodu" (`codeSearchEdit`) shows
+// the cards whose code starts with the text; typing a name (`nameSearchEdit`) those whose name starts with
+// it, or contains it with `anywhereCheck` ticked — the search edited last filters the grid (in memory,
 // Turkish letters folded). "Göster" (or a double click) opens the current card, "Y&eni Stok Kartı"
 // a new one and "Çoğalt" a copy of the current one (both EKLE); the list follows what the card saved.
 // The column layout is kept in "StokListe.grid" ("Listeyi Kaydet", DUZELT) and restored when shown.
@@ -26,16 +26,16 @@ public:
     static QString layoutFile() { return QStringLiteral("StokListe.grid"); }
 
 public Q_SLOTS:
-    void B_YENIClick();
-    void B_GOSTERClick();
-    void b_cogaltClick();
-    void b_tumClick();
-    void AdvGlowButton3Click(); // print
-    void AdvGlowButton4Click(); // export
-    void ListeyiKaydet1Click();
-    void kodu_araPropertiesChange();
-    void ACIK_ARAPropertiesChange();
-    void CB_ACIKClick();
+    void newCard();
+    void showCard();
+    void copyCard();
+    void showAll();
+    void print(); // print
+    void exportToSpreadsheet(); // export
+    void saveLayout();
+    void codeSearchChanged();
+    void nameSearchChanged();
+    void anywhereToggled();
 
 protected:
     void showEvent(QShowEvent *event) override;
