@@ -35,11 +35,11 @@ T *child(QWidget &parent, const char *name)
 
 void fillAndSignIn(SignInDialog &dialog, int companyRow, const QString &user, const QString &password)
 {
-    child<QTableWidget>(dialog, "DBGrid1")->selectRow(companyRow);
-    auto *users = child<QComboBox>(dialog, "ComboBox1");
+    child<QTableWidget>(dialog, "companiesGrid")->selectRow(companyRow);
+    auto *users = child<QComboBox>(dialog, "userCombo");
     users->setCurrentIndex(users->findText(user));
-    child<QLineEdit>(dialog, "LabeledEdit1")->setText(password);
-    child<QPushButton>(dialog, "BitBtn1")->click();
+    child<QLineEdit>(dialog, "passwordEdit")->setText(password);
+    child<QPushButton>(dialog, "signInButton")->click();
 }
 
 } // namespace
@@ -69,20 +69,20 @@ private Q_SLOTS:
         SignInDialog dialog(f.list(), books, f.settings());
 
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Şirket Seçin"));
-        auto *grid = child<QTableWidget>(dialog, "DBGrid1");
+        auto *grid = child<QTableWidget>(dialog, "companiesGrid");
         QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Sirket Adi"));
         QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Calisma Yili"));
         QCOMPARE(grid->rowCount(), 2);
         QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("Yeni Yıl"));
         QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("2025"));
         QCOMPARE(grid->currentRow(), 0);
-        auto *users = child<QComboBox>(dialog, "ComboBox1");
+        auto *users = child<QComboBox>(dialog, "userCombo");
         QCOMPARE(users->count(), 2);
         QCOMPARE(users->currentIndex(), 0);
         QVERIFY(!users->isEditable());
-        QCOMPARE(child<QLineEdit>(dialog, "LabeledEdit1")->echoMode(), QLineEdit::Password);
-        QCOMPARE(child<QPushButton>(dialog, "BitBtn1")->text(), QStringLiteral("&Giris"));
-        QCOMPARE(child<QPushButton>(dialog, "BitBtn2")->text(), QStringLiteral("&Kapat"));
+        QCOMPARE(child<QLineEdit>(dialog, "passwordEdit")->echoMode(), QLineEdit::Password);
+        QCOMPARE(child<QPushButton>(dialog, "signInButton")->text(), QStringLiteral("&Giris"));
+        QCOMPARE(child<QPushButton>(dialog, "closeButton")->text(), QStringLiteral("&Kapat"));
         QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
     }
 
@@ -157,12 +157,12 @@ private Q_SLOTS:
 
         dialog.close();
         QTest::keyClick(&dialog, Qt::Key_Escape);
-        auto *grid = child<QTableWidget>(dialog, "DBGrid1");
+        auto *grid = child<QTableWidget>(dialog, "companiesGrid");
         QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
         QVERIFY(dialog.isVisible());
         QCOMPARE(grid->rowCount(), 1);
 
-        child<QPushButton>(dialog, "BitBtn2")->click();
+        child<QPushButton>(dialog, "closeButton")->click();
         QVERIFY(!dialog.isVisible());
         QVERIFY(dialog.leaveRequested());
         QVERIFY(!books.isOpen());
@@ -188,10 +188,10 @@ private Q_SLOTS:
             f.addUser(QStringLiteral("ali"), QString(), QStringLiteral("a"), Rights::all());
         Connection books(QStringLiteral("bag"));
         SignInDialog dialog(f.list(), books, f.settings());
-        auto *notice = child<QLabel>(dialog, "Durum");
+        auto *notice = child<QLabel>(dialog, "noticeLabel");
         QVERIFY(!notice->isHidden());
         QVERIFY2(notice->text().contains(advice), qPrintable(notice->text()));
-        auto *signInButton = child<QPushButton>(dialog, "BitBtn1");
+        auto *signInButton = child<QPushButton>(dialog, "signInButton");
         QVERIFY(!signInButton->isEnabled());
         signInButton->click();
         QVERIFY(!books.isOpen());
@@ -229,7 +229,7 @@ private Q_SLOTS:
         MainWindow window;
         QList<int> exits;
         window.setQuitHandler([&](int code) { exits << code; });
-        whenModal<SignInDialog>([](SignInDialog &dialog) { child<QPushButton>(dialog, "BitBtn2")->click(); });
+        whenModal<SignInDialog>([](SignInDialog &dialog) { child<QPushButton>(dialog, "closeButton")->click(); });
         window.show();
         QTRY_COMPARE(exits, QList<int>{0});
         QVERIFY(!window.isSignedIn());
@@ -248,15 +248,15 @@ private Q_SLOTS:
         window.setQuitHandler([](int) {});
 
         whenModal<FirstStartDialog>([](FirstStartDialog &setup) {
-            child<QLineEdit>(setup, "EditKurum")->setText(QStringLiteral("Şişli Kaymakamlığı"));
-            child<QSpinBox>(setup, "SpinYil")->setValue(2027);
-            child<QLineEdit>(setup, "EditAdiSoyadi")->setText(QStringLiteral("İpek Öz"));
-            child<QLineEdit>(setup, "EditKisaAdi")->setText(QStringLiteral("ipek"));
-            child<QLineEdit>(setup, "EditSifre")->setText(QStringLiteral("Gizli'Şifre"));
-            child<QLineEdit>(setup, "EditSifreTekrar")->setText(QStringLiteral("Gizli'Sifre"));
-            child<QPushButton>(setup, "b_KUR")->click(); // the two passwords differ: told, nothing made
-            child<QLineEdit>(setup, "EditSifreTekrar")->setText(QStringLiteral("Gizli'Şifre"));
-            child<QPushButton>(setup, "b_KUR")->click();
+            child<QLineEdit>(setup, "institutionEdit")->setText(QStringLiteral("Şişli Kaymakamlığı"));
+            child<QSpinBox>(setup, "yearSpin")->setValue(2027);
+            child<QLineEdit>(setup, "fullNameEdit")->setText(QStringLiteral("İpek Öz"));
+            child<QLineEdit>(setup, "shortNameEdit")->setText(QStringLiteral("ipek"));
+            child<QLineEdit>(setup, "passwordEdit")->setText(QStringLiteral("Gizli'Şifre"));
+            child<QLineEdit>(setup, "passwordRepeatEdit")->setText(QStringLiteral("Gizli'Sifre"));
+            child<QPushButton>(setup, "setUpButton")->click(); // the two passwords differ: told, nothing made
+            child<QLineEdit>(setup, "passwordRepeatEdit")->setText(QStringLiteral("Gizli'Şifre"));
+            child<QPushButton>(setup, "setUpButton")->click();
         });
         window.show();
         QTRY_VERIFY(window.isSignedIn());

@@ -67,37 +67,37 @@ private Q_SLOTS:
         UsersDialog form(f.list(), admin);
         form.show();
         QCOMPARE(form.windowTitle(), QStringLiteral("Sabit Parametreler"));
-        QCOMPARE(child<QCheckBox>(form, "cxDBCheckBox1")->text(), QStringLiteral("Yönetici"));
-        QCOMPARE(child<QCheckBox>(form, "cxDBCheckBox2")->text(), QStringLiteral("Yeni Kayıt açma"));
-        QCOMPARE(child<QCheckBox>(form, "cxDBCheckBox3")->text(), QStringLiteral("Değişiklik Yapma"));
-        QCOMPARE(child<QCheckBox>(form, "cxDBCheckBox4")->text(), QStringLiteral("Kayıt Silme"));
-        QCOMPARE(child<QLineEdit>(form, "DBSIF")->echoMode(), QLineEdit::Password);
-        QCOMPARE(child<QLineEdit>(form, "DBSIF")->text(), QString()); // a stored hash is never shown
-        QCOMPARE(child<QLineEdit>(form, "cxDBTextEdit1")->text(), QStringLiteral("admin"));
+        QCOMPARE(child<QCheckBox>(form, "manageRightCheck")->text(), QStringLiteral("Yönetici"));
+        QCOMPARE(child<QCheckBox>(form, "addRightCheck")->text(), QStringLiteral("Yeni Kayıt açma"));
+        QCOMPARE(child<QCheckBox>(form, "editRightCheck")->text(), QStringLiteral("Değişiklik Yapma"));
+        QCOMPARE(child<QCheckBox>(form, "deleteRightCheck")->text(), QStringLiteral("Kayıt Silme"));
+        QCOMPARE(child<QLineEdit>(form, "passwordEdit")->echoMode(), QLineEdit::Password);
+        QCOMPARE(child<QLineEdit>(form, "passwordEdit")->text(), QString()); // a stored hash is never shown
+        QCOMPARE(child<QLineEdit>(form, "shortNameEdit")->text(), QStringLiteral("admin"));
 
         const auto expectBrowse = [&] {
             QCOMPARE(form.state(), UsersDialog::State::Browse);
-            QVERIFY(button(form, "B_YENI")->isEnabled());
-            QVERIFY(button(form, "b_SIL")->isEnabled());
-            QVERIFY(!button(form, "b_KAYDET")->isEnabled());
-            QCOMPARE(button(form, "B_IPTAL")->text(), QStringLiteral("Kapat"));
+            QVERIFY(button(form, "newButton")->isEnabled());
+            QVERIFY(button(form, "deleteButton")->isEnabled());
+            QVERIFY(!button(form, "saveButton")->isEnabled());
+            QCOMPARE(button(form, "cancelButton")->text(), QStringLiteral("Kapat"));
         };
         const auto expectEditing = [&] {
             QVERIFY(form.state() != UsersDialog::State::Browse);
-            QVERIFY(!button(form, "B_YENI")->isEnabled());
-            QVERIFY(!button(form, "b_SIL")->isEnabled());
-            QVERIFY(button(form, "b_KAYDET")->isEnabled());
-            QCOMPARE(button(form, "B_IPTAL")->text(), QStringLiteral("İptal"));
+            QVERIFY(!button(form, "newButton")->isEnabled());
+            QVERIFY(!button(form, "deleteButton")->isEnabled());
+            QVERIFY(button(form, "saveButton")->isEnabled());
+            QCOMPARE(button(form, "cancelButton")->text(), QStringLiteral("İptal"));
         };
         expectBrowse();
 
-        QTest::keyClicks(child<QLineEdit>(form, "DBAD"), QStringLiteral("x")); // typing starts editing
+        QTest::keyClicks(child<QLineEdit>(form, "fullNameEdit"), QStringLiteral("x")); // typing starts editing
         expectEditing();
-        button(form, "B_IPTAL")->click();
+        button(form, "cancelButton")->click();
         expectBrowse();
-        QCOMPARE(child<QLineEdit>(form, "DBAD")->text(), QStringLiteral("Yönetici"));
+        QCOMPARE(child<QLineEdit>(form, "fullNameEdit")->text(), QStringLiteral("Yönetici"));
 
-        child<QCheckBox>(form, "cxDBCheckBox3")->click();
+        child<QCheckBox>(form, "editRightCheck")->click();
         expectEditing();
         QTest::keyClick(&form, Qt::Key_Escape); // Esc is "İptal" while editing ...
         expectBrowse();
@@ -116,16 +116,16 @@ private Q_SLOTS:
         UsersDialog form(f.list(), admin);
         form.show();
 
-        button(form, "B_YENI")->click();
+        button(form, "newButton")->click();
         QCOMPARE(form.state(), UsersDialog::State::Insert);
-        button(form, "B_YENI")->click(); // ignored while editing
-        QCOMPARE(child<QTableWidget>(form, "DBGrid1")->rowCount(), 2);
-        for (const char *box : {"cxDBCheckBox1", "cxDBCheckBox2", "cxDBCheckBox3", "cxDBCheckBox4"})
+        button(form, "newButton")->click(); // ignored while editing
+        QCOMPARE(child<QTableWidget>(form, "usersGrid")->rowCount(), 2);
+        for (const char *box : {"manageRightCheck", "addRightCheck", "editRightCheck", "deleteRightCheck"})
             QVERIFY2(child<QCheckBox>(form, box)->isChecked(), box);
-        child<QLineEdit>(form, "DBAD")->setText(QStringLiteral("Şule Işık"));
-        child<QLineEdit>(form, "cxDBTextEdit1")->setText(QStringLiteral("sule"));
-        child<QLineEdit>(form, "DBSIF")->setText(QStringLiteral("ilk'şifre"));
-        button(form, "b_KAYDET")->click();
+        child<QLineEdit>(form, "fullNameEdit")->setText(QStringLiteral("Şule Işık"));
+        child<QLineEdit>(form, "shortNameEdit")->setText(QStringLiteral("sule"));
+        child<QLineEdit>(form, "passwordEdit")->setText(QStringLiteral("ilk'şifre"));
+        button(form, "saveButton")->click();
         QVERIFY(m_dialogs.shown().isEmpty());
         QCOMPARE(form.state(), UsersDialog::State::Browse);
 
@@ -140,16 +140,16 @@ private Q_SLOTS:
         QVERIFY(signsIn(f, QStringLiteral("sule"), QStringLiteral("ilk'şifre")));
 
         // Edit the new user: clear a right, leave the password empty.
-        QCOMPARE(child<QLineEdit>(form, "cxDBTextEdit1")->text(), QStringLiteral("sule"));
-        child<QCheckBox>(form, "cxDBCheckBox2")->click();
-        button(form, "b_KAYDET")->click();
+        QCOMPARE(child<QLineEdit>(form, "shortNameEdit")->text(), QStringLiteral("sule"));
+        child<QCheckBox>(form, "addRightCheck")->click();
+        button(form, "saveButton")->click();
         QCOMPARE(f.list().scalar(QStringLiteral("SELECT EKLE FROM kullanicilar WHERE KAdi = 'sule'")).toInt(), 0);
         QVERIFY(signsIn(f, QStringLiteral("sule"), QStringLiteral("ilk'şifre")));
 
         // "Sil" deletes at once.
-        button(form, "b_SIL")->click();
+        button(form, "deleteButton")->click();
         QCOMPARE(f.list().scalar(QStringLiteral("SELECT COUNT(*) FROM kullanicilar")).toInt(), 1);
-        QCOMPARE(child<QTableWidget>(form, "DBGrid1")->rowCount(), 1);
+        QCOMPARE(child<QTableWidget>(form, "usersGrid")->rowCount(), 1);
     }
 
     void refusedSaveKeepsEditing()
@@ -158,13 +158,13 @@ private Q_SLOTS:
         f.addUser(QStringLiteral("admin"), QStringLiteral("Yönetici"), QStringLiteral("a"), Rights::all());
         UsersDialog form(f.list(), f.user(QStringLiteral("admin"), QStringLiteral("a")));
         form.show();
-        button(form, "B_YENI")->click();
-        child<QLineEdit>(form, "cxDBTextEdit1")->setText(QStringLiteral("admin")); // taken
-        button(form, "b_KAYDET")->click();
+        button(form, "newButton")->click();
+        child<QLineEdit>(form, "shortNameEdit")->setText(QStringLiteral("admin")); // taken
+        button(form, "saveButton")->click();
         QCOMPARE(m_dialogs.texts(QStringLiteral("error")).size(), 1);
         QCOMPARE(form.state(), UsersDialog::State::Insert);
-        button(form, "B_IPTAL")->click();
-        QCOMPARE(child<QTableWidget>(form, "DBGrid1")->rowCount(), 1);
+        button(form, "cancelButton")->click();
+        QCOMPARE(child<QTableWidget>(form, "usersGrid")->rowCount(), 1);
     }
 
     void passwordWindowShowsTheUser()
@@ -173,10 +173,10 @@ private Q_SLOTS:
         f.addUser(QStringLiteral("o'kul"), QStringLiteral("Ayşe O'Kul"), QStringLiteral("eski"), Rights{});
         PasswordChangeDialog form(f.list(), QStringLiteral("o'kul"));
         QCOMPARE(form.windowTitle(), QStringLiteral("Kullanıcı  Şifresi  Değiştir"));
-        QCOMPARE(child<QLabel>(form, "KLNCAD")->text(), QStringLiteral("Ayşe O'Kul"));
-        QCOMPARE(child<QLabel>(form, "kad")->text(), QStringLiteral("o'kul"));
-        QCOMPARE(button(form, "b_KAYDET")->text(), QStringLiteral("Kullanıcı Şifre Değiştir"));
-        for (const char *edit : {"KLNCSIF", "cxyeni", "cxyenitekrar"})
+        QCOMPARE(child<QLabel>(form, "fullNameLabel")->text(), QStringLiteral("Ayşe O'Kul"));
+        QCOMPARE(child<QLabel>(form, "shortNameLabel")->text(), QStringLiteral("o'kul"));
+        QCOMPARE(button(form, "saveButton")->text(), QStringLiteral("Kullanıcı Şifre Değiştir"));
+        for (const char *edit : {"oldPasswordEdit", "newPasswordEdit", "newPasswordRepeatEdit"})
             QCOMPARE(child<QLineEdit>(form, edit)->echoMode(), QLineEdit::Password);
     }
 
@@ -206,14 +206,14 @@ private Q_SLOTS:
         PasswordChangeDialog form(f.list(), QStringLiteral("o'kul"));
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        auto *old = child<QLineEdit>(form, "KLNCSIF");
-        auto *fresh = child<QLineEdit>(form, "cxyeni");
-        auto *repeat = child<QLineEdit>(form, "cxyenitekrar");
+        auto *old = child<QLineEdit>(form, "oldPasswordEdit");
+        auto *fresh = child<QLineEdit>(form, "newPasswordEdit");
+        auto *repeat = child<QLineEdit>(form, "newPasswordRepeatEdit");
         old->setText(oldPassword);
         fresh->setText(newPassword);
         repeat->setText(again);
         leaveByTab(form, repeat, old);
-        button(form, "b_KAYDET")->click();
+        button(form, "saveButton")->click();
 
         QCOMPARE(m_dialogs.texts(), messages);
         QCOMPARE(form.isVisible(), !changed);
@@ -230,8 +230,8 @@ private Q_SLOTS:
         PasswordChangeDialog form(f.list(), QStringLiteral("veli"));
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        auto *old = child<QLineEdit>(form, "KLNCSIF");
-        auto *fresh = child<QLineEdit>(form, "cxyeni");
+        auto *old = child<QLineEdit>(form, "oldPasswordEdit");
+        auto *fresh = child<QLineEdit>(form, "newPasswordEdit");
         old->setText(QStringLiteral("yanlış"));
         leaveByTab(form, old, fresh);
         QTRY_COMPARE(QApplication::focusWidget(), old);

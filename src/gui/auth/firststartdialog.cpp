@@ -37,7 +37,7 @@ FirstStartDialog::FirstStartDialog(Connection &companyList, Connection &books, c
                            bool needsCompany, QWidget *parent)
     : QDialog(parent), m_list(companyList), m_books(books), m_settings(settings), m_needsCompany(needsCompany)
 {
-    setObjectName(QStringLiteral("FIlkKurulum"));
+    setObjectName(QStringLiteral("firstStartDialog"));
     setWindowTitle(QStringLiteral("İlk Kurulum"));
     setModal(true);
 
@@ -49,15 +49,15 @@ FirstStartDialog::FirstStartDialog(Connection &companyList, Connection &books, c
         this);
     intro->setWordWrap(true);
 
-    m_institution = lineEdit(this, "EditKurum", 50);
+    m_institution = lineEdit(this, "institutionEdit", 50);
     m_year = new QSpinBox(this);
-    m_year->setObjectName(QStringLiteral("SpinYil"));
+    m_year->setObjectName(QStringLiteral("yearSpin"));
     m_year->setRange(1900, 9999);
     m_year->setValue(QDate::currentDate().year());
-    m_fullName = lineEdit(this, "EditAdiSoyadi", 30);
-    m_shortName = lineEdit(this, "EditKisaAdi", 15);
-    m_password = lineEdit(this, "EditSifre", 128, true);
-    m_passwordAgain = lineEdit(this, "EditSifreTekrar", 128, true);
+    m_fullName = lineEdit(this, "fullNameEdit", 30);
+    m_shortName = lineEdit(this, "shortNameEdit", 15);
+    m_password = lineEdit(this, "passwordEdit", 128, true);
+    m_passwordAgain = lineEdit(this, "passwordRepeatEdit", 128, true);
 
     auto *company = new QGroupBox(QStringLiteral("Kurum"), this);
     auto *companyForm = new QFormLayout(company);
@@ -73,12 +73,12 @@ FirstStartDialog::FirstStartDialog(Connection &companyList, Connection &books, c
     adminForm->addRow(QStringLiteral("Şifre (Tekrar) : "), m_passwordAgain);
 
     m_create = new QPushButton(QStringLiteral("&Oluştur ve Giriş Yap"), this);
-    m_create->setObjectName(QStringLiteral("b_KUR"));
+    m_create->setObjectName(QStringLiteral("setUpButton"));
     m_create->setDefault(true);
     m_close = new QPushButton(QStringLiteral("&Kapat"), this);
-    m_close->setObjectName(QStringLiteral("b_kapat"));
+    m_close->setObjectName(QStringLiteral("closeButton"));
     m_close->setAutoDefault(false);
-    connect(m_create, &QPushButton::clicked, this, &FirstStartDialog::b_KURClick);
+    connect(m_create, &QPushButton::clicked, this, &FirstStartDialog::setUp);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *buttons = new QHBoxLayout;
@@ -103,7 +103,7 @@ FirstStartInput FirstStartDialog::input() const
             m_passwordAgain->text()};
 }
 
-void FirstStartDialog::b_KURClick()
+void FirstStartDialog::setUp()
 {
     const FirstStartInput in = input();
     const QString problem = firstStartProblem(in, m_needsCompany);

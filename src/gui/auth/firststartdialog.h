@@ -25,7 +25,7 @@ public:
     const tkullanici &user() const { return m_user; }
 
 public Q_SLOTS:
-    void b_KURClick();
+    void setUp();
 
 private:
     FirstStartInput input() const;

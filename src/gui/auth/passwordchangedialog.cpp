@@ -37,29 +37,29 @@ bool leftByTheUser(const QFocusEvent &event)
 PasswordChangeDialog::PasswordChangeDialog(Connection &companyList, const QString &shortName, QWidget *parent)
     : QDialog(parent), m_change(std::make_unique<PasswordChange>(companyList, shortName))
 {
-    setObjectName(QStringLiteral("FKUL_SIF"));
+    setObjectName(QStringLiteral("passwordChangeDialog"));
     setWindowTitle(QStringLiteral("Kullanıcı  Şifresi  Değiştir"));
     setAttribute(Qt::WA_DeleteOnClose);
 
     m_fullName = new QLabel(m_change->fullName(), this);
-    m_fullName->setObjectName(QStringLiteral("KLNCAD"));
+    m_fullName->setObjectName(QStringLiteral("fullNameLabel"));
     m_shortName = new QLabel(m_change->shortName(), this);
-    m_shortName->setObjectName(QStringLiteral("kad"));
+    m_shortName->setObjectName(QStringLiteral("shortNameLabel"));
     for (QLabel *label : {m_fullName, m_shortName}) {
         QFont bold = label->font();
         bold.setBold(true);
         label->setFont(bold);
     }
-    m_old = passwordEdit(this, "KLNCSIF");
-    m_new = passwordEdit(this, "cxyeni");
-    m_again = passwordEdit(this, "cxyenitekrar");
+    m_old = passwordEdit(this, "oldPasswordEdit");
+    m_new = passwordEdit(this, "newPasswordEdit");
+    m_again = passwordEdit(this, "newPasswordRepeatEdit");
     m_old->installEventFilter(this);
     m_again->installEventFilter(this);
 
     m_save = new QPushButton(QStringLiteral("Kullanıcı Şifre Değiştir"), this);
-    m_save->setObjectName(QStringLiteral("b_KAYDET"));
+    m_save->setObjectName(QStringLiteral("saveButton"));
     m_save->setAutoDefault(false);
-    connect(m_save, &QPushButton::clicked, this, &PasswordChangeDialog::b_KAYDETClick);
+    connect(m_save, &QPushButton::clicked, this, &PasswordChangeDialog::save);
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Kullanıcı Adı : "), m_fullName);
@@ -81,26 +81,26 @@ bool PasswordChangeDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut && isVisible() && leftByTheUser(*static_cast<QFocusEvent *>(event))) {
         if (watched == m_old)
-            KLNCSIFExit();
+            oldPasswordLeft();
         else if (watched == m_again)
-            cxyenitekrarExit();
+            repeatLeft();
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void PasswordChangeDialog::KLNCSIFExit()
+void PasswordChangeDialog::oldPasswordLeft()
 {
     if (!m_change->isCurrentPassword(m_old->text()))
         QTimer::singleShot(0, m_old, [old = m_old] { old->setFocus(); });
 }
 
-void PasswordChangeDialog::cxyenitekrarExit()
+void PasswordChangeDialog::repeatLeft()
 {
     if (m_again->text() != m_new->text())
         dialogs().information(QStringLiteral("Yeni Şifreler Farklı Tekrar Deneyiniz"));
 }
 
-void PasswordChangeDialog::b_KAYDETClick()
+void PasswordChangeDialog::save()
 {
     try {
         if (m_change->change(m_old->text(), m_new->text(), m_again->text()) != PasswordChangeResult::Changed)

@@ -26,14 +26,14 @@ public:
     PasswordChangeDialog(Connection &companyList, const QString &shortName, QWidget *parent = nullptr);
 
 public Q_SLOTS:
-    void b_KAYDETClick();
+    void save();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void KLNCSIFExit();
-    void cxyenitekrarExit();
+    void oldPasswordLeft();
+    void repeatLeft();
 
     std::unique_ptr<PasswordChange> m_change;
     QLabel *m_fullName;

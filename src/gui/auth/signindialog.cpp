@@ -25,12 +25,12 @@ SignInDialog::SignInDialog(Connection &companyList, Connection &books, const Con
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_list(companyList), m_books(books),
       m_settings(settings)
 {
-    setObjectName(QStringLiteral("sirket"));
+    setObjectName(QStringLiteral("signInDialog"));
     setWindowTitle(QStringLiteral("Şirket Seçin"));
     setModal(true);
 
     m_grid = new QTableWidget(0, 2, this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setObjectName(QStringLiteral("companiesGrid"));
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Sirket Adi"), QStringLiteral("Calisma Yili")});
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -41,26 +41,26 @@ SignInDialog::SignInDialog(Connection &companyList, Connection &books, const Con
     m_grid->installEventFilter(this);
 
     m_users = new QComboBox(this);
-    m_users->setObjectName(QStringLiteral("ComboBox1"));
+    m_users->setObjectName(QStringLiteral("userCombo"));
     m_users->setEditable(false);
     m_password = new QLineEdit(this);
-    m_password->setObjectName(QStringLiteral("LabeledEdit1"));
+    m_password->setObjectName(QStringLiteral("passwordEdit"));
     m_password->setEchoMode(QLineEdit::Password);
 
     m_notice = new QLabel(this);
-    m_notice->setObjectName(QStringLiteral("Durum"));
+    m_notice->setObjectName(QStringLiteral("noticeLabel"));
     m_notice->setWordWrap(true);
     m_notice->setStyleSheet(QStringLiteral("color: #a40000;"));
     m_notice->hide();
 
     m_signIn = new QPushButton(QStringLiteral("&Giris"), this);
-    m_signIn->setObjectName(QStringLiteral("BitBtn1"));
+    m_signIn->setObjectName(QStringLiteral("signInButton"));
     m_signIn->setDefault(true);
     m_leaveButton = new QPushButton(QStringLiteral("&Kapat"), this);
-    m_leaveButton->setObjectName(QStringLiteral("BitBtn2"));
+    m_leaveButton->setObjectName(QStringLiteral("closeButton"));
     m_leaveButton->setAutoDefault(false);
-    connect(m_signIn, &QPushButton::clicked, this, &SignInDialog::BitBtn1Click);
-    connect(m_leaveButton, &QPushButton::clicked, this, &SignInDialog::BitBtn2Click);
+    connect(m_signIn, &QPushButton::clicked, this, &SignInDialog::signIn);
+    connect(m_leaveButton, &QPushButton::clicked, this, &SignInDialog::leave);
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Kullanıcı Adı : "), m_users);
@@ -79,10 +79,10 @@ SignInDialog::SignInDialog(Connection &companyList, Connection &books, const Con
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    FormShow();
+    readLists();
 }
 
-void SignInDialog::FormShow()
+void SignInDialog::readLists()
 {
     m_users->addItems(listUserShortNames(m_list));
     m_companies = listCompanies(m_list);
@@ -117,13 +117,13 @@ CompanyEntry SignInDialog::currentCompany() const
     return m_companies.value(row >= 0 ? row : 0);
 }
 
-void SignInDialog::BitBtn1Click()
+void SignInDialog::signIn()
 {
     if (m_companies.isEmpty() || m_users->currentIndex() < 0)
         return;
     const CompanyEntry company = currentCompany();
     try {
-        const auto user = signIn(m_list, m_users->currentText(), m_password->text(), company.name);
+        const auto user = stokdepo::signIn(m_list, m_users->currentText(), m_password->text(), company.name);
         if (!user) {
             dialogs().information(QStringLiteral("Yanlış Kullanıcı Şifresi"));
             m_password->selectAll();
@@ -141,7 +141,7 @@ void SignInDialog::BitBtn1Click()
     accept();
 }
 
-void SignInDialog::BitBtn2Click()
+void SignInDialog::leave()
 {
     m_leave = true;
     m_canClose = true;

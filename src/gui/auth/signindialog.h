@@ -31,8 +31,8 @@ public:
     bool leaveRequested() const { return m_leave; }
 
 public Q_SLOTS:
-    void BitBtn1Click(); // "&Giris"
-    void BitBtn2Click(); // "&Kapat"
+    void signIn(); // "&Giris"
+    void leave(); // "&Kapat"
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -40,7 +40,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FormShow();
+    void readLists();
     CompanyEntry currentCompany() const;
 
     Connection &m_list;

@@ -33,12 +33,12 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 UsersDialog::UsersDialog(Connection &companyList, const tkullanici &actor, QWidget *parent)
     : QDialog(parent), m_store(companyList, actor)
 {
-    setObjectName(QStringLiteral("sabitparamet"));
+    setObjectName(QStringLiteral("usersDialog"));
     setWindowTitle(QStringLiteral("Sabit Parametreler"));
     setAttribute(Qt::WA_DeleteOnClose);
 
     m_grid = new QTableWidget(0, 2, this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setObjectName(QStringLiteral("usersGrid"));
     m_grid->setHorizontalHeaderLabels({QStringLiteral("AdiSoyadi"), QStringLiteral("KAdi")});
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -48,27 +48,27 @@ UsersDialog::UsersDialog(Connection &companyList, const tkullanici &actor, QWidg
     m_grid->installEventFilter(this);
 
     m_fullName = new QLineEdit(this);
-    m_fullName->setObjectName(QStringLiteral("DBAD"));
+    m_fullName->setObjectName(QStringLiteral("fullNameEdit"));
     m_fullName->setMaxLength(30);
     m_password = new QLineEdit(this);
-    m_password->setObjectName(QStringLiteral("DBSIF"));
+    m_password->setObjectName(QStringLiteral("passwordEdit"));
     m_password->setEchoMode(QLineEdit::Password);
     m_shortName = new QLineEdit(this);
-    m_shortName->setObjectName(QStringLiteral("cxDBTextEdit1"));
+    m_shortName->setObjectName(QStringLiteral("shortNameEdit"));
     m_shortName->setMaxLength(15);
-    m_yonet = checkBox(this, "cxDBCheckBox1", QStringLiteral("Yönetici"));
-    m_ekle = checkBox(this, "cxDBCheckBox2", QStringLiteral("Yeni Kayıt açma"));
-    m_duzelt = checkBox(this, "cxDBCheckBox3", QStringLiteral("Değişiklik Yapma"));
-    m_sil = checkBox(this, "cxDBCheckBox4", QStringLiteral("Kayıt Silme"));
+    m_yonet = checkBox(this, "manageRightCheck", QStringLiteral("Yönetici"));
+    m_ekle = checkBox(this, "addRightCheck", QStringLiteral("Yeni Kayıt açma"));
+    m_duzelt = checkBox(this, "editRightCheck", QStringLiteral("Değişiklik Yapma"));
+    m_sil = checkBox(this, "deleteRightCheck", QStringLiteral("Kayıt Silme"));
 
-    m_new = button(this, "B_YENI", QStringLiteral("Yeni"));
-    m_save = button(this, "b_KAYDET", QStringLiteral("Kaydet"));
-    m_delete = button(this, "b_SIL", QStringLiteral("Sil"));
-    m_cancel = button(this, "B_IPTAL", QStringLiteral("Kapat"));
-    connect(m_new, &QPushButton::clicked, this, &UsersDialog::B_YENIClick);
-    connect(m_save, &QPushButton::clicked, this, &UsersDialog::b_KAYDETClick);
-    connect(m_delete, &QPushButton::clicked, this, &UsersDialog::b_SILClick);
-    connect(m_cancel, &QPushButton::clicked, this, &UsersDialog::B_IPTALClick);
+    m_new = button(this, "newButton", QStringLiteral("Yeni"));
+    m_save = button(this, "saveButton", QStringLiteral("Kaydet"));
+    m_delete = button(this, "deleteButton", QStringLiteral("Sil"));
+    m_cancel = button(this, "cancelButton", QStringLiteral("Kapat"));
+    connect(m_new, &QPushButton::clicked, this, &UsersDialog::startNew);
+    connect(m_save, &QPushButton::clicked, this, &UsersDialog::save);
+    connect(m_delete, &QPushButton::clicked, this, &UsersDialog::remove);
+    connect(m_cancel, &QPushButton::clicked, this, &UsersDialog::cancel);
 
     // Typing into a field or ticking a box starts editing the current user.
     for (QLineEdit *edit : {m_fullName, m_password, m_shortName})
@@ -146,7 +146,7 @@ void UsersDialog::startEditing()
     if (m_loading || m_state != State::Browse)
         return;
     if (m_row < 0) { // nothing to edit: typing into an empty list starts a new user
-        B_YENIClick();
+        startNew();
         return;
     }
     setState(State::Edit);
@@ -174,7 +174,7 @@ UserRecord UsersDialog::editedRecord() const
     return user;
 }
 
-void UsersDialog::B_YENIClick()
+void UsersDialog::startNew()
 {
     if (m_state != State::Browse)
         return;
@@ -195,7 +195,7 @@ void UsersDialog::B_YENIClick()
     m_fullName->setFocus();
 }
 
-void UsersDialog::b_KAYDETClick()
+void UsersDialog::save()
 {
     if (m_state == State::Browse)
         return;
@@ -207,7 +207,7 @@ void UsersDialog::b_KAYDETClick()
     });
 }
 
-void UsersDialog::b_SILClick()
+void UsersDialog::remove()
 {
     if (m_state != State::Browse || m_row < 0 || m_row >= m_users.size())
         return;
@@ -218,7 +218,7 @@ void UsersDialog::b_SILClick()
     });
 }
 
-void UsersDialog::B_IPTALClick()
+void UsersDialog::cancel()
 {
     if (m_state == State::Browse) {
         close();
@@ -233,7 +233,7 @@ void UsersDialog::B_IPTALClick()
 void UsersDialog::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) { // Esc is the last button: "İptal" or "Kapat"
-        B_IPTALClick();
+        cancel();
         return;
     }
     QDialog::keyPressEvent(event);

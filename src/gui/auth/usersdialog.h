@@ -31,10 +31,10 @@ public:
     State state() const { return m_state; }
 
 public Q_SLOTS:
-    void B_YENIClick();
-    void b_KAYDETClick();
-    void b_SILClick();
-    void B_IPTALClick();
+    void startNew();
+    void save();
+    void remove();
+    void cancel();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
