@@ -130,7 +130,7 @@ private Q_SLOTS:
     {
         QCOMPARE(WaitWindow::message(), QStringLiteral("Lütfen bekleyin\r\nBu işlem birkaç dakika sürebilir"));
         WaitWindow wait;
-        QCOMPARE(wait.objectName(), QStringLiteral("FBekleyin"));
+        QCOMPARE(wait.objectName(), QStringLiteral("waitWindow"));
         QVERIFY(wait.windowFlags() & Qt::FramelessWindowHint);
         wait.showNow();
         QVERIFY(wait.isVisible());
@@ -148,8 +148,8 @@ private Q_SLOTS:
             QVERIFY(shown->isVisible());
             QVERIFY(wait.progress());
             wait.progress()->reporter()(3, 4);
-            QCOMPARE(wait.progress()->findChild<QProgressBar *>(QStringLiteral("Ilerleme"))->value(), 3);
-            QCOMPARE(wait.progress()->findChild<QLabel *>(QStringLiteral("Adim"))->text(), QStringLiteral("3 / 4"));
+            QCOMPARE(wait.progress()->findChild<QProgressBar *>(QStringLiteral("progressBar"))->value(), 3);
+            QCOMPARE(wait.progress()->findChild<QLabel *>(QStringLiteral("stepLabel"))->text(), QStringLiteral("3 / 4"));
             throw std::runtime_error("iş yarıda kaldı");
         } catch (const std::runtime_error &) {
         }

@@ -38,17 +38,17 @@ QPixmap logo()
 
 AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("hak"));
+    setObjectName(QStringLiteral("aboutDialog"));
     setWindowTitle(QStringLiteral("Program Hakkında"));
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto *image = new QLabel(this);
-    image->setObjectName(QStringLiteral("Image1"));
+    image->setObjectName(QStringLiteral("logo"));
     image->setPixmap(logo());
     image->setAlignment(Qt::AlignTop);
 
     auto *title = new QLabel(QStringLiteral("Molvena - Stok / Depo"), this);
-    title->setObjectName(QStringLiteral("Label1"));
+    title->setObjectName(QStringLiteral("titleLabel"));
     QFont big = title->font();
     big.setPointSizeF(big.pointSizeF() * 1.6);
     big.setBold(true);
@@ -58,11 +58,11 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
                                             "Sürüm %1 (Ver.Tar.16 12 2016)")
                                  .arg(QStringLiteral(STOKDEPO_VERSION)),
                              this);
-    about->setObjectName(QStringLiteral("Label2"));
+    about->setObjectName(QStringLiteral("aboutLabel"));
 
     const QString address = ReadSetting(QStringLiteral("Genel"), QStringLiteral("DestekAdresi"), QString()).trimmed();
     auto *contact = new QLabel(this);
-    contact->setObjectName(QStringLiteral("Label3"));
+    contact->setObjectName(QStringLiteral("contactLabel"));
     contact->setOpenExternalLinks(true);
     contact->setTextFormat(Qt::RichText);
     contact->setText(address.isEmpty()
@@ -70,7 +70,7 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
                          : QStringLiteral("Destek ve iletişim: <a href=\"%1\">%1</a>").arg(address.toHtmlEscaped()));
 
     auto *ok = new QPushButton(QStringLiteral("Tamam"), this);
-    ok->setObjectName(QStringLiteral("Button1"));
+    ok->setObjectName(QStringLiteral("okButton"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -21,12 +21,12 @@ QString forDisplay(const QString &text)
 
 WaitWindow::WaitWindow(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
-    setObjectName(QStringLiteral("FBekleyin"));
+    setObjectName(QStringLiteral("waitWindow"));
     setWindowTitle(QStringLiteral("Lütfen bekleyin"));
     setModal(false);
-    setStyleSheet(QStringLiteral("#FBekleyin { background: #fff8dc; border: 2px solid #8b6914; }"));
+    setStyleSheet(QStringLiteral("#waitWindow { background: #fff8dc; border: 2px solid #8b6914; }"));
     m_text = new QLabel(forDisplay(message()), this);
-    m_text->setObjectName(QStringLiteral("Label1"));
+    m_text->setObjectName(QStringLiteral("messageLabel"));
     m_text->setAlignment(Qt::AlignCenter);
     QFont font = m_text->font();
     font.setPointSizeF(font.pointSizeF() * 1.3);
@@ -68,13 +68,13 @@ void WaitWindow::reject() {}
 
 ProgressWindow::ProgressWindow(QWidget *parent) : WaitWindow(parent)
 {
-    setObjectName(QStringLiteral("FIlerleme"));
-    setStyleSheet(QStringLiteral("#FIlerleme { background: #fff8dc; border: 2px solid #8b6914; }"));
+    setObjectName(QStringLiteral("progressWindow"));
+    setStyleSheet(QStringLiteral("#progressWindow { background: #fff8dc; border: 2px solid #8b6914; }"));
     m_bar = new QProgressBar(this);
-    m_bar->setObjectName(QStringLiteral("Ilerleme"));
+    m_bar->setObjectName(QStringLiteral("progressBar"));
     m_bar->setRange(0, 0);
     m_step = new QLabel(this);
-    m_step->setObjectName(QStringLiteral("Adim"));
+    m_step->setObjectName(QStringLiteral("stepLabel"));
     m_step->setAlignment(Qt::AlignCenter);
     auto *box = static_cast<QVBoxLayout *>(layout());
     box->addSpacing(10);

@@ -10,7 +10,7 @@ class QProgressBar;
 
 namespace stokdepo {
 
-// The wait window "FBekleyin": a borderless window in the middle of the screen that says the program
+// The wait window: a borderless window in the middle of the screen that says the program
 // is busy. It swallows every key. A long command shows it without waiting, paints it at once, runs
 // its work on the GUI thread and closes it (WaitScope does all three).
 class WaitWindow : public QDialog {
