@@ -98,17 +98,17 @@ private Q_SLOTS:
 
         OutputChoiceDialog form(b.db(), userWith({}), key, {});
         QCOMPARE(form.windowTitle(), QStringLiteral("Çıktı Seçimi"));
-        QCOMPARE(form.findChild<QLabel *>(QStringLiteral("P_BASLIK"))->text(), key);
-        QCOMPARE(form.findChild<QGroupBox *>(QStringLiteral("rapor_GRUP"))->title(), QStringLiteral("Rapor Seçenekleri"));
-        QCOMPARE(button(form, "byazdir")->text(), QStringLiteral("Ö&n İzleme"));
-        QCOMPARE(button(form, "byeni")->text(), QStringLiteral("Tasarım Yap"));
-        QCOMPARE(button(form, "bkapat")->text(), QStringLiteral("Kapat"));
+        QCOMPARE(form.findChild<QLabel *>(QStringLiteral("reportKeyLabel"))->text(), key);
+        QCOMPARE(form.findChild<QGroupBox *>(QStringLiteral("layoutsGroup"))->title(), QStringLiteral("Rapor Seçenekleri"));
+        QCOMPARE(button(form, "previewButton")->text(), QStringLiteral("Ö&n İzleme"));
+        QCOMPARE(button(form, "designButton")->text(), QStringLiteral("Tasarım Yap"));
+        QCOMPARE(button(form, "closeButton")->text(), QStringLiteral("Kapat"));
         QCOMPARE(form.choices(), (QStringList{QStringLiteral("%1: Stok Listesi").arg(first),
                                               QStringLiteral("%1: Stok Listesi (İkinci)").arg(second)}));
         QCOMPARE(form.selectedId(), first);
         form.selectChoice(1);
         QCOMPARE(form.selectedId(), second);
-        QVERIFY(form.findChild<QLabel *>(QStringLiteral("BosListe"))->isHidden());
+        QVERIFY(form.findChild<QLabel *>(QStringLiteral("noLayoutLabel"))->isHidden());
     }
 
     // The command opens the choice anyway ("Tasarım Yap" is the way to a layout), says why there
@@ -123,11 +123,11 @@ private Q_SLOTS:
             seen = true;
             QVERIFY(form.choices().isEmpty());
             QCOMPARE(form.selectedId(), 0);
-            QLabel *empty = form.findChild<QLabel *>(QStringLiteral("BosListe"));
+            QLabel *empty = form.findChild<QLabel *>(QStringLiteral("noLayoutLabel"));
             QVERIFY(!empty->isHidden());
             QVERIFY(empty->text().contains(QStringLiteral("SATICILISTE")));
-            button(form, "byazdir")->click();
-            button(form, "bkapat")->click();
+            button(form, "previewButton")->click();
+            button(form, "closeButton")->click();
         });
         printReport(&owner, b.db(), QStringLiteral("SATICILISTE"), PrintRows{QStringLiteral("DMADOTSATICI"), {}, {}, QString()});
         QVERIFY(seen);
@@ -175,7 +175,7 @@ private Q_SLOTS:
                 html = preview.html();
                 preview.reject();
             });
-            button(form, "byazdir")->click();
+            button(form, "previewButton")->click();
             form.reject();
         });
         QWidget owner;
@@ -216,7 +216,7 @@ private Q_SLOTS:
                 seen << Seen{preview.html(), preview.pages()->isLandscape(), preview.pages()->pageCount()};
                 preview.reject();
             });
-            button(form, "byazdir")->click();
+            button(form, "previewButton")->click();
         };
         whenModal<OutputChoiceDialog>([&](OutputChoiceDialog &form) {
             previewOf(form, 1);
@@ -283,19 +283,19 @@ private Q_SLOTS:
             whenModal<ReportPreviewDialog>([&](ReportPreviewDialog &preview) {
                 ReportPages *p = preview.pages();
                 pages = p->pageCount();
-                QLabel *label = preview.findChild<QLabel *>(QStringLiteral("SayfaNo"));
+                QLabel *label = preview.findChild<QLabel *>(QStringLiteral("pageNumberLabel"));
                 pageTexts << label->text();
-                preview.findChild<QAction *>(QStringLiteral("SonrakiSayfa"))->trigger();
+                preview.findChild<QAction *>(QStringLiteral("nextPageAction"))->trigger();
                 pageTexts << label->text();
-                preview.findChild<QAction *>(QStringLiteral("SonSayfa"))->trigger();
+                preview.findChild<QAction *>(QStringLiteral("lastPageAction"))->trigger();
                 pageTexts << label->text();
-                preview.findChild<QAction *>(QStringLiteral("IlkSayfa"))->trigger();
+                preview.findChild<QAction *>(QStringLiteral("firstPageAction"))->trigger();
                 pageTexts << label->text();
                 m_dialogs.answer(pdf);
-                preview.findChild<QAction *>(QStringLiteral("PdfKaydet"))->trigger();
+                preview.findChild<QAction *>(QStringLiteral("saveAsPdfAction"))->trigger();
                 preview.reject();
             });
-            button(form, "byazdir")->click();
+            button(form, "previewButton")->click();
             form.reject();
         });
         QWidget owner;
@@ -342,15 +342,15 @@ private Q_SLOTS:
         QString panel;
         OutputChoiceDialog form(b.db(), userWith({}), key, {});
         whenModal<ReportDefinitionsDialog>([&](ReportDefinitionsDialog &list) {
-            panel = list.findChild<QGroupBox *>(QStringLiteral("P_ISIM"))->title();
+            panel = list.findChild<QGroupBox *>(QStringLiteral("buttonPanel"))->title();
             for (int row : list.grid()->rowsUserSees())
                 listed << list.grid()->value(row, QStringLiteral("RAPORICERIK")).toString();
             QVERIFY(list.locate(first));
             m_dialogs.answer(true);
-            button(list, "bgoster")->click();
+            button(list, "previewButton")->click();
             list.reject();
         });
-        button(form, "byeni")->click();
+        button(form, "designButton")->click();
         QCOMPARE(panel, key);
         QCOMPARE(listed, (QStringList{QStringLiteral("Bir"), QStringLiteral("İki")}));
         QCOMPARE(m_dialogs.texts(QStringLiteral("yesNo")), QStringList{reports::ReportDefinitions::passiveQuestion()});

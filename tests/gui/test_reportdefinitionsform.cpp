@@ -117,21 +117,21 @@ private Q_SLOTS:
         b.define(QStringLiteral("GIRISRAPOR"), QStringLiteral("Başka"), 1);
         ReportDefinitionsDialog form(b.db(), userWith(Rights::all()), QStringLiteral("CIKISRAPOR"), nullptr);
         QCOMPARE(form.windowTitle(), QStringLiteral("Rapor  Listesi"));
-        QCOMPARE(child<QGroupBox>(form, "P_ISIM")->title(), QStringLiteral("CIKISRAPOR"));
+        QCOMPARE(child<QGroupBox>(form, "buttonPanel")->title(), QStringLiteral("CIKISRAPOR"));
         const QList<QPair<const char *, QString>> captions{
-            {"AdvGlowButton2", QStringLiteral("Tasarım Yap")}, {"byeni", QStringLiteral("Yeni Kayıt")},
-            {"bkaydet", QStringLiteral("Kaydet")},            {"bduzelt", QStringLiteral("Düzelt")},
-            {"bsil", QStringLiteral("Sil")},                  {"bgoster", QStringLiteral("Göster")},
-            {"bcogalt", QStringLiteral("Çoğalt")},            {"blistele", QStringLiteral("Tüm Liste")},
-            {"AdvGlowButton3", QStringLiteral("İptal")},      {"AdvGlowButton4", QStringLiteral("Excel Gönder")},
-            {"bkapat", QStringLiteral("Kapat")}};
+            {"designButton", QStringLiteral("Tasarım Yap")}, {"newButton", QStringLiteral("Yeni Kayıt")},
+            {"saveButton", QStringLiteral("Kaydet")},            {"editButton", QStringLiteral("Düzelt")},
+            {"deleteButton", QStringLiteral("Sil")},                  {"previewButton", QStringLiteral("Göster")},
+            {"copyButton", QStringLiteral("Çoğalt")},            {"allButton", QStringLiteral("Tüm Liste")},
+            {"cancelButton", QStringLiteral("İptal")},      {"exportButton", QStringLiteral("Excel Gönder")},
+            {"closeButton", QStringLiteral("Kapat")}};
         for (const auto &[name, caption] : captions)
             QCOMPARE(button(form, name)->text(), caption);
-        QCOMPARE(form.grid()->objectName(), QStringLiteral("RAPORGrid"));
+        QCOMPARE(form.grid()->objectName(), QStringLiteral("definitionsGrid"));
         QCOMPARE(shownColumn(*form.grid(), QStringLiteral("RAPORICERIK")), (QStringList{QStringLiteral("Birinci"), QStringLiteral("İkinci")}));
         QVERIFY(form.grid()->summaryText(QStringLiteral("RAPORADI")).contains(QLatin1Char('2')));
 
-        button(form, "blistele")->click(); // every definition, by name
+        button(form, "allButton")->click(); // every definition, by name
         QCOMPARE(shownColumn(*form.grid(), QStringLiteral("RAPORICERIK")),
                  (QStringList{QStringLiteral("Birinci"), QStringLiteral("İkinci"), QStringLiteral("Pasif"), QStringLiteral("Başka")}));
         QVERIFY(m_dialogs.shown().isEmpty());
@@ -142,12 +142,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("editRight"); // the user may edit, so that "İptal" has a change to drop
-        QTest::newRow("Yeni Kayıt") << "byeni" << false;
-        QTest::newRow("Düzelt") << "bduzelt" << false;
-        QTest::newRow("Sil") << "bsil" << false;
-        QTest::newRow("Çoğalt") << "bcogalt" << false;
-        QTest::newRow("Tasarım Yap") << "AdvGlowButton2" << false;
-        QTest::newRow("İptal") << "AdvGlowButton3" << true;
+        QTest::newRow("Yeni Kayıt") << "newButton" << false;
+        QTest::newRow("Düzelt") << "editButton" << false;
+        QTest::newRow("Sil") << "deleteButton" << false;
+        QTest::newRow("Çoğalt") << "copyButton" << false;
+        QTest::newRow("Tasarım Yap") << "designButton" << false;
+        QTest::newRow("İptal") << "cancelButton" << true;
     }
     void missingRightsGetNoReaction()
     {
@@ -161,7 +161,7 @@ private Q_SLOTS:
         ReportDefinitionsDialog form(b.db(), userWith(rights), QStringLiteral("CIKISRAPOR"), nullptr);
         form.show();
         if (editRight) {
-            button(form, "bduzelt")->click();
+            button(form, "editButton")->click();
             QVERIFY(form.isEditing());
         }
         m_dialogs.answer(true);
@@ -187,9 +187,9 @@ private Q_SLOTS:
         form.show();
         QCOMPARE(form.grid()->totalRowCount(), 0);
 
-        QWidget *editRow = child<QWidget>(form, "PDuzenle");
+        QWidget *editRow = child<QWidget>(form, "editRow");
         QVERIFY(editRow->isHidden());
-        button(form, "byeni")->click();
+        button(form, "newButton")->click();
         QVERIFY(form.isEditing());
         QVERIFY(!editRow->isHidden());
         QCOMPARE(child<QLineEdit>(form, "RAPORADI")->text(), QStringLiteral("CIKISRAPOR"));
@@ -206,9 +206,9 @@ private Q_SLOTS:
         QCOMPARE(b.rows().last(), QStringLiteral("%1|CIKISRAPOR|Çıkış Özeti|1|7").arg(added));
         QCOMPARE(shownColumn(*form.grid(), QStringLiteral("RAPORICERIK")), QStringList{QStringLiteral("Çıkış Özeti")});
 
-        button(form, "blistele")->click();
+        button(form, "allButton")->click();
         QVERIFY(form.locate(passive));
-        button(form, "bduzelt")->click();
+        button(form, "editButton")->click();
         QVERIFY(child<QCheckBox>(form, "AKTIF")->isChecked()); // "Düzelt" makes it active
         QCOMPARE(child<QLineEdit>(form, "RAPORICERIK")->text(), QStringLiteral("Pasif"));
         child<QLineEdit>(form, "RAPORICERIK")->setText(QStringLiteral("Yeniden etkin"));
@@ -227,25 +227,25 @@ private Q_SLOTS:
         ReportDefinitionsDialog form(b.db(), userWith({}), QStringLiteral("CIKISRAPOR"), nullptr);
         form.show();
 
-        button(form, "bkaydet")->click(); // box cancelled: nothing changes
+        button(form, "saveButton")->click(); // box cancelled: nothing changes
         QCOMPARE(m_dialogs.shown().size(), 1);
         QCOMPARE(m_dialogs.shown().at(0).kind, QStringLiteral("inputText"));
         QCOMPARE(m_dialogs.shown().at(0).text, QStringLiteral("Rapor Adını Girin"));
         QCOMPARE(m_dialogs.shown().at(0).value, QStringLiteral("CIKISRAPOR"));
         QCOMPARE(b.rows(), QStringList{QStringLiteral("%1|CIKISRAPOR|Birinci|1|1").arg(id)});
         m_dialogs.answer(QStringLiteral("ÇIKIŞRAPOR"));
-        button(form, "bkaydet")->click();
+        button(form, "saveButton")->click();
         QCOMPARE(b.rows(), QStringList{QStringLiteral("%1|ÇIKIŞRAPOR|Birinci|1|1").arg(id)});
 
         m_dialogs.clear();
         m_dialogs.answer(false);
-        button(form, "blistele")->click();
+        button(form, "allButton")->click();
         QVERIFY(form.locate(id));
-        button(form, "bgoster")->click();
+        button(form, "previewButton")->click();
         QCOMPARE(m_dialogs.texts(QStringLiteral("yesNo")), QStringList{ReportDefinitions::passiveQuestion()});
         QCOMPARE(b.rows(), QStringList{QStringLiteral("%1|ÇIKIŞRAPOR|Birinci|1|1").arg(id)});
         m_dialogs.answer(true);
-        button(form, "bgoster")->click();
+        button(form, "previewButton")->click();
         QCOMPARE(b.rows(), QStringList{QStringLiteral("%1|ÇIKIŞRAPOR|Birinci|0|1").arg(id)});
         QVERIFY(ReportDefinitions(b.db(), Rights{}).activeOf(QStringLiteral("ÇIKIŞRAPOR")).empty());
     }
@@ -259,21 +259,21 @@ private Q_SLOTS:
         const QStringList before = b.rows();
         ReportDefinitionsDialog form(b.db(), userWith(Rights::all()), QStringLiteral("CIKISRAPOR"), nullptr);
         form.show();
-        button(form, "bduzelt")->click();
+        button(form, "editButton")->click();
         child<QLineEdit>(form, "RAPORICERIK")->setText(QStringLiteral("Değişti"));
-        for (const char *name : {"bkaydet", "bgoster", "bsil", "bcogalt"})
+        for (const char *name : {"saveButton", "previewButton", "deleteButton", "copyButton"})
             button(form, name)->click();
         QVERIFY(m_dialogs.shown().isEmpty());
         QVERIFY(form.isEditing());
 
         m_dialogs.answer(false);
-        button(form, "AdvGlowButton3")->click();
+        button(form, "cancelButton")->click();
         QCOMPARE(m_dialogs.texts(QStringLiteral("yesNo")), QStringList{ReportDefinitions::cancelQuestion()});
         QVERIFY(form.isEditing());
         m_dialogs.answer(true);
-        button(form, "AdvGlowButton3")->click();
+        button(form, "cancelButton")->click();
         QVERIFY(!form.isEditing());
-        QVERIFY(child<QWidget>(form, "PDuzenle")->isHidden());
+        QVERIFY(child<QWidget>(form, "editRow")->isHidden());
         QCOMPARE(form.currentId(), id);
         QCOMPARE(b.rows(), before);
     }
@@ -305,7 +305,7 @@ private Q_SLOTS:
         form.show();
         QVERIFY(form.locate(original));
         m_dialogs.answer(answer);
-        button(form, "bcogalt")->click();
+        button(form, "copyButton")->click();
 
         QCOMPARE(m_dialogs.shown().size(), 1);
         QCOMPARE(m_dialogs.shown().at(0).text, ReportDefinitions::nameInputTitle());
@@ -324,12 +324,12 @@ private Q_SLOTS:
         reports::saveTemplate(id, QStringLiteral("<p>x</p>"));
         ReportDefinitionsDialog form(b.db(), userWith({false, true, false, false}), QStringLiteral("CIKISRAPOR"), nullptr);
         form.show();
-        button(form, "bsil")->click(); // no answer: "Hayır"
+        button(form, "deleteButton")->click(); // no answer: "Hayır"
         QCOMPARE(m_dialogs.texts(QStringLiteral("yesNo")), QStringList{ReportDefinitions::deleteQuestion()});
         QCOMPARE(b.rows().size(), 1);
         QVERIFY(form.isVisible());
         m_dialogs.answer(true);
-        button(form, "bsil")->click();
+        button(form, "deleteButton")->click();
         QVERIFY(b.rows().isEmpty());
         QVERIFY(!form.isVisible());
         QCOMPARE(form.result(), int(QDialog::Accepted));
@@ -343,7 +343,7 @@ private Q_SLOTS:
         ReportDefinitionsDialog form(b.db(), userWith({}), QStringLiteral("CIKISRAPOR"), nullptr);
         const QString file = b.program.filePath(QStringLiteral("raporlar.xlsx"));
         m_dialogs.answer(file);
-        button(form, "AdvGlowButton4")->click();
+        button(form, "exportButton")->click();
         QCOMPARE(m_dialogs.texts(QStringLiteral("saveFileName")).size(), 1);
         QVERIFY(QFileInfo(file).size() > 0);
     }
@@ -392,12 +392,12 @@ private Q_SLOTS:
             htmlWhenBroken = d.pages()->html();
 
             d.source()->setPlainText(source);
-            button(d, "bkaydet")->click();
+            button(d, "saveButton")->click();
             QVERIFY(!d.isModified());
-            button(d, "bkapat")->click(); // saved: no question
+            button(d, "closeButton")->click(); // saved: no question
             QVERIFY(!d.isVisible());
         });
-        button(form, "AdvGlowButton2")->click();
+        button(form, "designButton")->click();
 
         QVERIFY(datasetNames.contains(QStringLiteral("DMTBLBASLIK")));
         QVERIFY(datasetNames.contains(QStringLiteral("DMSIRKET")));

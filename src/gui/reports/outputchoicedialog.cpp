@@ -37,34 +37,34 @@ OutputChoiceDialog::OutputChoiceDialog(Connection &books, const tkullanici &user
     : QDialog(parent), m_books(books), m_user(user), m_key(reportKey),
       m_datasets(std::make_shared<const reports::DatasetList>(std::move(datasets)))
 {
-    setObjectName(QStringLiteral("FCIKTI"));
+    setObjectName(QStringLiteral("outputChoiceDialog"));
     setWindowTitle(QStringLiteral("Çıktı Seçimi"));
 
     m_title = new QLabel(m_key, this);
-    m_title->setObjectName(QStringLiteral("P_BASLIK"));
+    m_title->setObjectName(QStringLiteral("reportKeyLabel"));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setMinimumHeight(32);
     m_title->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f4e79, stop:1 #9dc3e6); "
                                           "color: white; font-weight: bold; font-size: 13pt;"));
 
     m_group = new QGroupBox(QStringLiteral("Rapor Seçenekleri"), this);
-    m_group->setObjectName(QStringLiteral("rapor_GRUP"));
+    m_group->setObjectName(QStringLiteral("layoutsGroup"));
     m_groupLayout = new QVBoxLayout(m_group);
     m_buttons = new QButtonGroup(this);
     m_empty = new QLabel(m_group);
-    m_empty->setObjectName(QStringLiteral("BosListe"));
+    m_empty->setObjectName(QStringLiteral("noLayoutLabel"));
     m_empty->setWordWrap(true);
     m_empty->setMinimumWidth(300);
     m_groupLayout->addWidget(m_empty);
 
-    QPushButton *preview = dialogButton(this, "byazdir", QStringLiteral("Ö&n İzleme"));
+    QPushButton *preview = dialogButton(this, "previewButton", QStringLiteral("Ö&n İzleme"));
     preview->setDefault(true);
-    QPushButton *design = dialogButton(this, "byeni", QStringLiteral("Tasarım Yap"));
+    QPushButton *design = dialogButton(this, "designButton", QStringLiteral("Tasarım Yap"));
     design->setAutoDefault(false);
-    QPushButton *close = dialogButton(this, "bkapat", QStringLiteral("Kapat"));
+    QPushButton *close = dialogButton(this, "closeButton", QStringLiteral("Kapat"));
     close->setAutoDefault(false);
-    connect(preview, &QPushButton::clicked, this, &OutputChoiceDialog::byazdirClick);
-    connect(design, &QPushButton::clicked, this, &OutputChoiceDialog::byeniClick);
+    connect(preview, &QPushButton::clicked, this, &OutputChoiceDialog::previewChosen);
+    connect(design, &QPushButton::clicked, this, &OutputChoiceDialog::openDefinitions);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *buttons = new QVBoxLayout;
@@ -133,7 +133,7 @@ QString OutputChoiceDialog::renderLayout(int id) const
     return reports::renderTemplate(reports::readTemplate(id), *m_datasets);
 }
 
-void OutputChoiceDialog::byazdirClick()
+void OutputChoiceDialog::previewChosen()
 {
     const int id = selectedId();
     if (id == 0) {
@@ -147,7 +147,7 @@ void OutputChoiceDialog::byazdirClick()
     runModal(ModalCommand::of<ReportPreviewDialog>([&](QWidget *owner) { return new ReportPreviewDialog(html, title, owner); }), m_user, this);
 }
 
-void OutputChoiceDialog::byeniClick()
+void OutputChoiceDialog::openDefinitions()
 {
     runModal(ModalCommand::of<ReportDefinitionsDialog>([this](QWidget *owner) { return new ReportDefinitionsDialog(m_books, m_user, m_key, m_datasets, owner); }),
              m_user, this);

@@ -20,8 +20,8 @@ namespace stokdepo {
 
 class Connection;
 
-// The output choice "Çıktı Seçimi": the active layouts of one report key (`P_BASLIK`), one radio
-// item "ID: RAPORICERIK" each in `rapor_GRUP` ("Rapor Seçenekleri") by SIRA, the first selected.
+// The output choice "Çıktı Seçimi": the active layouts of one report key (`reportKeyLabel`), one radio
+// item "ID: RAPORICERIK" each in `layoutsGroup` ("Rapor Seçenekleri") by SIRA, the first selected.
 // "Ö&n İzleme" renders the chosen layout's template over the print's datasets and previews it; the
 // dialog stays open, so several layouts can be previewed in turn. "Tasarım Yap" opens the definitions
 // list `ReportDefinitionsDialog` of the key (and the designer from there); the choice is read again when it
@@ -43,8 +43,8 @@ public:
     QString renderLayout(int id) const;
 
 public Q_SLOTS:
-    void byazdirClick(); // "Ö&n İzleme"
-    void byeniClick();   // "Tasarım Yap"
+    void previewChosen(); // "Ö&n İzleme"
+    void openDefinitions();   // "Tasarım Yap"
 
 private:
     void loadChoices();

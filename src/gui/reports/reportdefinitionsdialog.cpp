@@ -57,21 +57,21 @@ ReportDefinitionsDialog::ReportDefinitionsDialog(Connection &books, const tkulla
                                std::shared_ptr<const reports::DatasetList> data, QWidget *parent)
     : QDialog(parent), m_books(books), m_user(user), m_key(reportKey), m_data(std::move(data)), m_definitions(books, user.rights())
 {
-    setObjectName(QStringLiteral("FRaporDuzenle"));
+    setObjectName(QStringLiteral("reportDefinitionsDialog"));
     setWindowTitle(QStringLiteral("Rapor  Listesi"));
 
     m_grid = new DataGrid(this);
-    m_grid->setObjectName(QStringLiteral("RAPORGrid"));
-    m_grid->view()->setObjectName(QStringLiteral("R_"));
+    m_grid->setObjectName(QStringLiteral("definitionsGrid"));
+    m_grid->view()->setObjectName(QStringLiteral("definitionsView"));
     m_grid->setColumns(definitionColumns());
     m_grid->setSummary(kName, GridSummary::Count);
     m_grid->setKeyField(kId);
     connect(m_grid, &DataGrid::currentRowChanged, this, &ReportDefinitionsDialog::rowLeft);
 
     m_editRow = new QWidget(this);
-    m_editRow->setObjectName(QStringLiteral("PDuzenle"));
+    m_editRow->setObjectName(QStringLiteral("editRow"));
     m_editRow->setAutoFillBackground(true);
-    m_editRow->setStyleSheet(QStringLiteral("#PDuzenle { background: #fff3c4; }"));
+    m_editRow->setStyleSheet(QStringLiteral("#editRow { background: #fff3c4; }"));
     m_name = columnEdit(m_editRow, "RAPORADI");
     m_description = columnEdit(m_editRow, "RAPORICERIK");
     m_order = new QLineEdit(m_editRow);
@@ -93,7 +93,7 @@ ReportDefinitionsDialog::ReportDefinitionsDialog(Connection &books, const tkulla
     m_editRow->hide();
 
     m_buttonPanel = new QGroupBox(m_key, this);
-    m_buttonPanel->setObjectName(QStringLiteral("P_ISIM"));
+    m_buttonPanel->setObjectName(QStringLiteral("buttonPanel"));
     auto *buttons = new QVBoxLayout(m_buttonPanel);
     const auto add = [&](const char *name, const QString &caption, void (ReportDefinitionsDialog::*slot)()) {
         auto *b = new QPushButton(caption, m_buttonPanel);
@@ -104,19 +104,19 @@ ReportDefinitionsDialog::ReportDefinitionsDialog(Connection &books, const tkulla
         buttons->addWidget(b);
         return b;
     };
-    add("AdvGlowButton2", QStringLiteral("Tasarım Yap"), &ReportDefinitionsDialog::AdvGlowButton2Click);
-    add("byeni", QStringLiteral("Yeni Kayıt"), &ReportDefinitionsDialog::byeniClick);
-    add("bduzelt", QStringLiteral("Düzelt"), &ReportDefinitionsDialog::bduzeltClick);
-    add("bkaydet", QStringLiteral("Kaydet"), &ReportDefinitionsDialog::bkaydetClick);
-    add("AdvGlowButton3", QStringLiteral("İptal"), &ReportDefinitionsDialog::AdvGlowButton3Click);
-    add("bsil", QStringLiteral("Sil"), &ReportDefinitionsDialog::bsilClick);
-    add("bgoster", QStringLiteral("Göster"), &ReportDefinitionsDialog::bgosterClick);
-    add("bcogalt", QStringLiteral("Çoğalt"), &ReportDefinitionsDialog::bcogaltClick);
-    add("blistele", QStringLiteral("Tüm Liste"), &ReportDefinitionsDialog::blisteleClick);
-    add("AdvGlowButton4", QStringLiteral("Excel Gönder"), &ReportDefinitionsDialog::AdvGlowButton4Click);
+    add("designButton", QStringLiteral("Tasarım Yap"), &ReportDefinitionsDialog::design);
+    add("newButton", QStringLiteral("Yeni Kayıt"), &ReportDefinitionsDialog::startNew);
+    add("editButton", QStringLiteral("Düzelt"), &ReportDefinitionsDialog::startEdit);
+    add("saveButton", QStringLiteral("Kaydet"), &ReportDefinitionsDialog::save);
+    add("cancelButton", QStringLiteral("İptal"), &ReportDefinitionsDialog::cancel);
+    add("deleteButton", QStringLiteral("Sil"), &ReportDefinitionsDialog::remove);
+    add("previewButton", QStringLiteral("Göster"), &ReportDefinitionsDialog::preview);
+    add("copyButton", QStringLiteral("Çoğalt"), &ReportDefinitionsDialog::copy);
+    add("allButton", QStringLiteral("Tüm Liste"), &ReportDefinitionsDialog::showAll);
+    add("exportButton", QStringLiteral("Excel Gönder"), &ReportDefinitionsDialog::exportToSpreadsheet);
     buttons->addStretch();
     QPushButton *close = new QPushButton(QStringLiteral("Kapat"), m_buttonPanel);
-    close->setObjectName(QStringLiteral("bkapat"));
+    close->setObjectName(QStringLiteral("closeButton"));
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &ReportDefinitionsDialog::reject);
     buttons->addWidget(close);
@@ -211,7 +211,7 @@ void ReportDefinitionsDialog::rowLeft()
         postEdit();
 }
 
-void ReportDefinitionsDialog::byeniClick()
+void ReportDefinitionsDialog::startNew()
 {
     if (!hasRight(m_user, Right::Ekle) || !postEdit())
         return;
@@ -226,7 +226,7 @@ void ReportDefinitionsDialog::byeniClick()
     });
 }
 
-void ReportDefinitionsDialog::bduzeltClick()
+void ReportDefinitionsDialog::startEdit()
 {
     if (!hasRight(m_user, Right::Duzelt) || !postEdit())
         return;
@@ -240,7 +240,7 @@ void ReportDefinitionsDialog::bduzeltClick()
     });
 }
 
-void ReportDefinitionsDialog::bkaydetClick()
+void ReportDefinitionsDialog::save()
 {
     if (isEditing())
         return;
@@ -256,7 +256,7 @@ void ReportDefinitionsDialog::bkaydetClick()
     });
 }
 
-void ReportDefinitionsDialog::bgosterClick()
+void ReportDefinitionsDialog::preview()
 {
     if (isEditing())
         return;
@@ -269,7 +269,7 @@ void ReportDefinitionsDialog::bgosterClick()
     });
 }
 
-void ReportDefinitionsDialog::bcogaltClick()
+void ReportDefinitionsDialog::copy()
 {
     if (isEditing() || !hasRight(m_user, Right::Ekle))
         return;
@@ -286,7 +286,7 @@ void ReportDefinitionsDialog::bcogaltClick()
     });
 }
 
-void ReportDefinitionsDialog::bsilClick()
+void ReportDefinitionsDialog::remove()
 {
     if (isEditing() || !hasRight(m_user, Right::Sil))
         return;
@@ -297,7 +297,7 @@ void ReportDefinitionsDialog::bsilClick()
         accept(); // the list closes after a deletion
 }
 
-void ReportDefinitionsDialog::AdvGlowButton3Click()
+void ReportDefinitionsDialog::cancel()
 {
     if (!hasRight(m_user, Right::Sil) || !isEditing())
         return;
@@ -310,7 +310,7 @@ void ReportDefinitionsDialog::AdvGlowButton3Click()
     }
 }
 
-void ReportDefinitionsDialog::blisteleClick()
+void ReportDefinitionsDialog::showAll()
 {
     if (!postEdit())
         return;
@@ -321,12 +321,12 @@ void ReportDefinitionsDialog::blisteleClick()
     });
 }
 
-void ReportDefinitionsDialog::AdvGlowButton4Click()
+void ReportDefinitionsDialog::exportToSpreadsheet()
 {
     ExportGridToXls(*m_grid);
 }
 
-void ReportDefinitionsDialog::AdvGlowButton2Click()
+void ReportDefinitionsDialog::design()
 {
     const int id = currentId();
     if (id == 0)

@@ -20,11 +20,11 @@ class Connection;
 class DataGrid;
 
 // "Rapor  Listesi": the report definitions (table RAPOR) a report key offers. It starts on the
-// active definitions of the key the output choice showed (`P_ISIM`) until "Tüm Liste". The rules
+// active definitions of the key the output choice showed (`buttonPanel`) until "Tüm Liste". The rules
 // and rights are ReportDefinitions' (core); a command whose right is missing does nothing and says
 // nothing, and the commands that need no pending change do nothing while one is pending.
 //
-// "Yeni Kayıt" (EKLE) and "Düzelt" (DUZELT) open the edit row `PDuzenle` under the grid with
+// "Yeni Kayıt" (EKLE) and "Düzelt" (DUZELT) open the edit row `editRow` under the grid with
 // RAPORADI, RAPORICERIK, SIRA and AKTIF; the row is stored when the user leaves it: Enter, another
 // row of the grid, another command that starts a change, or closing the list. "İptal" (SIL) drops
 // it after asking. "Kaydet" renames, "Göster" makes passive, "Çoğalt" (EKLE) copies, "Sil" (SIL)
@@ -52,16 +52,16 @@ public:
 public Q_SLOTS:
     // Kapat, Esc and the close box.
     void reject() override;
-    void AdvGlowButton2Click(); // "Tasarım Yap"
-    void byeniClick();          // "Yeni Kayıt"
-    void bkaydetClick();        // "Kaydet"
-    void bduzeltClick();        // "Düzelt"
-    void bsilClick();           // "Sil"
-    void bgosterClick();        // "Göster"
-    void bcogaltClick();        // "Çoğalt"
-    void blisteleClick();       // "Tüm Liste"
-    void AdvGlowButton3Click(); // "İptal"
-    void AdvGlowButton4Click(); // "Excel Gönder"
+    void design(); // "Tasarım Yap"
+    void startNew();          // "Yeni Kayıt"
+    void save();        // "Kaydet"
+    void startEdit();        // "Düzelt"
+    void remove();           // "Sil"
+    void preview();        // "Göster"
+    void copy();        // "Çoğalt"
+    void showAll();       // "Tüm Liste"
+    void cancel(); // "İptal"
+    void exportToSpreadsheet(); // "Excel Gönder"
     // Stores the edit row; true when nothing is pending any more.
     bool postEdit();
 

@@ -71,18 +71,18 @@ void addDataset(QTreeWidgetItem *parent, QTreeWidget *tree, const reports::Datas
 ReportDesignerDialog::ReportDesignerDialog(const reports::ReportDefinition &definition, reports::DatasetList data, const tkullanici &user, QWidget *parent)
     : QDialog(parent), m_definition(definition), m_data(std::move(data)), m_user(user)
 {
-    setObjectName(QStringLiteral("RaporTasarim"));
+    setObjectName(QStringLiteral("reportDesignerDialog"));
     setWindowTitle(QStringLiteral("Rapor Tasarımı - %1").arg(reports::ReportDefinitions::choiceText(definition)));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
 
     m_names = new QTreeWidget(this);
-    m_names->setObjectName(QStringLiteral("Alanlar"));
+    m_names->setObjectName(QStringLiteral("fieldsTree"));
     m_names->setHeaderLabel(QStringLiteral("Veri kümeleri ve alanlar"));
     m_names->setToolTip(QStringLiteral("Çift tıklayınca imlecin yerine eklenir"));
     connect(m_names, &QTreeWidget::itemDoubleClicked, this, &ReportDesignerDialog::insertName);
 
     m_source = new QPlainTextEdit(this);
-    m_source->setObjectName(QStringLiteral("Kaynak"));
+    m_source->setObjectName(QStringLiteral("sourceEdit"));
     m_source->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_source->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_source->setTabChangesFocus(false);
@@ -99,7 +99,7 @@ ReportDesignerDialog::ReportDesignerDialog(const reports::ReportDefinition &defi
     splitter->setSizes({220, 560, 560});
 
     m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("Durum"));
+    m_status->setObjectName(QStringLiteral("statusLabel"));
     m_status->setWordWrap(true);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
@@ -109,12 +109,12 @@ ReportDesignerDialog::ReportDesignerDialog(const reports::ReportDefinition &defi
         b->setAutoDefault(false);
         return b;
     };
-    QPushButton *save = button("bkaydet", QStringLiteral("Kaydet"));
+    QPushButton *save = button("saveButton", QStringLiteral("Kaydet"));
     save->setShortcut(QKeySequence::Save);
-    QPushButton *preview = button("byazdir", QStringLiteral("Ö&n İzleme"));
-    QPushButton *close = button("bkapat", QStringLiteral("Kapat"));
-    connect(save, &QPushButton::clicked, this, &ReportDesignerDialog::bkaydetClick);
-    connect(preview, &QPushButton::clicked, this, &ReportDesignerDialog::byazdirClick);
+    QPushButton *preview = button("previewButton", QStringLiteral("Ö&n İzleme"));
+    QPushButton *close = button("closeButton", QStringLiteral("Kapat"));
+    connect(save, &QPushButton::clicked, this, &ReportDesignerDialog::save);
+    connect(preview, &QPushButton::clicked, this, &ReportDesignerDialog::print);
     connect(close, &QPushButton::clicked, this, &ReportDesignerDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_status, 1);
@@ -203,7 +203,7 @@ void ReportDesignerDialog::insertName(QTreeWidgetItem *item)
     m_source->setFocus();
 }
 
-void ReportDesignerDialog::bkaydetClick()
+void ReportDesignerDialog::save()
 {
     if (guarded([this] { reports::saveTemplate(m_definition.id, m_source->toPlainText()); })) {
         m_source->document()->setModified(false);
@@ -211,7 +211,7 @@ void ReportDesignerDialog::bkaydetClick()
     }
 }
 
-void ReportDesignerDialog::byazdirClick()
+void ReportDesignerDialog::print()
 {
     QString html;
     if (!render(html)) {
@@ -228,7 +228,7 @@ void ReportDesignerDialog::reject()
         switch (dialogs().Ask(QStringLiteral("Tasarımda kaydedilmemiş değişiklikler var. Kaydedilsin mi?"), QStringLiteral("Evet"), true,
                               QStringLiteral("Hayır"))) {
         case 1:
-            bkaydetClick();
+            save();
             if (isModified())
                 return; // not saved: stay
             break;

@@ -18,9 +18,9 @@ namespace stokdepo {
 class ReportPages;
 
 // "Rapor Tasarımı": the template source of one layout (rapor/<ID>.html, empty when there is none yet)
-// beside its pages rendered live over the print's data. `Alanlar` lists the datasets and the names a
+// beside its pages rendered live over the print's data. `fieldsTree` lists the datasets and the names a
 // template can use in each (a double click puts the tag at the cursor: a section for a dataset,
-// {{NAME}} for a name); `Durum` tells where the design is saved or why it cannot be read. "Kaydet"
+// {{NAME}} for a name); `statusLabel` tells where the design is saved or why it cannot be read. "Kaydet"
 // writes the file; "Ö&n İzleme" opens the preview with print and PDF; "Kapat" asks before dropping
 // unsaved changes.
 class ReportDesignerDialog : public QDialog {
@@ -40,10 +40,10 @@ public:
 public Q_SLOTS:
     // Kapat, Esc and the close box.
     void reject() override;
-    void bkaydetClick();  // "Kaydet"
-    void byazdirClick();  // "Ö&n İzleme"
+    void save();  // "Kaydet"
+    void print();  // "Ö&n İzleme"
     // Renders the source again and shows its pages; a template that cannot be read leaves the last
-    // pages and says why in `Durum`.
+    // pages and says why in `statusLabel`.
     void updatePreview();
     void insertName(QTreeWidgetItem *item);
 

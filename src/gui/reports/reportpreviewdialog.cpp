@@ -18,7 +18,7 @@ namespace stokdepo {
 
 ReportPreviewDialog::ReportPreviewDialog(const QString &html, const QString &title, QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("RaporOnIzleme"));
+    setObjectName(QStringLiteral("reportPreviewDialog"));
     setWindowTitle(title.isEmpty() ? QStringLiteral("Ön İzleme") : QStringLiteral("Ön İzleme - ") + title);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
 
@@ -26,20 +26,20 @@ ReportPreviewDialog::ReportPreviewDialog(const QString &html, const QString &tit
     QToolBar *bar = m_pages->toolBar();
     QAction *first = bar->actions().value(0);
     QAction *print = new QAction(QStringLiteral("Yazdır"), bar);
-    print->setObjectName(QStringLiteral("Yazdir"));
+    print->setObjectName(QStringLiteral("printAction"));
     print->setToolTip(QStringLiteral("Yazıcıya gönder"));
     print->setShortcut(QKeySequence::Print);
-    connect(print, &QAction::triggered, this, &ReportPreviewDialog::YazdirClick);
+    connect(print, &QAction::triggered, this, &ReportPreviewDialog::print);
     QAction *pdf = new QAction(QStringLiteral("PDF"), bar);
-    pdf->setObjectName(QStringLiteral("PdfKaydet"));
+    pdf->setObjectName(QStringLiteral("saveAsPdfAction"));
     pdf->setToolTip(QStringLiteral("PDF dosyası olarak kaydet"));
-    connect(pdf, &QAction::triggered, this, &ReportPreviewDialog::PdfKaydetClick);
+    connect(pdf, &QAction::triggered, this, &ReportPreviewDialog::saveAsPdf);
     bar->insertAction(first, print);
     bar->insertAction(first, pdf);
     bar->insertSeparator(first);
 
     auto *close = new QPushButton(QStringLiteral("Kapat"), this);
-    close->setObjectName(QStringLiteral("bkapat"));
+    close->setObjectName(QStringLiteral("closeButton"));
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -60,18 +60,18 @@ const QString &ReportPreviewDialog::html() const
     return m_pages->html();
 }
 
-void ReportPreviewDialog::YazdirClick()
+void ReportPreviewDialog::print()
 {
     QPrinter printer(QPrinter::HighResolution); // the system's default printer
     QPrintDialog dialog(&printer, this);
-    dialog.setObjectName(QStringLiteral("YaziciSecimi"));
+    dialog.setObjectName(QStringLiteral("printDialog"));
     dialog.setWindowTitle(QStringLiteral("Yazdır"));
     if (dialog.exec() != QDialog::Accepted)
         return;
     guarded([&] { print::printReport(html(), printer); });
 }
 
-void ReportPreviewDialog::PdfKaydetClick()
+void ReportPreviewDialog::saveAsPdf()
 {
     const QString path = dialogs().saveFileName(QStringLiteral("PDF Olarak Kaydet"), QStringLiteral("PDF Dosyası (*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty())

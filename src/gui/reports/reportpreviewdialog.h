@@ -20,8 +20,8 @@ public:
     const QString &html() const;
 
 public Q_SLOTS:
-    void YazdirClick();   // "Yazdır"
-    void PdfKaydetClick(); // "PDF"
+    void print();   // "Yazdır"
+    void saveAsPdf(); // "PDF"
 
 private:
     ReportPages *m_pages;
