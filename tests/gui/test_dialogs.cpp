@@ -47,10 +47,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("press");
         QTest::addColumn<bool>("thirdEnabled");
         QTest::addColumn<int>("answer");
-        QTest::newRow("button 1") << "Button1" << false << 1;
-        QTest::newRow("button 2") << "Button2" << false << 2;
-        QTest::newRow("Vazgec") << "Button3" << true << 3;
-        QTest::newRow("Vazgec while disabled") << "Button3" << false << 0;
+        QTest::newRow("button 1") << "firstButton" << false << 1;
+        QTest::newRow("button 2") << "secondButton" << false << 2;
+        QTest::newRow("Vazgec") << "cancelButton" << true << 3;
+        QTest::newRow("Vazgec while disabled") << "cancelButton" << false << 0;
         QTest::newRow("closed") << "close" << true << 0;
         QTest::newRow("Esc") << "Esc" << false << 0;
     }
@@ -63,11 +63,11 @@ private Q_SLOTS:
         QStringList captions;
         bool thirdWasEnabled = false;
         QString question;
-        onDialog(QStringLiteral("MsgDlgConfirm"), [&](QWidget &dialog) {
-            for (const char *name : {"Button1", "Button2", "Button3"})
+        onDialog(QStringLiteral("questionDialog"), [&](QWidget &dialog) {
+            for (const char *name : {"firstButton", "secondButton", "cancelButton"})
                 captions << button(dialog, name)->text();
-            thirdWasEnabled = button(dialog, "Button3")->isEnabled();
-            question = dialog.findChild<QLabel *>(QStringLiteral("Mesaj"))->text();
+            thirdWasEnabled = button(dialog, "cancelButton")->isEnabled();
+            question = dialog.findChild<QLabel *>(QStringLiteral("messageLabel"))->text();
             if (press == QLatin1String("close"))
                 dialog.close();
             else if (press == QLatin1String("Esc"))
@@ -87,8 +87,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("press");
         QTest::addColumn<bool>("answer");
-        QTest::newRow("Evet") << "Button1" << true;
-        QTest::newRow("Hayır") << "Button2" << false;
+        QTest::newRow("Evet") << "firstButton" << true;
+        QTest::newRow("Hayır") << "secondButton" << false;
         QTest::newRow("closed") << "close" << false;
     }
     void confirmIsTrueOnlyForEvet()
@@ -97,8 +97,8 @@ private Q_SLOTS:
         QFETCH(bool, answer);
         ScreenDialogs screen;
         QStringList captions;
-        onDialog(QStringLiteral("MsgDlgConfirm"), [&](QWidget &dialog) {
-            captions << button(dialog, "Button1")->text() << button(dialog, "Button2")->text();
+        onDialog(QStringLiteral("questionDialog"), [&](QWidget &dialog) {
+            captions << button(dialog, "firstButton")->text() << button(dialog, "secondButton")->text();
             if (press == QLatin1String("close"))
                 dialog.close();
             else
@@ -113,12 +113,12 @@ private Q_SLOTS:
         ScreenDialogs screen;
         QString caption, text;
         QStringList buttons;
-        onDialog(QStringLiteral("MsgDlg"), [&](QWidget &dialog) {
+        onDialog(QStringLiteral("warningDialog"), [&](QWidget &dialog) {
             caption = dialog.windowTitle();
-            text = dialog.findChild<QLabel *>(QStringLiteral("Mesaj"))->text();
+            text = dialog.findChild<QLabel *>(QStringLiteral("messageLabel"))->text();
             for (QPushButton *b : dialog.findChildren<QPushButton *>())
                 buttons << b->text();
-            button(dialog, "Button1")->click();
+            button(dialog, "firstButton")->click();
         });
         screen.ShowWarning(QStringLiteral("İki KOD seçili olmalıdır."));
         QCOMPARE(caption, QStringLiteral("Uyarı"));

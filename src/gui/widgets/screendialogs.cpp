@@ -49,7 +49,7 @@ public:
         iconLabel->setPixmap(style()->standardIcon(icon).pixmap(40, 40));
         iconLabel->setAlignment(Qt::AlignTop);
         auto *textLabel = new QLabel(text, this);
-        textLabel->setObjectName(QStringLiteral("Mesaj"));
+        textLabel->setObjectName(QStringLiteral("messageLabel"));
         textLabel->setWordWrap(true);
         textLabel->setMinimumWidth(280);
         textLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -92,17 +92,17 @@ private:
 
 void ScreenDialogs::ShowWarning(const QString &message)
 {
-    MessageDialog dialog(QStringLiteral("MsgDlg"), QStringLiteral("Uyarı"), message, QStyle::SP_MessageBoxWarning);
-    dialog.addButton(QStringLiteral("Button1"), QStringLiteral("Tamam"), 1)->setDefault(true);
+    MessageDialog dialog(QStringLiteral("warningDialog"), QStringLiteral("Uyarı"), message, QStyle::SP_MessageBoxWarning);
+    dialog.addButton(QStringLiteral("firstButton"), QStringLiteral("Tamam"), 1)->setDefault(true);
     dialog.run();
 }
 
 int ScreenDialogs::Ask(const QString &question, const QString &button1, bool button3Enabled, const QString &button2)
 {
-    MessageDialog dialog(QStringLiteral("MsgDlgConfirm"), programTitle(), question, QStyle::SP_MessageBoxQuestion);
-    dialog.addButton(QStringLiteral("Button1"), button1, 1)->setDefault(true);
-    dialog.addButton(QStringLiteral("Button2"), button2, 2);
-    dialog.addButton(QStringLiteral("Button3"), QStringLiteral("Vazgec"), 3)->setEnabled(button3Enabled);
+    MessageDialog dialog(QStringLiteral("questionDialog"), programTitle(), question, QStyle::SP_MessageBoxQuestion);
+    dialog.addButton(QStringLiteral("firstButton"), button1, 1)->setDefault(true);
+    dialog.addButton(QStringLiteral("secondButton"), button2, 2);
+    dialog.addButton(QStringLiteral("cancelButton"), QStringLiteral("Vazgec"), 3)->setEnabled(button3Enabled);
     const int result = dialog.run();
     return result >= 1 && result <= 3 ? result : 0;
 }

@@ -4,7 +4,7 @@
 
 namespace stokdepo {
 
-// The on-screen dialogs: the warning `MsgDlg` and the question `MsgDlgConfirm` of the program's own
+// The on-screen dialogs: the warning `warningDialog` and the question `questionDialog` of the program's own
 // make, the system's message boxes and the system's save dialog.
 class ScreenDialogs : public Dialogs {
 public:
