@@ -109,10 +109,10 @@ private Q_SLOTS:
         QCOMPARE(form.tree()->topLevelItem(0)->text(0), QStringLiteral("Ozel raporlar"));
         QVERIFY(form.tree()->topLevelItem(0)->isExpanded());
         QCOMPARE(reportNames(*form.tree()), (QStringList{QStringLiteral("depolar"), QStringLiteral("Stok")}));
-        QVERIFY(form.findChild<QWidget *>(QStringLiteral("PFiltre"))->isHidden());
-        QVERIFY(form.findChild<QWidget *>(QStringLiteral("PBekleme"))->isHidden());
-        QCOMPARE(form.findChild<QDateEdit *>(QStringLiteral("DateTimePicker1"))->date(), QDate::currentDate());
-        QCOMPARE(form.findChild<QDateEdit *>(QStringLiteral("DateTimePicker2"))->date(), QDate::currentDate());
+        QVERIFY(form.findChild<QWidget *>(QStringLiteral("dateFilterPanel"))->isHidden());
+        QVERIFY(form.findChild<QWidget *>(QStringLiteral("waitPanel"))->isHidden());
+        QCOMPARE(form.findChild<QDateEdit *>(QStringLiteral("fromDateEdit"))->date(), QDate::currentDate());
+        QCOMPARE(form.findChild<QDateEdit *>(QStringLiteral("toDateEdit"))->date(), QDate::currentDate());
 
         form.tree()->setCurrentItem(form.tree()->topLevelItem(0)); // the root runs nothing
         QCOMPARE(form.shownReport(), QString());
@@ -140,17 +140,17 @@ private Q_SLOTS:
         form.tree()->setCurrentItem(item(*form.tree(), QStringLiteral("kartlar")));
 
         QCOMPARE(form.shownReport(), QStringLiteral("kartlar"));
-        QCOMPARE(form.findChild<QLabel *>(QStringLiteral("pnlCapt"))->text(), QStringLiteral("kartlar"));
+        QCOMPARE(form.findChild<QLabel *>(QStringLiteral("captionLabel"))->text(), QStringLiteral("kartlar"));
         QCOMPARE(form.grid()->table()->fields(), (QStringList{QStringLiteral("Stok Kodu"), QStringLiteral("STOKADI"), QStringLiteral("SFIYAT")}));
         QCOMPARE(shown(*form.grid(), QStringLiteral("STOKADI")), (QStringList{QStringLiteral("Kağıt"), QStringLiteral("Işıldak")}));
-        QVERIFY(form.findChild<QWidget *>(QStringLiteral("PFiltre"))->isHidden());
-        QVERIFY(form.findChild<QWidget *>(QStringLiteral("PBekleme"))->isHidden());
+        QVERIFY(form.findChild<QWidget *>(QStringLiteral("dateFilterPanel"))->isHidden());
+        QVERIFY(form.findChild<QWidget *>(QStringLiteral("waitPanel"))->isHidden());
         QVERIFY(form.grid()->isEnabled());
         QVERIFY(m_dialogs.shown().isEmpty());
 
         const QString file = b.program.filePath(QStringLiteral("kartlar.xlsx"));
         m_dialogs.answer(file);
-        button(form, "btnExceleAktar")->click();
+        button(form, "exportButton")->click();
         QVERIFY(QFileInfo(file).size() > 0);
     }
 
@@ -183,7 +183,7 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs.shown().at(0).kind, said);
         QCOMPARE(b.db().scalar(QStringLiteral("SELECT COUNT(*) FROM STOK WHERE STOKADI <> 'x'")).toInt(), 2);
         QCOMPARE(shown(*form.grid(), QStringLiteral("STOKKODU")), (QStringList{QStringLiteral("A1"), QStringLiteral("B1")}));
-        QVERIFY(form.findChild<QWidget *>(QStringLiteral("PBekleme"))->isHidden());
+        QVERIFY(form.findChild<QWidget *>(QStringLiteral("waitPanel"))->isHidden());
         QVERIFY(form.grid()->isEnabled());
         QVERIFY(form.tree()->isEnabled());
 
@@ -221,15 +221,15 @@ private Q_SLOTS:
         UserReportsDialog form(b.db());
         form.show();
         form.tree()->setCurrentItem(item(*form.tree(), QStringLiteral("hareketler")));
-        QVERIFY(!form.findChild<QWidget *>(QStringLiteral("PFiltre"))->isHidden());
+        QVERIFY(!form.findChild<QWidget *>(QStringLiteral("dateFilterPanel"))->isHidden());
         QCOMPARE(form.grid()->totalRowCount(), 4);
 
         b.db().exec(QStringLiteral("DELETE FROM STOKHAREKET")); // the filter works on the rows read
-        form.findChild<QDateEdit *>(QStringLiteral("DateTimePicker1"))->setDate(QDate(2026, 3, 1));
-        form.findChild<QDateEdit *>(QStringLiteral("DateTimePicker2"))->setDate(QDate(2026, 3, 5));
-        button(form, "AdvGlowButton1")->click();
+        form.findChild<QDateEdit *>(QStringLiteral("fromDateEdit"))->setDate(QDate(2026, 3, 1));
+        form.findChild<QDateEdit *>(QStringLiteral("toDateEdit"))->setDate(QDate(2026, 3, 5));
+        button(form, "applyFilterButton")->click();
         QCOMPARE(shown(*form.grid(), QStringLiteral("STOKKODU")), (QStringList{QStringLiteral("S2"), QStringLiteral("S3")}));
-        button(form, "AdvGlowButton2")->click();
+        button(form, "allButton")->click();
         QCOMPARE(shown(*form.grid(), QStringLiteral("STOKKODU")).size(), 4);
         QVERIFY(m_dialogs.shown().isEmpty());
     }
@@ -247,7 +247,7 @@ private Q_SLOTS:
         whenModal<UserReportsDialog>([&](UserReportsDialog &form) {
             opened = true;
             QCOMPARE(form.tree()->topLevelItem(0)->text(0), QStringLiteral("Ozel raporlar"));
-            button(form, "btnKapat")->click();
+            button(form, "closeButton")->click();
         });
         command->trigger();
         AppPaths::setProgramFolder(QString());

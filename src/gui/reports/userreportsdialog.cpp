@@ -44,36 +44,36 @@ QDateEdit *datePicker(QWidget *parent, const char *name)
 
 UserReportsDialog::UserReportsDialog(Connection &books, QWidget *parent) : QDialog(parent), m_books(books)
 {
-    setObjectName(QStringLiteral("FRaporlar"));
+    setObjectName(QStringLiteral("userReportsDialog"));
     setWindowTitle(QStringLiteral("Raporlar"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setWindowState(Qt::WindowMaximized);
 
     m_body = new QWidget(this);
     m_caption = new QLabel(QStringLiteral("Raporlar"), m_body);
-    m_caption->setObjectName(QStringLiteral("pnlCapt"));
+    m_caption->setObjectName(QStringLiteral("captionLabel"));
     m_caption->setAlignment(Qt::AlignCenter);
     m_caption->setMinimumHeight(32);
     m_caption->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f4e79, stop:1 #9dc3e6); "
                                             "color: white; font-weight: bold; font-size: 14pt;"));
 
     m_tree = new QTreeWidget(m_body);
-    m_tree->setObjectName(QStringLiteral("lstRaporlar"));
+    m_tree->setObjectName(QStringLiteral("reportsTree"));
     m_tree->setHeaderHidden(true);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tree->setAllColumnsShowFocus(true);
-    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) { lstRaporlarChange(item); });
-    connect(m_tree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { lstRaporlarChange(item); });
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) { runReport(item); });
+    connect(m_tree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { runReport(item); });
 
     m_filter = new QWidget(m_body);
-    m_filter->setObjectName(QStringLiteral("PFiltre"));
-    m_from = datePicker(m_filter, "DateTimePicker1");
-    m_to = datePicker(m_filter, "DateTimePicker2");
-    QPushButton *apply = formButton(m_filter, "AdvGlowButton1", QStringLiteral("Uygula"));
-    QPushButton *all = formButton(m_filter, "AdvGlowButton2", QStringLiteral("Tüm liste"));
-    connect(apply, &QPushButton::clicked, this, &UserReportsDialog::AdvGlowButton1Click);
-    connect(all, &QPushButton::clicked, this, &UserReportsDialog::AdvGlowButton2Click);
+    m_filter->setObjectName(QStringLiteral("dateFilterPanel"));
+    m_from = datePicker(m_filter, "fromDateEdit");
+    m_to = datePicker(m_filter, "toDateEdit");
+    QPushButton *apply = formButton(m_filter, "applyFilterButton", QStringLiteral("Uygula"));
+    QPushButton *all = formButton(m_filter, "allButton", QStringLiteral("Tüm liste"));
+    connect(apply, &QPushButton::clicked, this, &UserReportsDialog::applyFilter);
+    connect(all, &QPushButton::clicked, this, &UserReportsDialog::showAll);
     auto *filterRow = new QHBoxLayout(m_filter);
     filterRow->setContentsMargins(0, 0, 0, 0);
     filterRow->addWidget(new QLabel(QStringLiteral("Tarih filtresi: "), m_filter));
@@ -85,8 +85,8 @@ UserReportsDialog::UserReportsDialog(Connection &books, QWidget *parent) : QDial
     m_filter->hide();
 
     m_grid = new DataGrid(m_body);
-    m_grid->setObjectName(QStringLiteral("cxGrid1"));
-    m_grid->view()->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
+    m_grid->setObjectName(QStringLiteral("resultGrid"));
+    m_grid->view()->setObjectName(QStringLiteral("resultView"));
 
     auto *right = new QWidget(m_body);
     auto *rightLayout = new QVBoxLayout(right);
@@ -99,9 +99,9 @@ UserReportsDialog::UserReportsDialog(Connection &books, QWidget *parent) : QDial
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({240, 900});
 
-    QPushButton *exportButton = formButton(m_body, "btnExceleAktar", QStringLiteral("Excel'e Aktar"));
-    QPushButton *close = formButton(m_body, "btnKapat", QStringLiteral("Kapat"));
-    connect(exportButton, &QPushButton::clicked, this, &UserReportsDialog::btnExceleAktarClick);
+    QPushButton *exportButton = formButton(m_body, "exportButton", QStringLiteral("Excel'e Aktar"));
+    QPushButton *close = formButton(m_body, "closeButton", QStringLiteral("Kapat"));
+    connect(exportButton, &QPushButton::clicked, this, &UserReportsDialog::exportToSpreadsheet);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -118,7 +118,7 @@ UserReportsDialog::UserReportsDialog(Connection &books, QWidget *parent) : QDial
 
     // Laid over the whole form while a report runs.
     m_wait = new QLabel(reports::UserReports::waitText(), this);
-    m_wait->setObjectName(QStringLiteral("PBekleme"));
+    m_wait->setObjectName(QStringLiteral("waitPanel"));
     m_wait->setAlignment(Qt::AlignCenter);
     m_wait->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 220); color: #1f4e79; font-weight: bold; font-size: 16pt;"));
     m_wait->hide();
@@ -130,7 +130,7 @@ void UserReportsDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!m_filled)
-        FormShow();
+        readReports();
 }
 
 void UserReportsDialog::resizeEvent(QResizeEvent *event)
@@ -139,7 +139,7 @@ void UserReportsDialog::resizeEvent(QResizeEvent *event)
     m_wait->setGeometry(rect());
 }
 
-void UserReportsDialog::FormShow()
+void UserReportsDialog::readReports()
 {
     m_filled = true;
     m_from->setDate(QDate::currentDate());
@@ -173,7 +173,7 @@ void UserReportsDialog::showWaitPanel(bool shown)
     }
 }
 
-void UserReportsDialog::lstRaporlarChange(QTreeWidgetItem *item)
+void UserReportsDialog::runReport(QTreeWidgetItem *item)
 {
     if (!item || !item->parent() || item->parent()->parent())
         return; // only the reports under the root run
@@ -195,18 +195,18 @@ void UserReportsDialog::lstRaporlarChange(QTreeWidgetItem *item)
     showWaitPanel(false);
 }
 
-void UserReportsDialog::AdvGlowButton1Click()
+void UserReportsDialog::applyFilter()
 {
     const reports::UserReportResult filtered = reports::UserReports::filterByDate(m_result, m_from->date(), m_to->date());
     m_grid->setRows(filtered.columns, filtered.rows);
 }
 
-void UserReportsDialog::AdvGlowButton2Click()
+void UserReportsDialog::showAll()
 {
     m_grid->setRows(m_result.columns, m_result.rows);
 }
 
-void UserReportsDialog::btnExceleAktarClick()
+void UserReportsDialog::exportToSpreadsheet()
 {
     ExportGridToXls(*m_grid);
 }

@@ -15,10 +15,10 @@ class Connection;
 class DataGrid;
 
 // "Raporlar": the user SQL reports of OzelRapor/ in the program folder (UserReports, core). The tree
-// `lstRaporlar` holds the root "Ozel raporlar" with one child per report; choosing a child runs its
-// file read-only on the company connection behind the wait panel `PBekleme` and shows the result in
-// `cxGrid1`, its columns made from the result. A result with a TARIH column shows the date filter
-// `PFiltre` ("Uygula": the rows dated from the first to the last day, both whole; "Tüm liste": every
+// `reportsTree` holds the root "Ozel raporlar" with one child per report; choosing a child runs its
+// file read-only on the company connection behind the wait panel `waitPanel` and shows the result in
+// `resultGrid`, its columns made from the result. A result with a TARIH column shows the date filter
+// `dateFilterPanel` ("Uygula": the rows dated from the first to the last day, both whole; "Tüm liste": every
 // row again), over the rows already read. "Excel'e Aktar" exports the rows shown. An error is shown,
 // the grid keeps what it showed, and the form is usable again.
 class UserReportsDialog : public QDialog {
@@ -33,12 +33,12 @@ public:
 
 public Q_SLOTS:
     // Fills the tree from the folder (created when missing); the pickers start on today.
-    void FormShow();
+    void readReports();
     // Runs the report of `item` when it is a child of the root.
-    void lstRaporlarChange(QTreeWidgetItem *item);
-    void AdvGlowButton1Click(); // "Uygula"
-    void AdvGlowButton2Click(); // "Tüm liste"
-    void btnExceleAktarClick(); // "Excel'e Aktar"
+    void runReport(QTreeWidgetItem *item);
+    void applyFilter(); // "Uygula"
+    void showAll(); // "Tüm liste"
+    void exportToSpreadsheet(); // "Excel'e Aktar"
 
 protected:
     void showEvent(QShowEvent *event) override;
