@@ -3,6 +3,7 @@
 // the field is left, copy, the in-use refusal, "Tümünü Sil", the one-second "Kaydedildi", the
 // closing question and the restart of a form opened for a new account.
 
+#include "dialogsfixture.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/scripteddialogs.h"
 #include "gui/masterdata/accountdialog.h"
@@ -44,19 +45,11 @@ int accounts(Connection &books)
 
 } // namespace
 
-class TestAccountForms : public QObject {
+class TestAccountForms : public DialogsFixture {
     Q_OBJECT
 
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<DialogsOverride> m_override;
 
 private Q_SLOTS:
-    void init()
-    {
-        m_dialogs.clear();
-        m_override = std::make_unique<DialogsOverride>(m_dialogs);
-    }
-    void cleanup() { m_override.reset(); }
 
     void listTabsAndSearches()
     {

@@ -1,6 +1,7 @@
 // The institution constants window: read-only until "Dü&zelt", saved in one short transaction,
 // given up when closed while editing, and making the SIRKET row when there is none.
 
+#include "dialogsfixture.h"
 #include "app/institution.h"
 #include "gui/masterdata/institutiondialog.h"
 #include "gui/widgets/scripteddialogs.h"
@@ -42,11 +43,9 @@ QString stored(Connection &books, const QString &column)
 
 } // namespace
 
-class TestInstitutionWindow : public QObject {
+class TestInstitutionWindow : public DialogsFixture {
     Q_OBJECT
 
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<DialogsOverride> m_override;
 
     struct Books {
         TestCompany company;
@@ -65,12 +64,6 @@ class TestInstitutionWindow : public QObject {
     };
 
 private Q_SLOTS:
-    void init()
-    {
-        m_dialogs.clear();
-        m_override = std::make_unique<DialogsOverride>(m_dialogs);
-    }
-    void cleanup() { m_override.reset(); }
 
     void opensReadOnlyWithTheRowAndItsSignatories()
     {

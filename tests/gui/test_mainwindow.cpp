@@ -1,6 +1,7 @@
 // The main window: its menu, left panel and status bar, the function keys, the rights on commands,
 // closing, the support label and the modal-form mechanism every command uses.
 
+#include "dialogsfixture.h"
 #include "gui/shell/aboutdialog.h"
 #include "gui/shell/mainwindow.h"
 #include "gui/auth/usersdialog.h"
@@ -53,11 +54,9 @@ QString logged(Command command) { return QString::number(int(command)); }
 
 } // namespace
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public DialogsFixture {
     Q_OBJECT
 
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<DialogsOverride> m_override;
     QList<QUrl> m_opened;
     std::unique_ptr<SignedInWindow> m_window; // shared by the rows of commandTable
 
@@ -69,11 +68,10 @@ private Q_SLOTS:
     {
         if (QLatin1String(QTest::currentTestFunction()) != QLatin1String("commandTable"))
             m_window.reset();
-        m_dialogs.clear();
+        DialogsFixture::init();
         m_opened.clear();
-        m_override = std::make_unique<DialogsOverride>(m_dialogs);
     }
-    void cleanup() { m_override.reset(); }
+    void cleanup() { DialogsFixture::cleanup(); }
     void cleanupTestCase() { m_window.reset(); }
 
     // Every menu and item of the main menu with its separators, in order.

@@ -3,6 +3,7 @@
 // of a voucher in the preview and the PDF written from there with its Turkish text, and the
 // definitions list opened from the choice.
 
+#include "dialogsfixture.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/scripteddialogs.h"
 #include "data/apppaths.h"
@@ -72,19 +73,11 @@ const reports::Dataset *dataset(const reports::DatasetList &datasets, const char
 
 } // namespace
 
-class TestOutputChoice : public QObject {
+class TestOutputChoice : public DialogsFixture {
     Q_OBJECT
 
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<DialogsOverride> m_override;
 
 private Q_SLOTS:
-    void init()
-    {
-        m_dialogs.clear();
-        m_override = std::make_unique<DialogsOverride>(m_dialogs);
-    }
-    void cleanup() { m_override.reset(); }
 
     // Active layouts of the key only, by SIRA, each as "ID: RAPORICERIK"; the first is selected.
     void choicesOfTheKeyBySira()

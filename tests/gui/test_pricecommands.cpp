@@ -1,5 +1,6 @@
 // The price maintenance commands of the main window: the question, the progress window, the report.
 
+#include "dialogsfixture.h"
 #include "gui/shell/mainwindow.h"
 #include "gui/widgets/scripteddialogs.h"
 #include "data/databases.h"
@@ -10,11 +11,9 @@
 using namespace stokdepo;
 using namespace stokdepo::testing;
 
-class TestPriceCommands : public QObject {
+class TestPriceCommands : public DialogsFixture {
     Q_OBJECT
 
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<DialogsOverride> m_override;
 
     // A signed-in window (not shown) over one stock card with an entry and an issue at price 0.
     struct Window : SignedInWindow {
@@ -31,12 +30,6 @@ class TestPriceCommands : public QObject {
     };
 
 private Q_SLOTS:
-    void init()
-    {
-        m_dialogs.clear();
-        m_override = std::make_unique<DialogsOverride>(m_dialogs);
-    }
-    void cleanup() { m_override.reset(); }
 
     // No right is needed; "No" changes nothing and says nothing more; "Yes" re-costs and reports.
     void recostingAsksFirst()

@@ -2,6 +2,7 @@
 // where the three differ (presets, required fields and how they are told, duplicate codes, "Kaydet"
 // while browsing, "İptal", Enter, print), the in-use protection, deletion, rights and closing.
 
+#include "dialogsfixture.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/scripteddialogs.h"
 #include "gui/masterdata/registerdialogs.h"
@@ -48,11 +49,9 @@ void enterRow(RegisterDialog &form, RegisterKind kind, const QString &code, cons
 
 } // namespace
 
-class TestRegisterForms : public QObject {
+class TestRegisterForms : public DialogsFixture {
     Q_OBJECT
 
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<DialogsOverride> m_override;
 
     void kinds()
     {
@@ -63,12 +62,6 @@ class TestRegisterForms : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_dialogs.clear();
-        m_override = std::make_unique<DialogsOverride>(m_dialogs);
-    }
-    void cleanup() { m_override.reset(); }
 
     void formsAsDesigned_data()
     {

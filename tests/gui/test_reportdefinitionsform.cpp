@@ -2,6 +2,7 @@
 // question and right (a missing right: no reaction at all), the edit row stored when it is left,
 // the copy's name and SIRA, and a template edited beside its live pages, saved and previewed.
 
+#include "dialogsfixture.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/screendialogs.h"
 #include "gui/widgets/scripteddialogs.h"
@@ -94,19 +95,11 @@ QStringList *watchForModals()
 
 } // namespace
 
-class TestReportDefinitionsForm : public QObject {
+class TestReportDefinitionsForm : public DialogsFixture {
     Q_OBJECT
 
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<DialogsOverride> m_override;
 
 private Q_SLOTS:
-    void init()
-    {
-        m_dialogs.clear();
-        m_override = std::make_unique<DialogsOverride>(m_dialogs);
-    }
-    void cleanup() { m_override.reset(); }
 
     void captionsAndTheKeysRows()
     {

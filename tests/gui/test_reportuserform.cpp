@@ -3,6 +3,7 @@
 // report that would change data changing nothing with the form usable again, the date filter with
 // its end day whole, the export, and the main window's command that opens the form.
 
+#include "dialogsfixture.h"
 #include "gui/shell/mainwindow.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/scripteddialogs.h"
@@ -76,19 +77,11 @@ QPushButton *button(QWidget &form, const char *name)
 
 } // namespace
 
-class TestReportUserForm : public QObject {
+class TestReportUserForm : public DialogsFixture {
     Q_OBJECT
 
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<DialogsOverride> m_override;
 
 private Q_SLOTS:
-    void init()
-    {
-        m_dialogs.clear();
-        m_override = std::make_unique<DialogsOverride>(m_dialogs);
-    }
-    void cleanup() { m_override.reset(); }
 
     void treeFromTheFolder()
     {

@@ -1,6 +1,7 @@
 // Start-up and sign-in through the real dialogs: the company dialog `SignInDialog`, the first-start
 // setup, and the main window reaching a signed-in company.
 
+#include "dialogsfixture.h"
 #include "gui/auth/signindialog.h"
 #include "gui/auth/firststartdialog.h"
 #include "gui/shell/mainwindow.h"
@@ -44,19 +45,11 @@ void fillAndSignIn(SignInDialog &dialog, int companyRow, const QString &user, co
 
 } // namespace
 
-class TestSignInDialog : public QObject {
+class TestSignInDialog : public DialogsFixture {
     Q_OBJECT
 
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<DialogsOverride> m_override;
 
 private Q_SLOTS:
-    void init()
-    {
-        m_dialogs.clear();
-        m_override = std::make_unique<DialogsOverride>(m_dialogs);
-    }
-    void cleanup() { m_override.reset(); }
 
     void dialogListsCompaniesNewestFirstAndSelectsTheFirstUser()
     {

@@ -1,6 +1,7 @@
 // The stock card with its opening entry, the stock list and the stock code change on a real company
 // database, and the main window commands that open the master data forms.
 
+#include "dialogsfixture.h"
 #include "gui/shell/mainwindow.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/gridparts.h"
@@ -84,19 +85,11 @@ QStringList shownCodes(const DataGrid &grid)
 
 } // namespace
 
-class TestStockForms : public QObject {
+class TestStockForms : public DialogsFixture {
     Q_OBJECT
 
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<DialogsOverride> m_override;
 
 private Q_SLOTS:
-    void init()
-    {
-        m_dialogs.clear();
-        m_override = std::make_unique<DialogsOverride>(m_dialogs);
-    }
-    void cleanup() { m_override.reset(); }
 
     // Opened for a new card: the account code gives "01", then "02"; F5 saves with the level columns.
     void newCardsUnderAnAccount()

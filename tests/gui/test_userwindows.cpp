@@ -1,5 +1,6 @@
 // The user definitions window and the password change window, on a real company list.
 
+#include "dialogsfixture.h"
 #include "gui/auth/passwordchangedialog.h"
 #include "app/passwords.h"
 #include "gui/auth/usersdialog.h"
@@ -45,19 +46,11 @@ void leaveByTab(QWidget &window, QLineEdit *field, QLineEdit *next)
 
 } // namespace
 
-class TestUserWindows : public QObject {
+class TestUserWindows : public DialogsFixture {
     Q_OBJECT
 
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<DialogsOverride> m_override;
 
 private Q_SLOTS:
-    void init()
-    {
-        m_dialogs.clear();
-        m_override = std::make_unique<DialogsOverride>(m_dialogs);
-    }
-    void cleanup() { m_override.reset(); }
 
     void userWindowStatesAndCaptions()
     {
