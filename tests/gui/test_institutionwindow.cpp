@@ -75,7 +75,7 @@ private Q_SLOTS:
         QCOMPARE(child<QPushButton>(form, "saveButton")->text(), QStringLiteral("&Kaydet "));
         QCOMPARE(child<QPushButton>(form, "editButton")->text(), QStringLiteral("Dü&zelt"));
         QCOMPARE(child<QPushButton>(form, "closeButton")->text(), QStringLiteral("Kapat"));
-        auto *unit = child<QLineEdit>(form, "DBEdit1");
+        auto *unit = child<QLineEdit>(form, "HAR_BIADI");
         QCOMPARE(unit->text(), QStringLiteral("Destek Hizmetleri"));
         QVERIFY(unit->isReadOnly());
         QCOMPARE(child<QComboBox>(form, "KAYITYET")->currentText(), QStringLiteral("Ahmet Yılmaz"));
@@ -98,7 +98,7 @@ private Q_SLOTS:
         QVERIFY(form.isEditing());
         QCOMPARE(child<QLabel>(form, "titlePanel")->text(), QStringLiteral("Düzeltme"));
         QVERIFY(!b.books().inTransaction()); // nothing is held open while the user types
-        auto *unit = child<QLineEdit>(form, "DBEdit1");
+        auto *unit = child<QLineEdit>(form, "HAR_BIADI");
         QVERIFY(!unit->isReadOnly());
 
         choosePerson(form, "KAYITYET", 2);
@@ -132,7 +132,7 @@ private Q_SLOTS:
         InstitutionDialog form(b.dataset);
         form.show();
         child<QPushButton>(form, "editButton")->click();
-        child<QLineEdit>(form, "DBEdit1")->setText(QStringLiteral("Vazgeçilen"));
+        child<QLineEdit>(form, "HAR_BIADI")->setText(QStringLiteral("Vazgeçilen"));
         if (how == QLatin1String("Kapat"))
             child<QPushButton>(form, "closeButton")->click();
         else if (how == QLatin1String("Esc"))
@@ -160,7 +160,7 @@ private Q_SLOTS:
         Books b(false);
         InstitutionDialog form(b.dataset);
         form.show();
-        QCOMPARE(child<QLineEdit>(form, "DBEdit1")->text(), QString());
+        QCOMPARE(child<QLineEdit>(form, "HAR_BIADI")->text(), QString());
         child<QPushButton>(form, "editButton")->click();
         child<QLineEdit>(form, "YILI")->setText(QStringLiteral("2016"));
         choosePerson(form, "HARCAMAYET", 2);
@@ -179,11 +179,11 @@ private Q_SLOTS:
         child<QPushButton>(form, "editButton")->click();
         // A database newer than the program is opened read-only: the save is refused.
         b.books().setReadOnly(QStringLiteral("Veritabanı programdan yeni; yalnızca okunabilir."));
-        child<QLineEdit>(form, "DBEdit1")->setText(QStringLiteral("Yeni"));
+        child<QLineEdit>(form, "HAR_BIADI")->setText(QStringLiteral("Yeni"));
         child<QPushButton>(form, "saveButton")->click();
         QCOMPARE(m_dialogs.texts(QStringLiteral("error")), QStringList{QStringLiteral("Veritabanı programdan yeni; yalnızca okunabilir.")});
         QVERIFY(form.isEditing());
-        QCOMPARE(child<QLineEdit>(form, "DBEdit1")->text(), QStringLiteral("Yeni"));
+        QCOMPARE(child<QLineEdit>(form, "HAR_BIADI")->text(), QStringLiteral("Yeni"));
     }
 };
 

@@ -45,11 +45,11 @@ AccountDialog::AccountDialog(Connection &books, const tkullanici &user, int acco
     auto *titleLayout = new QHBoxLayout(m_title);
     titleLayout->setContentsMargins(0, 0, 0, 0);
     titleLayout->addWidget(m_savedMessage);
-    m_msg = new QTimer(this);
-    m_msg->setObjectName(QStringLiteral("savedMessageTimer"));
-    m_msg->setSingleShot(true);
-    m_msg->setInterval(1000);
-    connect(m_msg, &QTimer::timeout, m_savedMessage, &QLabel::hide);
+    m_savedMessageTimer = new QTimer(this);
+    m_savedMessageTimer->setObjectName(QStringLiteral("savedMessageTimer"));
+    m_savedMessageTimer->setSingleShot(true);
+    m_savedMessageTimer->setInterval(1000);
+    connect(m_savedMessageTimer, &QTimer::timeout, m_savedMessage, &QLabel::hide);
 
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("fieldsPanel"));
@@ -59,7 +59,7 @@ AccountDialog::AccountDialog(Connection &books, const tkullanici &user, int acco
     m_level->setMaximumWidth(60);
     m_code = formparts::columnEdit(panel, "codeEdit", kTable, QStringLiteral("KODU"));
     m_name = formparts::columnEdit(panel, "nameEdit", kTable, QStringLiteral("ACIKLAMA"));
-    m_eskikod = formparts::oldCodeLabel(panel);
+    m_oldCode = formparts::oldCodeLabel(panel);
     for (QLineEdit *edit : {m_parent, m_code, m_name}) {
         edit->setStyleSheet(kFieldStyle);
         edit->installEventFilter(this);
@@ -79,7 +79,7 @@ AccountDialog::AccountDialog(Connection &books, const tkullanici &user, int acco
     parentRow->addStretch();
     auto *codeRow = new QHBoxLayout;
     codeRow->addWidget(m_code, 1);
-    codeRow->addWidget(m_eskikod);
+    codeRow->addWidget(m_oldCode);
     auto *form = new QFormLayout(panel);
     form->addRow(QStringLiteral("Üst Hesap"), parentRow);
     form->addRow(QStringLiteral("Kodu"), codeRow);
@@ -150,7 +150,7 @@ void AccountDialog::modeChanged(Mode mode)
     for (QLineEdit *edit : {m_parent, m_level, m_code, m_name})
         edit->setReadOnly(mode == Mode::Browse);
     if (mode != Mode::Edit)
-        m_eskikod->hide();
+        m_oldCode->hide();
 }
 
 void AccountDialog::startNew()
@@ -206,7 +206,7 @@ bool AccountDialog::save()
         showRecord();
         setMode(Mode::Browse, QString());
         m_savedMessage->show();
-        m_msg->start();
+        m_savedMessageTimer->start();
         saved = true;
     });
     return saved;
@@ -226,8 +226,8 @@ void AccountDialog::startEdit()
         const QString stored = m_record.value(QStringLiteral("KODU")).toString();
         const bool inUse = m_store.beginEdit(stored);
         setMode(Mode::Edit, QStringLiteral("Düzeltme"));
-        m_eskikod->setText(stored);
-        m_eskikod->setVisible(inUse);
+        m_oldCode->setText(stored);
+        m_oldCode->setVisible(inUse);
         m_code->setFocus();
     });
 }

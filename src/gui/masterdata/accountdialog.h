@@ -66,8 +66,8 @@ private:
 
     QLabel *m_title;
     QLabel *m_savedMessage;
-    QTimer *m_msg;
-    QLabel *m_eskikod;
+    QTimer *m_savedMessageTimer;
+    QLabel *m_oldCode;
     QLineEdit *m_parent;
     QLineEdit *m_level;
     QLineEdit *m_code;

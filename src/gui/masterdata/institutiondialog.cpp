@@ -48,7 +48,7 @@ struct NamedCode {
 
 const NamedCode kNamedCodes[] = {
     {"İl / İçe Adı...........................", "ILILCEADI", "ILILCEADI", 50, "ILILCEKODU", 20},
-    {"Harcama Birimini Adı ...", "HAR_BIADI", "DBEdit1", 50, "HAR_BIKODU", 20},
+    {"Harcama Birimini Adı ...", "HAR_BIADI", "HAR_BIADI", 50, "HAR_BIKODU", 20},
     {"Taşınır Ambarının Adı .........", "TAMBARADI", "TAMBARADI", 50, "TAMBARKODU", 2},
     {"Muhasebe Birimini Adı .......", "MUHASEBAADI", "MUHASEBAADI", 50, "MUHSABEKODU", 20},
 };

@@ -83,10 +83,10 @@ QWidget *RegisterDialog::buildFields()
         if (column == kCode) {
             if (m_layout.kind == RegisterKind::Person)
                 edit->setValidator(new QIntValidator(0, 32767, edit));
-            m_eskikod = formparts::oldCodeLabel(m_panel);
+            m_oldCode = formparts::oldCodeLabel(m_panel);
             auto *row = new QHBoxLayout;
             row->addWidget(edit, 1);
-            row->addWidget(m_eskikod);
+            row->addWidget(m_oldCode);
             form->addRow(QString::fromUtf8(field.label), row);
         } else {
             form->addRow(QString::fromUtf8(field.label), edit);
@@ -160,7 +160,7 @@ void RegisterDialog::startNew()
             if (QLineEdit *edit = m_edits.value(it.key()))
                 edit->setText(it.value().toString());
         m_editedId = 0;
-        m_eskikod->hide();
+        m_oldCode->hide();
         setMode(Mode::New, QStringLiteral("Yeni"));
         m_edits.value(kCode)->setFocus();
     });
@@ -207,8 +207,8 @@ void RegisterDialog::startEdit()
     guarded([this] {
         const QVariant storedCode = m_grid->currentValue(kCode);
         const bool inUse = m_store.beginEdit(storedCode);
-        m_eskikod->setText(storedCode.toString());
-        m_eskikod->setVisible(inUse);
+        m_oldCode->setText(storedCode.toString());
+        m_oldCode->setVisible(inUse);
         m_editedId = m_grid->currentValue(kId).toInt();
         setMode(Mode::Edit, QStringLiteral("Düzeltme"));
         m_edits.value(kCode)->setFocus();
@@ -248,14 +248,14 @@ void RegisterDialog::cancel()
 void RegisterDialog::discard()
 {
     setMode(Mode::Browse, QString());
-    m_eskikod->hide();
+    m_oldCode->hide();
     showCurrentRow();
 }
 
 void RegisterDialog::backToList(int locateId)
 {
     setMode(Mode::Browse, QString());
-    m_eskikod->hide();
+    m_oldCode->hide();
     m_grid->refresh();
     m_grid->locate(kId, locateId);
     showCurrentRow();

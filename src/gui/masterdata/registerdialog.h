@@ -102,7 +102,7 @@ private:
 
     QLabel *m_title;
     QWidget *m_panel;
-    QLabel *m_eskikod;
+    QLabel *m_oldCode;
     DataGrid *m_grid;
     QHash<QString, QLineEdit *> m_edits;
 };

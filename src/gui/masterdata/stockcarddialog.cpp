@@ -140,7 +140,7 @@ QWidget *StockCardDialog::buildCardPanel()
     m_barcode = formparts::columnEdit(m_panel1, "barcodeEdit", kTable, QStringLiteral("BARKOD"));
     m_lastPrice = formparts::columnEdit(m_panel1, "lastPriceEdit", kTable, QStringLiteral("SFIYAT"));
     m_averagePrice = formparts::columnEdit(m_panel1, "averagePriceEdit", kTable, QStringLiteral("AFIYAT"));
-    m_eskikod = formparts::oldCodeLabel(m_panel1);
+    m_oldCode = formparts::oldCodeLabel(m_panel1);
     for (QLineEdit *number : {m_vat, m_lastPrice, m_averagePrice})
         number->setAlignment(Qt::AlignRight);
     m_lastPrice->setToolTip(QStringLiteral("Son alış fiyatı"));
@@ -148,7 +148,7 @@ QWidget *StockCardDialog::buildCardPanel()
 
     auto *codeRow = new QHBoxLayout;
     codeRow->addWidget(m_stockCode, 1);
-    codeRow->addWidget(m_eskikod);
+    codeRow->addWidget(m_oldCode);
     auto *form = new QFormLayout(m_panel1);
     form->addRow(QStringLiteral("Sıra No :"), m_sequence);
     form->addRow(QStringLiteral("Stok Kodu :"), codeRow);
@@ -219,7 +219,7 @@ void StockCardDialog::modeChanged(Mode mode)
     m_panel0->setEnabled(mode != Mode::Browse);
     m_panel1->setEnabled(mode != Mode::Browse);
     if (mode != Mode::Edit)
-        m_eskikod->hide();
+        m_oldCode->hide();
     findChild<QPushButton *>(QStringLiteral("saveOpeningButton"))->setVisible(mode != Mode::New);
 }
 
@@ -299,8 +299,8 @@ void StockCardDialog::accountLeft()
     guarded([this] {
         const QString account = m_account->text().trimmed();
         showAccountName(m_store.accountName(account), mode() == Mode::New);
-        if (m_eskikod->isVisible()) { // a card with movements keeps its code
-            m_stockCode->setText(m_eskikod->text());
+        if (m_oldCode->isVisible()) { // a card with movements keeps its code
+            m_stockCode->setText(m_oldCode->text());
         } else if (!account.isEmpty()
                    && (mode() == Mode::New || account != m_card.value(QStringLiteral("MUHASEBEKODU")).toString())) {
             const DerivedStockCode code = m_store.deriveCode(account);
@@ -382,8 +382,8 @@ void StockCardDialog::startEdit()
         const QString stored = m_card.value(QStringLiteral("STOKKODU")).toString();
         const bool moved = m_store.beginEdit(stored);
         setMode(Mode::Edit, QStringLiteral("Düzeltme"));
-        m_eskikod->setText(stored);
-        m_eskikod->setVisible(moved);
+        m_oldCode->setText(stored);
+        m_oldCode->setVisible(moved);
         m_account->setFocus();
     });
 }

@@ -92,7 +92,7 @@ private:
     QLineEdit *m_barcode;
     QLineEdit *m_lastPrice;
     QLineEdit *m_averagePrice;
-    QLabel *m_eskikod;
+    QLabel *m_oldCode;
     OpeningEntryPanel *m_opening;
 };
 
