@@ -80,19 +80,6 @@ QStringList shownColumn(const DataGrid &grid, const QString &field)
 
 // Hides whatever modal window opens within the next moments and says which it was: a command that
 // must do nothing must not open one either.
-QStringList *watchForModals()
-{
-    auto *seen = new QStringList;
-    for (int delay : {0, 50, 200})
-        QTimer::singleShot(delay, [seen] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                *seen << QString::fromLatin1(modal->metaObject()->className());
-                modal->hide();
-            }
-        });
-    return seen;
-}
-
 } // namespace
 
 class TestReportDefinitionsForm : public DialogsFixture {
@@ -159,12 +146,16 @@ private Q_SLOTS:
         }
         m_dialogs.answer(true);
         m_dialogs.answer(QStringLiteral("YENI"));
-        std::unique_ptr<QStringList> modals(watchForModals());
+        QStringList modals;
+        ModalHandler<QWidget> watcher([&modals](QWidget &modal) {
+            modals << QString::fromLatin1(modal.metaObject()->className());
+            modal.hide();
+        });
         button(form, command.toLatin1().constData())->click();
-        QTest::qWait(300);
+        QApplication::processEvents(); // a window the click posted would open here
 
         QVERIFY2(m_dialogs.shown().isEmpty(), qPrintable(m_dialogs.texts().join(QLatin1Char('|'))));
-        QVERIFY2(modals->isEmpty(), qPrintable(modals->join(QLatin1Char('|'))));
+        QVERIFY2(modals.isEmpty(), qPrintable(modals.join(QLatin1Char('|'))));
         QCOMPARE(form.isEditing(), editRight);
         QVERIFY(form.isVisible());
         QCOMPARE(b.rows(), before);

@@ -230,7 +230,7 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), old);
         old->setText(QStringLiteral("doğru"));
         leaveByTab(form, old, fresh);
-        QTest::qWait(20);
+        QApplication::processEvents(); // where a refocus the exit rule posts would run
         QCOMPARE(QApplication::focusWidget(), fresh);
         QVERIFY(m_dialogs.shown().isEmpty());
     }
