@@ -381,9 +381,10 @@ private Q_SLOTS:
 
         const tkullanici reader = userWith(Rights{});
         auto readOnly = shown(new StockListDialog(b.books, reader));
+        ModalHandler<StockCardDialog> cards([](StockCardDialog &card) { card.close(); });
         click(*readOnly, "newButton");
         click(*readOnly, "copyButton");
-        QVERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == readOnly.get());
+        QCOMPARE(cards.count(), 0); // without the right no card form opens
         QCOMPARE(b.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK")).toInt(), 2);
     }
 
