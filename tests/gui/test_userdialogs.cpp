@@ -46,7 +46,7 @@ void leaveByTab(QWidget &window, QLineEdit *field, QLineEdit *next)
 
 } // namespace
 
-class TestUserWindows : public DialogsFixture {
+class TestUserDialogs : public DialogsFixture {
     Q_OBJECT
 
 
@@ -236,5 +236,5 @@ private Q_SLOTS:
     }
 };
 
-STOKDEPO_GUI_ENGINE_TEST_MAIN(TestUserWindows)
-#include "test_userwindows.moc"
+STOKDEPO_GUI_ENGINE_TEST_MAIN(TestUserDialogs)
+#include "test_userdialogs.moc"

@@ -77,7 +77,7 @@ QPushButton *button(QWidget &form, const char *name)
 
 } // namespace
 
-class TestReportUserForm : public DialogsFixture {
+class TestUserReportsDialog : public DialogsFixture {
     Q_OBJECT
 
 
@@ -249,5 +249,5 @@ private Q_SLOTS:
     }
 };
 
-STOKDEPO_GUI_ENGINE_TEST_MAIN(TestReportUserForm)
-#include "test_reportuserform.moc"
+STOKDEPO_GUI_ENGINE_TEST_MAIN(TestUserReportsDialog)
+#include "test_userreportsdialog.moc"

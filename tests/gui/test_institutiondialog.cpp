@@ -43,7 +43,7 @@ QString stored(Connection &books, const QString &column)
 
 } // namespace
 
-class TestInstitutionWindow : public DialogsFixture {
+class TestInstitutionDialog : public DialogsFixture {
     Q_OBJECT
 
 
@@ -187,5 +187,5 @@ private Q_SLOTS:
     }
 };
 
-STOKDEPO_GUI_ENGINE_TEST_MAIN(TestInstitutionWindow)
-#include "test_institutionwindow.moc"
+STOKDEPO_GUI_ENGINE_TEST_MAIN(TestInstitutionDialog)
+#include "test_institutiondialog.moc"

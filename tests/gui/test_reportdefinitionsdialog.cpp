@@ -82,7 +82,7 @@ QStringList shownColumn(const DataGrid &grid, const QString &field)
 // must do nothing must not open one either.
 } // namespace
 
-class TestReportDefinitionsForm : public DialogsFixture {
+class TestReportDefinitionsDialog : public DialogsFixture {
     Q_OBJECT
 
 
@@ -445,5 +445,5 @@ private Q_SLOTS:
     }
 };
 
-STOKDEPO_GUI_ENGINE_TEST_MAIN(TestReportDefinitionsForm)
-#include "test_reportdefinitionsform.moc"
+STOKDEPO_GUI_ENGINE_TEST_MAIN(TestReportDefinitionsDialog)
+#include "test_reportdefinitionsdialog.moc"
