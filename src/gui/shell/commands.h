@@ -47,8 +47,8 @@ enum class Command {
     RequestVouchersReport,
     EntryVouchersReport,
     IssueVouchersReport,
-    PeriodIssueTotals,
-    PeriodEntryTotals,
+    PeriodIssueTotals, // captioned "(Alışlar)", yet it totals the issues
+    PeriodEntryTotals, // captioned "(Çıkışlar)", yet it totals the receipts
     PeriodBalance,
     UserReports,
     // on the menu bar itself
