@@ -1,9 +1,7 @@
 // StokDepo: the desktop program.
 
-#include "app/mainwindow.h"
-#include "common/waitwindow.h"
+#include "gui/shell/mainwindow.h"
 #include "data/apppaths.h"
-#include "data/datamodule.h"
 
 #include <QApplication>
 
@@ -29,13 +27,7 @@ int main(int argc, char *argv[])
         stokdepo::AppPaths::setExplicitSettingsFile(file);
     }
 
-    // In this order: the main window with its two (unconnected) connections, the hidden wait
-    // window, then the data module bound to the main window's company connection.
-    stokdepo::Tanaform anaform;
-    stokdepo::TFBekleyin FBekleyin;
-    stokdepo::DataModule DMSTOK(anaform.bag());
-    anaform.setDataModule(&DMSTOK);
-
-    anaform.showMaximized();
+    stokdepo::MainWindow window;
+    window.showMaximized();
     return app.exec();
 }

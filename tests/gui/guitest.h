@@ -3,11 +3,14 @@
 // Helpers for GUI tests: a QApplication main that runs a test class once per engine, and a way to
 // act on a modal window from inside its own event loop.
 
+#include "app/signedinuser.h"
+#include "app/users.h"
 #include "support/testdatabases.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -43,6 +46,44 @@ void whenModal(std::function<void(W &)> act, int timeoutMs = 10000)
     });
     timer->start();
 }
+
+// A signed-in user record with the given rights, as a sign-in would make it.
+inline tkullanici userWith(const Rights &rights, const QString &shortName = QStringLiteral("ali"))
+{
+    tkullanici user;
+    user.KullaniciKisaAdi = shortName;
+    user.YetkiEkle = rights.ekle;
+    user.YetkiSil = rights.sil;
+    user.YetkiDuzelt = rights.duzelt;
+    user.YetkiYonet = rights.yonet;
+    return user;
+}
+
+// While it lives, acts on every modal window of type W as soon as it is shown, e.g. to fill or close a
+// dialog that a button opens with exec(). `count()` tells how many it met.
+template <typename W>
+class ModalHandler {
+public:
+    explicit ModalHandler(std::function<void(W &)> act) : m_act(std::move(act))
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (W *found = qobject_cast<W *>(QApplication::activeModalWidget()); found && found != m_last) {
+                m_last = found;
+                ++m_count;
+                m_act(*found);
+            }
+        });
+        m_timer.start();
+    }
+    int count() const { return m_count; }
+
+private:
+    std::function<void(W &)> m_act;
+    QTimer m_timer;
+    QPointer<QObject> m_last;
+    int m_count = 0;
+};
 
 // Types text into the focused widget of `widget`, one key event per character, so that letters
 // outside ASCII (ş, İ, ı) arrive as typed.

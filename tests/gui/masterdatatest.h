@@ -13,14 +13,10 @@
 
 namespace stokdepo::testing {
 
-inline tkullanici clerkWith(bool ekle = true, bool sil = true, bool duzelt = true)
+// A clerk: every right but the administrator's.
+inline tkullanici clerk()
 {
-    tkullanici user;
-    user.KullaniciKisaAdi = QStringLiteral("ali");
-    user.YetkiEkle = ekle;
-    user.YetkiSil = sil;
-    user.YetkiDuzelt = duzelt;
-    return user;
+    return userWith(Rights::parse(QStringLiteral("ekle,sil,duzelt")));
 }
 
 // Shows a form made by the test (it is freed by the test, not when closed) and waits until it is the
@@ -74,14 +70,11 @@ inline void moveTo(QWidget *next)
 inline QString pressPrint(const QWidget &form, const char *button)
 {
     QString opened;
-    whenModal<QDialog>(
-        [&opened](QDialog &dialog) {
-            opened = QString::fromLatin1(dialog.metaObject()->className());
-            dialog.reject();
-        },
-        1000);
-    click(form, button);
-    QTest::qWait(1100); // the watcher ends before anything else opens
+    ModalHandler<QDialog> closer([&opened](QDialog &dialog) {
+        opened = QString::fromLatin1(dialog.metaObject()->className());
+        dialog.reject();
+    });
+    click(form, button); // returns once the window it opened is closed
     return opened;
 }
 

@@ -40,4 +40,21 @@ tkullanici ShellFixture::user(const QString &shortName, const QString &password,
     return signedIn.value_or(tkullanici{});
 }
 
+SignedInWindow::SignedInWindow(const Rights &rights, int year, bool show)
+{
+    company = fixture.addCompany(QStringLiteral("Deneme Kurumu"), year);
+    fixture.addUser(QStringLiteral("ali"), QStringLiteral("Ali Veli"), QStringLiteral("a"), rights);
+    window = std::make_unique<MainWindow>();
+    window->setQuitHandler([this](int code) { exits << code; });
+    window->companyList().arm();
+    openCompanyList(window->companyList(), fixture.settings());
+    openBooks(window->books(), fixture.settings(), company);
+    window->signedIn(fixture.user(QStringLiteral("ali"), QStringLiteral("a"), company.name), fixture.settings());
+    if (!show)
+        return;
+    window->show();
+    if (!QTest::qWaitForWindowActive(window.get()))
+        qWarning("the main window did not become active");
+}
+
 } // namespace stokdepo::testing

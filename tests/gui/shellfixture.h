@@ -6,6 +6,7 @@
 #include "app/signedinuser.h"
 #include "app/signin.h"
 #include "app/users.h"
+#include "gui/shell/mainwindow.h"
 #include "guitest.h"
 
 #include <QTemporaryDir>
@@ -33,6 +34,20 @@ private:
     QTemporaryDir m_work;
     QString m_settingsFile;
     Connection m_list{QStringLiteral("liste-test")};
+};
+
+// A main window signed in to a fresh company "Deneme Kurumu" as "ali" with the given rights; shown
+// and active unless asked otherwise. `exits` collects the exit codes the window would end with.
+struct SignedInWindow {
+    ShellFixture fixture;
+    CompanyEntry company;
+    std::unique_ptr<MainWindow> window;
+    QList<int> exits;
+
+    explicit SignedInWindow(const Rights &rights, int year = 2024, bool show = true);
+    QAction *action(Command command) const { return window->menuAction(command); }
+    QPushButton *button(Command command) const { return window->button(command); }
+    Connection &books() const { return window->books(); }
 };
 
 } // namespace stokdepo::testing

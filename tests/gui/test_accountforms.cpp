@@ -3,10 +3,11 @@
 // the field is left, copy, the in-use refusal, "Tümünü Sil", the one-second "Kaydedildi", the
 // closing question and the restart of a form opened for a new account.
 
-#include "common/datagrid.h"
-#include "common/scripteddialogs.h"
-#include "masterdata/accountform.h"
-#include "masterdata/accountlistform.h"
+#include "dialogsfixture.h"
+#include "gui/widgets/datagrid.h"
+#include "gui/widgets/scripteddialogs.h"
+#include "gui/masterdata/accountdialog.h"
+#include "gui/masterdata/accountlistdialog.h"
 #include "masterdatatest.h"
 
 #include <QLabel>
@@ -44,19 +45,11 @@ int accounts(Connection &books)
 
 } // namespace
 
-class TestAccountForms : public QObject {
+class TestAccountForms : public DialogsFixture {
     Q_OBJECT
 
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<DialogsOverride> m_override;
 
 private Q_SLOTS:
-    void init()
-    {
-        m_dialogs.clear();
-        m_override = std::make_unique<DialogsOverride>(m_dialogs);
-    }
-    void cleanup() { m_override.reset(); }
 
     void listTabsAndSearches()
     {
@@ -65,8 +58,8 @@ private Q_SLOTS:
         addAccount(books, QStringLiteral("150.001"), QStringLiteral("IŞIK MALZEMESİ"));
         addAccount(books, QStringLiteral("153.001"), QStringLiteral("Büro Makineleri"), QStringLiteral("DEMIRBAS"));
         addAccount(books, QStringLiteral("255.001"), QStringLiteral("Kitaplar"), QStringLiteral("DEMIRBAS"));
-        const tkullanici user = clerkWith();
-        auto list = shown(new TFHESAPLIS(books, user));
+        const tkullanici user = clerk();
+        auto list = shown(new AccountListDialog(books, user));
         QCOMPARE(list->windowTitle(), QStringLiteral("Hesap Kodu Tanımları / Listesi"));
         QCOMPARE(list->grid()->visibleFields(), (QStringList{"KODU", "ACIKLAMA", "KULLANICI", "TIP", "KEBIR", "SEVIYE", "AYIR", "ARTAN"}));
         QTabBar *tabs = list->tabs();
@@ -79,21 +72,19 @@ private Q_SLOTS:
         QCOMPARE(shownCodes(*list->grid()).size(), 3);
         QCOMPARE(list->grid()->summaryText(QStringLiteral("KODU")), QStringLiteral("3"));
 
-        typeInto(field(*list, "Edit1"), QStringLiteral("15"));
+        typeInto(field(*list, "codeSearchEdit"), QStringLiteral("15"));
         QCOMPARE(shownCodes(*list->grid()), (QStringList{"150.001", "153.001"}));
-        pressKey(field(*list, "Edit1"), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), field(*list, "Edit2"));
-        typeInto(field(*list, "Edit2"), QStringLiteral("ı"));
+        pressKey(field(*list, "codeSearchEdit"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), field(*list, "nameSearchEdit"));
+        typeInto(field(*list, "nameSearchEdit"), QStringLiteral("ı"));
         QCOMPARE(shownCodes(*list->grid()), QStringList{"150.001"});
-        typeInto(field(*list, "Edit2"), QStringLiteral("TAP"));
+        typeInto(field(*list, "nameSearchEdit"), QStringLiteral("TAP"));
         QCOMPARE(shownCodes(*list->grid()), QStringList{"255.001"});
-        click(*list, "b_tum");
+        click(*list, "allButton");
         QCOMPARE(shownCodes(*list->grid()).size(), 3);
 
-        const QString opened = pressPrint(*list, "AdvGlowButton3");
-        QVERIFY2(opened == QLatin1String("stokdepo::TFCIKTI")
-                     || m_dialogs.texts(QStringLiteral("information")) == QStringList{"Rapor çıktısı henüz hazır değil."},
-                 qPrintable(opened));
+        const QString opened = pressPrint(*list, "printButton");
+        QCOMPARE(opened, QStringLiteral("stokdepo::OutputChoiceDialog"));
     }
 
     // "Seç Kapat" (or a double click) picks only for a card being entered; from the main window's
@@ -103,15 +94,15 @@ private Q_SLOTS:
         TestCompany company;
         addAccount(company.books(), QStringLiteral("150.001"), QStringLiteral("Kırtasiye"));
         addAccount(company.books(), QStringLiteral("150.002"), QStringLiteral("Temizlik"));
-        const tkullanici user = clerkWith();
-        auto browse = shown(new TFHESAPLIS(company.books(), user));
-        click(*browse, "SEC");
+        const tkullanici user = clerk();
+        auto browse = shown(new AccountListDialog(company.books(), user));
+        click(*browse, "pickButton");
         QVERIFY(browse->isVisible());
         QCOMPARE(browse->pickedCode(), QString());
 
-        auto pick = shown(new TFHESAPLIS(company.books(), user, TFHESAPLIS::Role::Pick, QStringLiteral("150.002")));
+        auto pick = shown(new AccountListDialog(company.books(), user, AccountListDialog::Role::Pick, QStringLiteral("150.002")));
         QCOMPARE(shownCodes(*pick->grid()), QStringList{"150.002"});
-        click(*pick, "SEC");
+        click(*pick, "pickButton");
         QVERIFY(!pick->isVisible());
         QCOMPARE(pick->result(), int(QDialog::Accepted));
         QCOMPARE(pick->pickedCode(), QStringLiteral("150.002"));
@@ -125,22 +116,22 @@ private Q_SLOTS:
         TestCompany company;
         Connection &books = company.books();
         addAccount(books, QStringLiteral("253.001"), QStringLiteral("Taşıtlar"));
-        const tkullanici user = clerkWith();
-        auto form = shown(new TFHESAPISL(books, user, 0, TFHESAPISL::Role::New));
-        QTRY_COMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
-        QCOMPARE(QApplication::focusWidget(), field(*form, "EditKodu"));
-        typeInto(field(*form, "DBEdit11"), QStringLiteral("253"));
-        QCOMPARE(field(*form, "DBEdit11")->styleSheet().contains(QStringLiteral("yellow")), true);
-        pressKey(field(*form, "DBEdit11"), Qt::Key_Return); // Enter goes on to "Kodu"
-        QCOMPARE(QApplication::focusWidget(), field(*form, "EditKodu"));
-        QCOMPARE(field(*form, "EditKodu")->text(), QStringLiteral("253.002"));
-        QCOMPARE(field(*form, "DBEdit11")->styleSheet().contains(QStringLiteral("yellow")), false);
-        typeInto(field(*form, "EditAciklama"), QStringLiteral("İş Makineleri"));
+        const tkullanici user = clerk();
+        auto form = shown(new AccountDialog(books, user, 0, AccountDialog::Role::New));
+        QTRY_COMPARE(form->modeCaption(), QStringLiteral("Yeni"));
+        QCOMPARE(QApplication::focusWidget(), field(*form, "codeEdit"));
+        typeInto(field(*form, "parentEdit"), QStringLiteral("253"));
+        QCOMPARE(field(*form, "parentEdit")->styleSheet().contains(QStringLiteral("yellow")), true);
+        pressKey(field(*form, "parentEdit"), Qt::Key_Return); // Enter goes on to "Kodu"
+        QCOMPARE(QApplication::focusWidget(), field(*form, "codeEdit"));
+        QCOMPARE(field(*form, "codeEdit")->text(), QStringLiteral("253.002"));
+        QCOMPARE(field(*form, "parentEdit")->styleSheet().contains(QStringLiteral("yellow")), false);
+        typeInto(field(*form, "nameEdit"), QStringLiteral("İş Makineleri"));
         pressKey(form.get(), Qt::Key_F5);
         QCOMPARE(m_dialogs.shown().size(), 0);
-        QCOMPARE(form->PANELISMI(), QString());
+        QCOMPARE(form->modeCaption(), QString());
         QVERIFY(form->savedMessageShown());
-        auto *timer = form->findChild<QTimer *>(QStringLiteral("msg"));
+        auto *timer = form->findChild<QTimer *>(QStringLiteral("savedMessageTimer"));
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 1000);
         QCOMPARE(books.scalar(QStringLiteral("SELECT TIP || '/' || CSEKLI || '/' || ACIKLAMA FROM M_HESAP WHERE KODU = '253.002'")).toString(),
@@ -150,7 +141,7 @@ private Q_SLOTS:
         // Opened for a new account, it starts another when it comes to the front again.
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(form.get(), &activate);
-        QTRY_COMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
+        QTRY_COMPARE(form->modeCaption(), QStringLiteral("Yeni"));
     }
 
     // Leaving "Kodu" with a used code says so and keeps the focus there; the save refuses it too.
@@ -158,25 +149,25 @@ private Q_SLOTS:
     {
         TestCompany company;
         addAccount(company.books(), QStringLiteral("150.001"), QStringLiteral("Kırtasiye"));
-        const tkullanici user = clerkWith();
-        auto form = shown(new TFHESAPISL(company.books(), user, 0, TFHESAPISL::Role::Show));
+        const tkullanici user = clerk();
+        auto form = shown(new AccountDialog(company.books(), user, 0, AccountDialog::Role::Show));
         pressKey(form.get(), Qt::Key_F2);
-        QCOMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
-        typeInto(field(*form, "EditKodu"), QStringLiteral("150.001"));
-        moveTo(field(*form, "EditAciklama"));
+        QCOMPARE(form->modeCaption(), QStringLiteral("Yeni"));
+        typeInto(field(*form, "codeEdit"), QStringLiteral("150.001"));
+        moveTo(field(*form, "nameEdit"));
         const QString message = QStringLiteral("İşlem Onaylanmadı Nedeni :\r\nNo Kullanılmış!\r\nYeni Kodu girin!");
         QCOMPARE(m_dialogs.texts(QStringLiteral("information")), QStringList{message});
-        QCOMPARE(QApplication::focusWidget(), field(*form, "EditKodu"));
-        QVERIFY(field(*form, "EditKodu")->styleSheet().contains(QStringLiteral("yellow")));
+        QCOMPARE(QApplication::focusWidget(), field(*form, "codeEdit"));
+        QVERIFY(field(*form, "codeEdit")->styleSheet().contains(QStringLiteral("yellow")));
 
         // Without a parent code the save stops in "Üst Hesap", without a word.
-        typeInto(field(*form, "EditKodu"), QStringLiteral("150.002"));
+        typeInto(field(*form, "codeEdit"), QStringLiteral("150.002"));
         m_dialogs.clear();
         pressKey(form.get(), Qt::Key_F5);
         QCOMPARE(m_dialogs.shown().size(), 0);
-        QCOMPARE(QApplication::focusWidget(), field(*form, "DBEdit11"));
-        typeInto(field(*form, "DBEdit11"), QStringLiteral("150"));
-        typeInto(field(*form, "EditKodu"), QStringLiteral("150.001"));
+        QCOMPARE(QApplication::focusWidget(), field(*form, "parentEdit"));
+        typeInto(field(*form, "parentEdit"), QStringLiteral("150"));
+        typeInto(field(*form, "codeEdit"), QStringLiteral("150.001"));
         pressKey(form.get(), Qt::Key_F5); // the save checks the code again
         QCOMPARE(m_dialogs.texts(QStringLiteral("information")), QStringList{message});
         QCOMPARE(accounts(company.books()), 1);
@@ -190,18 +181,18 @@ private Q_SLOTS:
         Connection &books = company.books();
         const int id = addAccount(books, QStringLiteral("253.001"), QStringLiteral("Taşıtlar"));
         addAccount(books, QStringLiteral("150.004"), QStringLiteral("Kırtasiye"));
-        const tkullanici user = clerkWith();
-        auto form = shown(new TFHESAPISL(books, user, id, TFHESAPISL::Role::Show));
-        QCOMPARE(form->PANELISMI(), QStringLiteral("Göster"));
-        click(*form, "b_cogalt");
-        QCOMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
-        QCOMPARE(field(*form, "EditKodu")->text(), QStringLiteral("253.002"));
-        QCOMPARE(field(*form, "EditAciklama")->text(), QStringLiteral("Taşıtlar"));
-        QCOMPARE(QApplication::focusWidget(), field(*form, "DBEdit11"));
-        typeInto(field(*form, "DBEdit11"), QStringLiteral("150"));
-        moveTo(field(*form, "EditAciklama"));
-        QCOMPARE(field(*form, "EditKodu")->text(), QStringLiteral("150.005"));
-        click(*form, "b_KAYDET");
+        const tkullanici user = clerk();
+        auto form = shown(new AccountDialog(books, user, id, AccountDialog::Role::Show));
+        QCOMPARE(form->modeCaption(), QStringLiteral("Göster"));
+        click(*form, "copyButton");
+        QCOMPARE(form->modeCaption(), QStringLiteral("Yeni"));
+        QCOMPARE(field(*form, "codeEdit")->text(), QStringLiteral("253.002"));
+        QCOMPARE(field(*form, "nameEdit")->text(), QStringLiteral("Taşıtlar"));
+        QCOMPARE(QApplication::focusWidget(), field(*form, "parentEdit"));
+        typeInto(field(*form, "parentEdit"), QStringLiteral("150"));
+        moveTo(field(*form, "nameEdit"));
+        QCOMPARE(field(*form, "codeEdit")->text(), QStringLiteral("150.005"));
+        click(*form, "saveButton");
         QCOMPARE(accounts(books), 3);
     }
 
@@ -213,33 +204,33 @@ private Q_SLOTS:
         const int used = addAccount(books, QStringLiteral("150.001"), QStringLiteral("Kırtasiye"));
         const int free = addAccount(books, QStringLiteral("150.002"), QStringLiteral("Temizlik"));
         books.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, MUHASEBEKODU) VALUES ('150.00101', '150.001')"));
-        const tkullanici user = clerkWith();
-        auto form = shown(new TFHESAPISL(books, user, used, TFHESAPISL::Role::Show));
-        click(*form, "b_duzelt");
-        QCOMPARE(form->PANELISMI(), QStringLiteral("Düzeltme"));
-        QVERIFY(child<QLabel>(*form, "eskikod")->isVisible());
-        typeInto(field(*form, "EditKodu"), QStringLiteral("150.009"));
-        typeInto(field(*form, "EditAciklama"), QStringLiteral("Kırtasiye Malzemesi"));
-        click(*form, "b_KAYDET");
+        const tkullanici user = clerk();
+        auto form = shown(new AccountDialog(books, user, used, AccountDialog::Role::Show));
+        click(*form, "editButton");
+        QCOMPARE(form->modeCaption(), QStringLiteral("Düzeltme"));
+        QVERIFY(child<QLabel>(*form, "oldCodeLabel")->isVisible());
+        typeInto(field(*form, "codeEdit"), QStringLiteral("150.009"));
+        typeInto(field(*form, "nameEdit"), QStringLiteral("Kırtasiye Malzemesi"));
+        click(*form, "saveButton");
         QCOMPARE(books.scalar(QStringLiteral("SELECT KODU FROM M_HESAP WHERE ARTAN = ?"), {used}).toString(), QStringLiteral("150.001"));
-        QCOMPARE(field(*form, "EditKodu")->text(), QStringLiteral("150.001"));
+        QCOMPARE(field(*form, "codeEdit")->text(), QStringLiteral("150.001"));
 
         m_dialogs.answer(true);
-        click(*form, "b_sil");
+        click(*form, "deleteButton");
         QCOMPARE(m_dialogs.texts(QStringLiteral("yesNo")), QStringList{"Kaydı Silmek İstiyormusunuz...! \r\nDevam Etmek İstermisiniz"});
         QCOMPARE(m_dialogs.texts(QStringLiteral("information")),
                  QStringList{"İşlem Onaylanmadı Nedeni :\r\nKodu Kullanılmış!\r\nÖnce Hareketlerini Silin!"});
         QCOMPARE(accounts(books), 2);
 
-        auto other = shown(new TFHESAPISL(books, user, free, TFHESAPISL::Role::Show));
+        auto other = shown(new AccountDialog(books, user, free, AccountDialog::Role::Show));
         m_dialogs.answer(true);
-        click(*other, "b_sil");
+        click(*other, "deleteButton");
         QCOMPARE(accounts(books), 1);
         m_dialogs.answer(false);
-        click(*other, "b_detay");
+        click(*other, "deleteAllButton");
         QCOMPARE(accounts(books), 1);
         m_dialogs.answer(true);
-        click(*other, "b_detay");
+        click(*other, "deleteAllButton");
         QCOMPARE(accounts(books), 0);
     }
 
@@ -253,12 +244,12 @@ private Q_SLOTS:
     {
         QFETCH(bool, keep);
         TestCompany company;
-        const tkullanici user = clerkWith();
-        auto form = shown(new TFHESAPISL(company.books(), user, 0, TFHESAPISL::Role::Show));
+        const tkullanici user = clerk();
+        auto form = shown(new AccountDialog(company.books(), user, 0, AccountDialog::Role::Show));
         pressKey(form.get(), Qt::Key_F2);
-        typeInto(field(*form, "DBEdit11"), QStringLiteral("150"));
-        moveTo(field(*form, "EditAciklama"));
-        typeInto(field(*form, "EditAciklama"), QStringLiteral("Kırtasiye"));
+        typeInto(field(*form, "parentEdit"), QStringLiteral("150"));
+        moveTo(field(*form, "nameEdit"));
+        typeInto(field(*form, "nameEdit"), QStringLiteral("Kırtasiye"));
         m_dialogs.answer(keep);
         QTest::keyClick(form.get(), Qt::Key_Escape);
         QCOMPARE(m_dialogs.texts(QStringLiteral("yesNo")), QStringList{"Kaydetmek İster misiniz...!"});
@@ -269,14 +260,14 @@ private Q_SLOTS:
     void cancelClosesTheForm()
     {
         TestCompany company;
-        const tkullanici user = clerkWith();
-        auto form = shown(new TFHESAPISL(company.books(), user, 0, TFHESAPISL::Role::Show));
-        click(*form, "B_YENI");
+        const tkullanici user = clerk();
+        auto form = shown(new AccountDialog(company.books(), user, 0, AccountDialog::Role::Show));
+        click(*form, "newButton");
         m_dialogs.answer(false);
-        click(*form, "b_IPTAL");
+        click(*form, "cancelButton");
         QVERIFY(form->isVisible());
         m_dialogs.answer(true);
-        click(*form, "b_IPTAL");
+        click(*form, "cancelButton");
         QCOMPARE(m_dialogs.texts(QStringLiteral("yesNo")).last(),
                  QStringLiteral("Son Değişikliği İptal Etmek İstiyormusunuz...! \r\nDevam Etmek İstermisiniz"));
         QVERIFY(!form->isVisible());
@@ -287,11 +278,11 @@ private Q_SLOTS:
     {
         TestCompany company;
         const int id = addAccount(company.books(), QStringLiteral("150.001"), QStringLiteral("Kırtasiye"));
-        const tkullanici none = clerkWith(false, false, false);
-        auto form = shown(new TFHESAPISL(company.books(), none, id, TFHESAPISL::Role::Show));
-        for (const char *button : {"B_YENI", "b_cogalt", "b_duzelt", "b_sil", "b_detay"})
+        const tkullanici none = userWith(Rights{});
+        auto form = shown(new AccountDialog(company.books(), none, id, AccountDialog::Role::Show));
+        for (const char *button : {"newButton", "copyButton", "editButton", "deleteButton", "deleteAllButton"})
             click(*form, button);
-        QCOMPARE(form->mode(), TFHESAPISL::Mode::Browse);
+        QCOMPARE(form->mode(), AccountDialog::Mode::Browse);
         QCOMPARE(m_dialogs.shown().size(), 0);
         QCOMPARE(accounts(company.books()), 1);
     }

@@ -1,10 +1,11 @@
 // The data grid: Turkish-aware filter row, filter text, footer summaries, incremental search,
 // layout saved and restored, export of the rows the user sees to .xlsx (read back from the file).
 
-#include "common/datagrid.h"
-#include "common/gridexport.h"
-#include "common/gridparts.h"
-#include "common/scripteddialogs.h"
+#include "dialogsfixture.h"
+#include "gui/widgets/datagrid.h"
+#include "gui/widgets/gridexport.h"
+#include "gui/widgets/gridparts.h"
+#include "gui/widgets/scripteddialogs.h"
 #include "data/apppaths.h"
 #include "guitest.h"
 
@@ -67,11 +68,9 @@ QString unzipped(const QString &xlsx, const QString &member)
 
 } // namespace
 
-class TestDataGrid : public QObject {
+class TestDataGrid : public DialogsFixture {
     Q_OBJECT
 
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<DialogsOverride> m_override;
     std::unique_ptr<TestCompany> m_company;
     std::unique_ptr<QTemporaryDir> m_work;
 
@@ -84,8 +83,7 @@ class TestDataGrid : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_dialogs.clear();
-        m_override = std::make_unique<DialogsOverride>(m_dialogs);
+        DialogsFixture::init();
         m_company = std::make_unique<TestCompany>();
         for (const Card &card : kCards)
             m_company->books().exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI, SFIYAT, TARIH) VALUES (?, ?, ?, ?)"),
@@ -97,7 +95,7 @@ private Q_SLOTS:
     {
         AppPaths::setWorkingFolder(QString());
         m_company.reset();
-        m_override.reset();
+        DialogsFixture::cleanup();
     }
 
     void showsTheDesignedColumnsFormatted()

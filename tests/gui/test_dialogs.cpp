@@ -1,8 +1,8 @@
 // The program's own message dialogs behind the Dialogs interface, and the wait window.
 
-#include "common/dialogs.h"
-#include "common/messagedialogs.h"
-#include "common/waitwindow.h"
+#include "gui/widgets/dialogs.h"
+#include "gui/widgets/screendialogs.h"
+#include "gui/widgets/waitwindow.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -47,10 +47,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("press");
         QTest::addColumn<bool>("thirdEnabled");
         QTest::addColumn<int>("answer");
-        QTest::newRow("button 1") << "Button1" << false << 1;
-        QTest::newRow("button 2") << "Button2" << false << 2;
-        QTest::newRow("Vazgec") << "Button3" << true << 3;
-        QTest::newRow("Vazgec while disabled") << "Button3" << false << 0;
+        QTest::newRow("button 1") << "firstButton" << false << 1;
+        QTest::newRow("button 2") << "secondButton" << false << 2;
+        QTest::newRow("Vazgec") << "cancelButton" << true << 3;
+        QTest::newRow("Vazgec while disabled") << "cancelButton" << false << 0;
         QTest::newRow("closed") << "close" << true << 0;
         QTest::newRow("Esc") << "Esc" << false << 0;
     }
@@ -63,11 +63,11 @@ private Q_SLOTS:
         QStringList captions;
         bool thirdWasEnabled = false;
         QString question;
-        onDialog(QStringLiteral("MsgDlgConfirm"), [&](QWidget &dialog) {
-            for (const char *name : {"Button1", "Button2", "Button3"})
+        onDialog(QStringLiteral("questionDialog"), [&](QWidget &dialog) {
+            for (const char *name : {"firstButton", "secondButton", "cancelButton"})
                 captions << button(dialog, name)->text();
-            thirdWasEnabled = button(dialog, "Button3")->isEnabled();
-            question = dialog.findChild<QLabel *>(QStringLiteral("Mesaj"))->text();
+            thirdWasEnabled = button(dialog, "cancelButton")->isEnabled();
+            question = dialog.findChild<QLabel *>(QStringLiteral("messageLabel"))->text();
             if (press == QLatin1String("close"))
                 dialog.close();
             else if (press == QLatin1String("Esc"))
@@ -87,8 +87,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("press");
         QTest::addColumn<bool>("answer");
-        QTest::newRow("Evet") << "Button1" << true;
-        QTest::newRow("Hayır") << "Button2" << false;
+        QTest::newRow("Evet") << "firstButton" << true;
+        QTest::newRow("Hayır") << "secondButton" << false;
         QTest::newRow("closed") << "close" << false;
     }
     void confirmIsTrueOnlyForEvet()
@@ -97,8 +97,8 @@ private Q_SLOTS:
         QFETCH(bool, answer);
         ScreenDialogs screen;
         QStringList captions;
-        onDialog(QStringLiteral("MsgDlgConfirm"), [&](QWidget &dialog) {
-            captions << button(dialog, "Button1")->text() << button(dialog, "Button2")->text();
+        onDialog(QStringLiteral("questionDialog"), [&](QWidget &dialog) {
+            captions << button(dialog, "firstButton")->text() << button(dialog, "secondButton")->text();
             if (press == QLatin1String("close"))
                 dialog.close();
             else
@@ -113,12 +113,12 @@ private Q_SLOTS:
         ScreenDialogs screen;
         QString caption, text;
         QStringList buttons;
-        onDialog(QStringLiteral("MsgDlg"), [&](QWidget &dialog) {
+        onDialog(QStringLiteral("warningDialog"), [&](QWidget &dialog) {
             caption = dialog.windowTitle();
-            text = dialog.findChild<QLabel *>(QStringLiteral("Mesaj"))->text();
+            text = dialog.findChild<QLabel *>(QStringLiteral("messageLabel"))->text();
             for (QPushButton *b : dialog.findChildren<QPushButton *>())
                 buttons << b->text();
-            button(dialog, "Button1")->click();
+            button(dialog, "firstButton")->click();
         });
         screen.ShowWarning(QStringLiteral("İki KOD seçili olmalıdır."));
         QCOMPARE(caption, QStringLiteral("Uyarı"));
@@ -128,9 +128,9 @@ private Q_SLOTS:
 
     void waitWindowSwallowsKeys()
     {
-        QCOMPARE(TFBekleyin::message(), QStringLiteral("Lütfen bekleyin\r\nBu işlem birkaç dakika sürebilir"));
-        TFBekleyin wait;
-        QCOMPARE(wait.objectName(), QStringLiteral("FBekleyin"));
+        QCOMPARE(WaitWindow::message(), QStringLiteral("Lütfen bekleyin\r\nBu işlem birkaç dakika sürebilir"));
+        WaitWindow wait;
+        QCOMPARE(wait.objectName(), QStringLiteral("waitWindow"));
         QVERIFY(wait.windowFlags() & Qt::FramelessWindowHint);
         wait.showNow();
         QVERIFY(wait.isVisible());
@@ -141,15 +141,15 @@ private Q_SLOTS:
 
     void waitScopeClosesEvenWhenTheWorkFails()
     {
-        QPointer<TFBekleyin> shown;
+        QPointer<WaitWindow> shown;
         try {
             WaitScope wait(nullptr, WaitScope::Kind::Progress);
             shown = &wait.window();
             QVERIFY(shown->isVisible());
             QVERIFY(wait.progress());
             wait.progress()->reporter()(3, 4);
-            QCOMPARE(wait.progress()->findChild<QProgressBar *>(QStringLiteral("Ilerleme"))->value(), 3);
-            QCOMPARE(wait.progress()->findChild<QLabel *>(QStringLiteral("Adim"))->text(), QStringLiteral("3 / 4"));
+            QCOMPARE(wait.progress()->findChild<QProgressBar *>(QStringLiteral("progressBar"))->value(), 3);
+            QCOMPARE(wait.progress()->findChild<QLabel *>(QStringLiteral("stepLabel"))->text(), QStringLiteral("3 / 4"));
             throw std::runtime_error("iş yarıda kaldı");
         } catch (const std::runtime_error &) {
         }

@@ -1,11 +1,12 @@
 // The main window: its menu, left panel and status bar, the function keys, the rights on commands,
 // closing, the support label and the modal-form mechanism every command uses.
 
-#include "app/aboutwindow.h"
-#include "app/mainwindow.h"
-#include "app/userswindow.h"
-#include "common/modalform.h"
-#include "common/scripteddialogs.h"
+#include "dialogsfixture.h"
+#include "gui/shell/aboutdialog.h"
+#include "gui/shell/mainwindow.h"
+#include "gui/auth/usersdialog.h"
+#include "gui/widgets/modalcommand.h"
+#include "gui/widgets/scripteddialogs.h"
 #include "data/databases.h"
 #include "shellfixture.h"
 
@@ -25,30 +26,6 @@ using namespace stokdepo::testing;
 
 namespace {
 
-// A main window signed in as "ali" with the given rights, shown and active.
-struct SignedInWindow {
-    ShellFixture fixture;
-    std::unique_ptr<Tanaform> window;
-    QList<int> exits;
-
-    explicit SignedInWindow(const Rights &rights)
-    {
-        const CompanyEntry company = fixture.addCompany(QStringLiteral("Deneme Kurumu"), 2024);
-        fixture.addUser(QStringLiteral("ali"), QStringLiteral("Ali Veli"), QStringLiteral("a"), rights);
-        window = std::make_unique<Tanaform>();
-        window->setQuitHandler([this](int code) { exits << code; });
-        window->qsirket().arm();
-        openCompanyList(window->qsirket(), fixture.settings());
-        openBooks(window->bag(), fixture.settings(), company);
-        window->signedIn(fixture.user(QStringLiteral("ali"), QStringLiteral("a"), company.name), fixture.settings());
-        window->show();
-        if (!QTest::qWaitForWindowActive(window.get()))
-            qWarning("the main window did not become active");
-    }
-    QAction *action(const char *name) { return window->findChild<QAction *>(QString::fromLatin1(name)); }
-    QPushButton *button(const char *name) { return window->findChild<QPushButton *>(QString::fromLatin1(name)); }
-};
-
 // A command that records that it ran and shows a form that closes itself at once.
 ModalCommand recording(QStringList &log, const QString &name)
 {
@@ -62,17 +39,26 @@ ModalCommand recording(QStringList &log, const QString &name)
     return command;
 }
 
-const QStringList kFunctionKeyCommands{"oxtalepClick",      "oxyenigirisClick", "oxstokfisiClick", "oxcikisfisiClick",
-                                       "OXCIKISLISTEClick", "oxSTOKKClick",     "OXZIMMETClick"};
+// The commands of the function keys F2-F8, in key order.
+const QList<Command> kKeyCommands{Command::RequestVoucherList, Command::NewEntryVoucher, Command::EntryVoucherList,
+                                  Command::NewIssueVoucher,    Command::IssueVoucherList, Command::StockList,
+                                  Command::StockValueReport};
+
+void recordKeyCommands(MainWindow &window, QStringList &log)
+{
+    for (const Command c : kKeyCommands)
+        window.setForm(c, recording(log, QString::number(int(c))));
+}
+
+QString logged(Command command) { return QString::number(int(command)); }
 
 } // namespace
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public DialogsFixture {
     Q_OBJECT
 
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<DialogsOverride> m_override;
     QList<QUrl> m_opened;
+    std::unique_ptr<SignedInWindow> m_window; // shared by the rows of commandTable
 
 public Q_SLOTS:
     void openUrl(const QUrl &url) { m_opened << url; }
@@ -80,14 +66,16 @@ public Q_SLOTS:
 private Q_SLOTS:
     void init()
     {
-        m_dialogs.clear();
+        if (QLatin1String(QTest::currentTestFunction()) != QLatin1String("commandTable"))
+            m_window.reset();
+        DialogsFixture::init();
         m_opened.clear();
-        m_override = std::make_unique<DialogsOverride>(m_dialogs);
     }
-    void cleanup() { m_override.reset(); }
+    void cleanup() { DialogsFixture::cleanup(); }
+    void cleanupTestCase() { m_window.reset(); }
 
-    // Every menu, item, separator and handler of the main menu, in order.
-    void mainMenuHasEveryCommand()
+    // Every menu and item of the main menu with its separators, in order.
+    void mainMenuOrder()
     {
         SignedInWindow w(Rights::all());
         QCOMPARE(w.window->windowTitle(), QStringLiteral("Molvena - Stok / Depo"));
@@ -97,74 +85,162 @@ private Q_SLOTS:
                 seen << QStringLiteral("[%1]").arg(top->text());
                 for (QAction *item : menu->actions())
                     seen << (item->isSeparator() ? QStringLiteral("-")
-                                                 : QStringLiteral("%1 | %2 | %3%4").arg(item->text(), item->objectName(),
-                                                                                      item->property("command").toString(),
-                                                                                      item->isVisible() ? QString() : QStringLiteral(" | gizli")));
+                                                 : item->text() + (item->isVisible() ? QString() : QStringLiteral(" | gizli")));
             } else {
-                seen << QStringLiteral("%1 | %2 | %3").arg(top->text(), top->objectName(), top->property("command").toString());
+                seen << top->text();
             }
         }
         const QStringList expected{
             "[Sistem İşlemleri]",
-            "Kullanıcı Şifre Değiştirme | KullancifreDeitirme1 | KullancifreDeitirme1Click",
+            "Kullanıcı Şifre Değiştirme",
             "-",
-            "Kullanıcı Tanımlama | KullancTanmlama1 | KullancTanmlama1Click",
+            "Kullanıcı Tanımlama",
             "-",
-            "Ağırlıklı ortalama maliyet tablosunu düzenle | Arlklortalamamaliyettablosunudzenle1 | Arlklortalamamaliyettablosunudzenle1Click",
-            "Son Alış Fiyatlarını İşle | SonAlFiyatlarnle1 | SonAlFiyatlarnle1Click",
-            "Ortala Fiyatı Alış işle | OrtalaFiyatle1 | OrtalaFiyatle1Click | gizli",
+            "Ağırlıklı ortalama maliyet tablosunu düzenle",
+            "Son Alış Fiyatlarını İşle",
+            "Ortala Fiyatı Alış işle | gizli",
             "[Tanımlar]",
-            "Depo Tanımları / Listesi | DepoTanmlar1 | DepoTanmlar1Click",
+            "Depo Tanımları / Listesi",
             "-",
-            "Firma (Satıcı) Tanımlama / Listesi | StokGrupTanmlar1 | StokGrupTanmlar1Click",
+            "Firma (Satıcı) Tanımlama / Listesi",
             "-",
-            "Personel Tanımlama / Listesi | KullancTanmlar1 | KullancTanmlar1Click",
+            "Personel Tanımlama / Listesi",
             "-",
-            "Kurum Sabit Bilgileri | KurumSabitBilgileri1 | KurumSabitBilgileri1Click",
+            "Kurum Sabit Bilgileri",
             "-",
             "[Stoklar]",
-            "Stok  Listesi | StokListesi1 | oxSTOKKClick",
+            "Stok  Listesi",
             "-",
-            "Stok Grup Listesi | StokGrupListesi1 | StokGrupListesi1Click",
+            "Stok Grup Listesi",
             "[İşlem Fişleri]",
-            "Talep Fiş Listesi | alepFiListesi1 | oxtalepClick",
+            "Talep Fiş Listesi",
             "-",
-            "Yeni Giriş Fişi | YeniGiriFii1 | oxyenigirisClick",
-            "Giriş Fiş Listesi | FiListesi1 | oxstokfisiClick",
+            "Yeni Giriş Fişi",
+            "Giriş Fiş Listesi",
             "-",
-            "Yeni Çıkış Fişi | YenikFii1 | oxcikisfisiClick",
-            "Çıkış Fiş Listesi | kFiListesi1 | OXCIKISLISTEClick",
+            "Yeni Çıkış Fişi",
+            "Çıkış Fiş Listesi",
             "[Defterler]",
-            "Tüketim Malzeme Defteri | ketimMalzemeDefteri1 | ketimMalzemeDefteri1Click",
-            "Harcama Birimi Taşınır Yönetim Hesabı Cetveli | HarcamaBirimiTanrYnetimHesabCetveli1 | HarcamaBirimiTanrYnetimHesabCetveli1Click",
+            "Tüketim Malzeme Defteri",
+            "Harcama Birimi Taşınır Yönetim Hesabı Cetveli",
             "[Tutanaklar]",
-            "Ambar Devir Ve Teslim Tutanağı | AmbarDevirVeTeslimTutana1 | AmbarDevirVeTeslimTutana1Click",
+            "Ambar Devir Ve Teslim Tutanağı",
             "-",
-            "Ambar Sayım Tutanağı | AmbarSaymTutana1 | AmbarSaymTutana1Click",
+            "Ambar Sayım Tutanağı",
             "[Raporlar]",
-            "Stok Kartları Listesi | StokFileriListesi2 | StokFileriListesi2Click",
+            "Stok Kartları Listesi",
             "-",
-            "Genel Stok Hareket İşlem Listesi | GenelStoklemListesi3 | GenelStoklemListesi3Click",
-            "Stok Değer Listesi | StokDeerListesi1 | OXZIMMETClick",
+            "Genel Stok Hareket İşlem Listesi",
+            "Stok Değer Listesi",
             "-",
-            "Depo Giriş - Çıkış Toplamlı Liste | DepoGirikToplamlListe1 | DepoGirikToplamlListe1Click",
-            "Depoya Göre Stok İşlem Listesi | lemTrneGreStoklemListesi3 | lemTrneGreStoklemListesi3Click",
+            "Depo Giriş - Çıkış Toplamlı Liste",
+            "Depoya Göre Stok İşlem Listesi",
             "-",
-            "İstek Fişleri Listesi  | stekFileriListesi1 | stekFileriListesi1Click",
+            "İstek Fişleri Listesi ",
             "-",
-            "Alış Fişleri Listesi | AlFileriListesi3 | AlFileriListesi3Click",
-            "Çıkış Fişleri Listesi | kFileriListesi1 | kFileriListesi1Click",
+            "Alış Fişleri Listesi",
+            "Çıkış Fişleri Listesi",
             "-",
-            "Stok Toplamlı Tarih Aralığı Raporu (Alışlar) | StokToplamlTarihAralRaporuAllar1 | StokToplamlTarihAralRaporuAllar1Click",
-            "Stok Toplamlı Tarih Aralığı Raporu (Çıkışlar) | StokToplamlTarihAralRaporu1 | StokToplamlTarihAralRaporu1Click",
-            "Stok Toplamlı Tarih Aralığı Raporu (Giriş Çıkış Kalan) | StokToplamlTarihAralRaporuGirikKalan1 | StokToplamlTarihAralRaporuGirikKalan1Click",
+            "Stok Toplamlı Tarih Aralığı Raporu (Alışlar)",
+            "Stok Toplamlı Tarih Aralığı Raporu (Çıkışlar)",
+            "Stok Toplamlı Tarih Aralığı Raporu (Giriş Çıkış Kalan)",
             "-",
-            "Kullanıcı Raporları | KullancRaporlar1 | KullancRaporlar1Click",
-            "Molvena | Molvena1 | Molvena1Click",
-            "&Cıkış | Kapat1 | Kapat1Click",
+            "Kullanıcı Raporları",
+            "Molvena",
+            "&Cıkış",
         };
         QCOMPARE(seen, expected);
-        QCOMPARE(w.action("Kapat1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
+        QCOMPARE(w.action(Command::Exit)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
+    }
+
+    // Each command: its menu caption, its function key and button, and the right it needs. The menu
+    // item, the button and the key run the same command; without the right none of them does anything.
+    void commandTable_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("right");
+        const auto row = [](const char *handler, Command c, const char *caption, int key = 0, const char *button = "",
+                            const char *right = "") {
+            QTest::newRow(handler) << int(c) << QString::fromUtf8(caption) << key << QString::fromUtf8(button)
+                                   << QString::fromLatin1(right);
+        };
+        row("KullancifreDeitirme1Click", Command::ChangePassword, "Kullanıcı Şifre Değiştirme");
+        row("KullancTanmlama1Click", Command::Users, "Kullanıcı Tanımlama", 0, "", "yonet");
+        row("Arlklortalamamaliyettablosunudzenle1Click", Command::RecostIssues, "Ağırlıklı ortalama maliyet tablosunu düzenle");
+        row("SonAlFiyatlarnle1Click", Command::ApplyLastPurchasePrices, "Son Alış Fiyatlarını İşle");
+        row("OrtalaFiyatle1Click", Command::ApplyAveragePurchasePrices, "Ortala Fiyatı Alış işle");
+        row("DepoTanmlar1Click", Command::Depots, "Depo Tanımları / Listesi");
+        row("StokGrupTanmlar1Click", Command::Suppliers, "Firma (Satıcı) Tanımlama / Listesi");
+        row("KullancTanmlar1Click", Command::Persons, "Personel Tanımlama / Listesi");
+        row("KurumSabitBilgileri1Click", Command::Institution, "Kurum Sabit Bilgileri");
+        row("oxSTOKKClick", Command::StockList, "Stok  Listesi", Qt::Key_F7, "F7  Stok (Malzeme) Listesi");
+        row("StokGrupListesi1Click", Command::AccountPlan, "Stok Grup Listesi");
+        row("oxtalepClick", Command::RequestVoucherList, "Talep Fiş Listesi", Qt::Key_F2, "F2   Talep Fiş Listesi");
+        row("oxyenigirisClick", Command::NewEntryVoucher, "Yeni Giriş Fişi", Qt::Key_F3, "F3   Yeni Giriş Fişi", "ekle");
+        row("oxstokfisiClick", Command::EntryVoucherList, "Giriş Fiş Listesi", Qt::Key_F4, "F4   Giriş Fiş Listesi");
+        row("oxcikisfisiClick", Command::NewIssueVoucher, "Yeni Çıkış Fişi", Qt::Key_F5, "F5   Yeni Çıkış Fişi", "ekle");
+        row("OXCIKISLISTEClick", Command::IssueVoucherList, "Çıkış Fiş Listesi", Qt::Key_F6, "F6  Çıkış Fiş Listesi ");
+        row("ketimMalzemeDefteri1Click", Command::ConsumablesLedger, "Tüketim Malzeme Defteri");
+        row("HarcamaBirimiTanrYnetimHesabCetveli1Click", Command::ManagementAccountTable,
+            "Harcama Birimi Taşınır Yönetim Hesabı Cetveli");
+        row("AmbarDevirVeTeslimTutana1Click", Command::HandoverReport, "Ambar Devir Ve Teslim Tutanağı");
+        row("AmbarSaymTutana1Click", Command::CountReport, "Ambar Sayım Tutanağı");
+        row("StokFileriListesi2Click", Command::StockCardsReport, "Stok Kartları Listesi");
+        row("GenelStoklemListesi3Click", Command::GeneralMovementReport, "Genel Stok Hareket İşlem Listesi");
+        row("OXZIMMETClick", Command::StockValueReport, "Stok Değer Listesi", Qt::Key_F8, "F8   Stok Değer Listesi");
+        row("DepoGirikToplamlListe1Click", Command::DepotTotalsReport, "Depo Giriş - Çıkış Toplamlı Liste");
+        row("lemTrneGreStoklemListesi3Click", Command::DepotMovementReport, "Depoya Göre Stok İşlem Listesi");
+        row("stekFileriListesi1Click", Command::RequestVouchersReport, "İstek Fişleri Listesi ");
+        row("AlFileriListesi3Click", Command::EntryVouchersReport, "Alış Fişleri Listesi");
+        row("kFileriListesi1Click", Command::IssueVouchersReport, "Çıkış Fişleri Listesi");
+        row("StokToplamlTarihAralRaporuAllar1Click", Command::PeriodIssueTotals, "Stok Toplamlı Tarih Aralığı Raporu (Alışlar)");
+        row("StokToplamlTarihAralRaporu1Click", Command::PeriodEntryTotals, "Stok Toplamlı Tarih Aralığı Raporu (Çıkışlar)");
+        row("StokToplamlTarihAralRaporuGirikKalan1Click", Command::PeriodBalance,
+            "Stok Toplamlı Tarih Aralığı Raporu (Giriş Çıkış Kalan)");
+        row("KullancRaporlar1Click", Command::UserReports, "Kullanıcı Raporları");
+        row("Molvena1Click", Command::About, "Molvena");
+    }
+    void commandTable()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, caption);
+        QFETCH(int, key);
+        QFETCH(QString, button);
+        QFETCH(QString, right);
+        if (!m_window)
+            m_window = std::make_unique<SignedInWindow>(Rights::all());
+        MainWindow &window = *m_window->window;
+        const auto c = Command(command);
+        QCOMPARE(window.menuAction(c)->text(), caption);
+        QPushButton *side = window.button(c);
+        QCOMPARE(side ? side->text() : QString(), button);
+
+        QStringList log;
+        window.setForm(c, recording(log, caption));
+        const auto runEveryWay = [&] {
+            window.menuAction(c)->trigger();
+            if (side)
+                side->click();
+            if (key)
+                QTest::keyClick(&window, Qt::Key(key));
+        };
+        const int ways = 1 + (side ? 1 : 0) + (key ? 1 : 0);
+        window.signedIn(userWith(Rights::all()), m_window->fixture.settings());
+        runEveryWay();
+        QCOMPARE(log.size(), ways);
+
+        // Every right but the one the command needs.
+        const Rights lacking = Rights::parse(right == QLatin1String("ekle")    ? QStringLiteral("sil,duzelt,yonet")
+                                             : right == QLatin1String("yonet") ? QStringLiteral("ekle,sil,duzelt")
+                                                                               : QString());
+        log.clear();
+        window.signedIn(userWith(lacking), m_window->fixture.settings());
+        runEveryWay();
+        QCOMPARE(log.size(), right.isEmpty() ? ways : 0);
+        QVERIFY(m_dialogs.shown().isEmpty());
     }
 
     void leftPanelAndStatusBar()
@@ -173,14 +249,13 @@ private Q_SLOTS:
         const QStringList captions{"F2   Talep Fiş Listesi", "F3   Yeni Giriş Fişi",   "F4   Giriş Fiş Listesi",
                                    "F5   Yeni Çıkış Fişi",   "F6  Çıkış Fiş Listesi ", "F7  Stok (Malzeme) Listesi",
                                    "F8   Stok Değer Listesi"};
-        const QStringList names{"oxtalep", "oxyenigiris", "oxstokfisi", "oxcikisfisi", "OXCIKISLISTE", "oxSTOKK", "OXZIMMET"};
-        for (int i = 0; i < names.size(); ++i)
-            QCOMPARE(w.button(qPrintable(names.at(i)))->text(), captions.at(i));
-        QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("Label3"))->text(), QStringLiteral("Online Destek Bağlanmak için Tıklayınız"));
-        QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("Ver.Tar.16 12 2016"));
-        QCOMPARE(w.button("AdvGlowButton1")->text(), QStringLiteral("Kapat"));
+        QStringList panel;
+        for (QPushButton *button : w.window->findChild<QWidget *>(QStringLiteral("commandPanel"))->findChildren<QPushButton *>())
+            panel << button->text();
+        QCOMPARE(panel, captions + QStringList{"Kapat"});
+        QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("supportLabel"))->text(), QStringLiteral("Online Destek Bağlanmak için Tıklayınız"));
+        QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("versionLabel"))->text(), QStringLiteral("Ver.Tar.16 12 2016"));
 
-        QCOMPARE(w.window->statusBar()->objectName(), QStringLiteral("mxStatusBar1"));
         QCOMPARE(w.window->panelText(0), QStringLiteral("Sirket Kodu"));
         QCOMPARE(w.window->panelText(1), QStringLiteral("Deneme Kurumu"));
         QCOMPARE(w.window->panelText(2), QStringLiteral("Kullanici"));
@@ -202,28 +277,28 @@ private Q_SLOTS:
     void unwiredCommandsAreDisabledUntilWired()
     {
         SignedInWindow w(Rights::all());
-        for (const char *name : {"KullancifreDeitirme1", "KullancTanmlama1", "KurumSabitBilgileri1", "Molvena1", "Kapat1",
-                                 "Arlklortalamamaliyettablosunudzenle1", "SonAlFiyatlarnle1", "DepoTanmlar1", "StokGrupTanmlar1",
-                                 "KullancTanmlar1", "StokListesi1", "StokGrupListesi1"})
-            QVERIFY2(w.action(name)->isEnabled(), name);
-        QVERIFY(w.button("oxSTOKK")->isEnabled());
-        for (const char *name : {"alepFiListesi1", "AmbarSaymTutana1", "ketimMalzemeDefteri1", "HarcamaBirimiTanrYnetimHesabCetveli1"})
-            QVERIFY2(!w.action(name)->isEnabled(), name);
-        QVERIFY(!w.button("oxtalep")->isEnabled());
+        for (const Command c : {Command::ChangePassword, Command::Users, Command::Institution, Command::About, Command::Exit,
+                                Command::RecostIssues, Command::ApplyLastPurchasePrices, Command::Depots, Command::Suppliers,
+                                Command::Persons, Command::StockList, Command::AccountPlan})
+            QVERIFY2(w.action(c)->isEnabled(), qPrintable(w.action(c)->text()));
+        QVERIFY(w.button(Command::StockList)->isEnabled());
+        for (const Command c : {Command::RequestVoucherList, Command::CountReport, Command::ConsumablesLedger,
+                                Command::ManagementAccountTable})
+            QVERIFY2(!w.action(c)->isEnabled(), qPrintable(w.action(c)->text()));
+        QVERIFY(!w.button(Command::RequestVoucherList)->isEnabled());
 
         QStringList log;
-        w.window->wire(QStringLiteral("oxtalepClick"), recording(log, QStringLiteral("talep listesi")));
-        QVERIFY(w.action("alepFiListesi1")->isEnabled());
-        QVERIFY(w.button("oxtalep")->isEnabled());
-        w.action("alepFiListesi1")->trigger();
-        w.button("oxtalep")->click();
+        w.window->setForm(Command::RequestVoucherList, recording(log, QStringLiteral("talep listesi")));
+        QVERIFY(w.action(Command::RequestVoucherList)->isEnabled());
+        QVERIFY(w.button(Command::RequestVoucherList)->isEnabled());
+        w.action(Command::RequestVoucherList)->trigger();
+        w.button(Command::RequestVoucherList)->click();
         QCOMPARE(log, (QStringList{"talep listesi", "talep listesi"}));
 
         int runs = 0;
-        QVERIFY(!w.action("AmbarSaymTutana1")->isEnabled());
-        w.window->wireAction(QStringLiteral("AmbarSaymTutana1Click"), [&runs] { ++runs; });
-        QVERIFY(w.action("AmbarSaymTutana1")->isEnabled());
-        w.action("AmbarSaymTutana1")->trigger();
+        w.window->setAction(Command::CountReport, [&runs] { ++runs; });
+        QVERIFY(w.action(Command::CountReport)->isEnabled());
+        w.action(Command::CountReport)->trigger();
         QCOMPARE(runs, 1);
     }
 
@@ -233,13 +308,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("command");
-        QTest::newRow("F2") << int(Qt::Key_F2) << int(Qt::NoModifier) << "window" << "oxtalepClick";
-        QTest::newRow("F3") << int(Qt::Key_F3) << int(Qt::NoModifier) << "Image1" << "oxyenigirisClick";
-        QTest::newRow("F4 with shift") << int(Qt::Key_F4) << int(Qt::ShiftModifier) << "window" << "oxstokfisiClick";
-        QTest::newRow("F5 on the menu bar") << int(Qt::Key_F5) << int(Qt::NoModifier) << "MainMenu1" << "oxcikisfisiClick";
-        QTest::newRow("F6 with ctrl") << int(Qt::Key_F6) << int(Qt::ControlModifier) << "Ust" << "OXCIKISLISTEClick";
-        QTest::newRow("F7") << int(Qt::Key_F7) << int(Qt::NoModifier) << "mxStatusBar1" << "oxSTOKKClick";
-        QTest::newRow("F8 with alt") << int(Qt::Key_F8) << int(Qt::AltModifier) << "window" << "OXZIMMETClick";
+        QTest::newRow("F2") << int(Qt::Key_F2) << int(Qt::NoModifier) << "window" << logged(Command::RequestVoucherList);
+        QTest::newRow("F3") << int(Qt::Key_F3) << int(Qt::NoModifier) << "backdrop" << logged(Command::NewEntryVoucher);
+        QTest::newRow("F4 with shift") << int(Qt::Key_F4) << int(Qt::ShiftModifier) << "window" << logged(Command::EntryVoucherList);
+        QTest::newRow("F5 on the menu bar") << int(Qt::Key_F5) << int(Qt::NoModifier) << "mainMenu" << logged(Command::NewIssueVoucher);
+        QTest::newRow("F6 with ctrl") << int(Qt::Key_F6) << int(Qt::ControlModifier) << "commandPanel" << logged(Command::IssueVoucherList);
+        QTest::newRow("F7") << int(Qt::Key_F7) << int(Qt::NoModifier) << "statusBar" << logged(Command::StockList);
+        QTest::newRow("F8 with alt") << int(Qt::Key_F8) << int(Qt::AltModifier) << "window" << logged(Command::StockValueReport);
         QTest::newRow("F9 is nobody's") << int(Qt::Key_F9) << int(Qt::NoModifier) << "window" << "";
     }
     void functionKeysRouteToTheirCommands()
@@ -250,8 +325,7 @@ private Q_SLOTS:
         QFETCH(QString, command);
         SignedInWindow w(Rights::all());
         QStringList log;
-        for (const QString &c : kFunctionKeyCommands)
-            w.window->wire(c, recording(log, c));
+        recordKeyCommands(*w.window, log);
         QWidget *receiver = target == QLatin1String("window") ? w.window.get() : w.window->findChild<QWidget *>(target);
         QVERIFY(receiver);
         QTest::keyClick(receiver, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
@@ -263,17 +337,16 @@ private Q_SLOTS:
     {
         SignedInWindow w(Rights::parse(QStringLiteral("sil,duzelt,yonet")));
         QStringList log;
-        for (const QString &c : kFunctionKeyCommands)
-            w.window->wire(c, recording(log, c));
+        recordKeyCommands(*w.window, log);
         QTest::keyClick(w.window.get(), Qt::Key_F3);
         QTest::keyClick(w.window.get(), Qt::Key_F5);
-        w.button("oxyenigiris")->click();
-        w.action("YenikFii1")->trigger();
+        w.button(Command::NewEntryVoucher)->click();
+        w.action(Command::NewIssueVoucher)->trigger();
         QVERIFY(log.isEmpty());
         QVERIFY(m_dialogs.shown().isEmpty());
-        QVERIFY(w.button("oxyenigiris")->isEnabled()); // the button stays enabled
+        QVERIFY(w.button(Command::NewEntryVoucher)->isEnabled()); // the button stays enabled
         QTest::keyClick(w.window.get(), Qt::Key_F4);
-        QCOMPARE(log, QStringList{"oxstokfisiClick"});
+        QCOMPARE(log, QStringList{logged(Command::EntryVoucherList)});
     }
 
     void userDefinitionsNeedTheAdministratorRight_data()
@@ -288,15 +361,9 @@ private Q_SLOTS:
         QFETCH(QString, rights);
         QFETCH(bool, opens);
         SignedInWindow w(Rights::parse(rights));
-        bool opened = false;
-        whenModal<Tsabitparamet>([&opened](Tsabitparamet &form) {
-            opened = true;
-            form.close();
-        }, 500);
-        w.action("KullancTanmlama1")->trigger(); // returns once the form is closed, or at once
-        if (!opens)
-            QTest::qWait(600);
-        QCOMPARE(opened, opens);
+        ModalHandler<UsersDialog> closer([](UsersDialog &form) { form.close(); });
+        w.action(Command::Users)->trigger(); // returns once the form is closed, or at once
+        QCOMPARE(closer.count(), opens ? 1 : 0);
         QVERIFY(m_dialogs.shown().isEmpty());
     }
 
@@ -306,7 +373,7 @@ private Q_SLOTS:
         QStringList log;
         ModalCommand list;
         list.create = [&](QWidget *owner) {
-            log << QStringLiteral("oxstokfisiClick");
+            log << logged(Command::EntryVoucherList);
             auto form = std::make_unique<QDialog>(owner);
             QTimer::singleShot(0, form.get(), [window = w.window.get(), dialog = form.get()] {
                 QTest::keyClick(window, Qt::Key_F2); // the window behind a modal form
@@ -315,21 +382,21 @@ private Q_SLOTS:
             });
             return form;
         };
-        w.window->wire(QStringLiteral("oxstokfisiClick"), list);
-        w.window->wire(QStringLiteral("oxtalepClick"), recording(log, QStringLiteral("oxtalepClick")));
+        w.window->setForm(Command::EntryVoucherList, list);
+        w.window->setForm(Command::RequestVoucherList, recording(log, logged(Command::RequestVoucherList)));
         QTest::keyClick(w.window.get(), Qt::Key_F4);
-        QCOMPARE(log, QStringList{"oxstokfisiClick"});
+        QCOMPARE(log, QStringList{logged(Command::EntryVoucherList)});
     }
 
     void closingAsksButCikisDoesNot()
     {
         SignedInWindow w(Rights::all());
         m_dialogs.answer(2); // "Hayır"
-        w.button("AdvGlowButton1")->click();
+        w.window->findChild<QPushButton *>(QStringLiteral("closeButton"))->click();
         QCOMPARE(m_dialogs.texts(QStringLiteral("Ask")), QStringList{QStringLiteral("Cikmak istediginizden emin misiniz?")});
         QVERIFY(w.window->isVisible());
         QVERIFY(w.exits.isEmpty());
-        QVERIFY(w.window->QSIRKET().isOpen());
+        QVERIFY(w.window->institution().isOpen());
 
         m_dialogs.answer(0); // closed without a button: same as "Hayır"
         QTest::keyClick(w.window.get(), Qt::Key_Escape);
@@ -339,7 +406,7 @@ private Q_SLOTS:
         w.window->close();
         QVERIFY(!w.window->isVisible());
         QCOMPARE(w.exits, QList<int>{1});
-        QVERIFY(!w.window->QSIRKET().isOpen());
+        QVERIFY(!w.window->institution().isOpen());
         QCOMPARE(m_dialogs.texts(QStringLiteral("Ask")).size(), 3);
     }
 
@@ -356,7 +423,7 @@ private Q_SLOTS:
     {
         SignedInWindow w(Rights::all());
         QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
-        auto *label = w.window->findChild<QLabel *>(QStringLiteral("Label3"));
+        auto *label = w.window->findChild<QLabel *>(QStringLiteral("supportLabel"));
         QTest::mouseClick(label, Qt::LeftButton);
         QVERIFY(m_opened.isEmpty());
         QCOMPARE(m_dialogs.texts(QStringLiteral("ShowWarning")).size(), 1);
@@ -374,11 +441,11 @@ private Q_SLOTS:
     {
         SignedInWindow w(Rights{});
         QString caption;
-        whenModal<Thak>([&caption](Thak &about) {
+        ModalHandler<AboutDialog> reader([&caption](AboutDialog &about) {
             caption = about.windowTitle();
             about.close();
         });
-        w.action("Molvena1")->trigger();
+        w.action(Command::About)->trigger();
         QCOMPARE(caption, QStringLiteral("Program Hakkında"));
     }
 
@@ -430,8 +497,7 @@ private Q_SLOTS:
                 throw std::runtime_error("yeni kayıt açılamadı");
         };
         command.release = [&] { log << QStringLiteral("release"); };
-        tkullanici user;
-        user.YetkiDuzelt = hasRight;
+        const tkullanici user = userWith(hasRight ? Rights::parse(QStringLiteral("duzelt")) : Rights{});
 
         QCOMPARE(int(runModal(command, user, nullptr)), outcome);
         QCOMPARE(log, steps);

@@ -3,18 +3,19 @@
 // of a voucher in the preview and the PDF written from there with its Turkish text, and the
 // definitions list opened from the choice.
 
-#include "common/datagrid.h"
-#include "common/scripteddialogs.h"
+#include "dialogsfixture.h"
+#include "gui/widgets/datagrid.h"
+#include "gui/widgets/scripteddialogs.h"
 #include "data/apppaths.h"
 #include "documents/voucherstore.h"
 #include "guitest.h"
 #include "reports/defaultlayouts.h"
-#include "reports/outputchoice.h"
-#include "reports/printcommand.h"
+#include "gui/reports/outputchoicedialog.h"
+#include "gui/reports/printcommand.h"
 #include "reports/reportdefinitions.h"
-#include "reports/reportdefinitionsform.h"
-#include "reports/reportpages.h"
-#include "reports/reportpreview.h"
+#include "gui/reports/reportdefinitionsdialog.h"
+#include "gui/reports/reportpages.h"
+#include "gui/reports/reportpreviewdialog.h"
 #include "reports/templaterenderer.h"
 #include "reportprinter.h"
 
@@ -48,17 +49,6 @@ struct Books {
     }
 };
 
-tkullanici userWith(const Rights &rights)
-{
-    tkullanici user;
-    user.KullaniciKisaAdi = QStringLiteral("deneme");
-    user.YetkiEkle = rights.ekle;
-    user.YetkiSil = rights.sil;
-    user.YetkiDuzelt = rights.duzelt;
-    user.YetkiYonet = rights.yonet;
-    return user;
-}
-
 QPushButton *button(QWidget &form, const char *name)
 {
     return form.findChild<QPushButton *>(QString::fromLatin1(name));
@@ -83,19 +73,11 @@ const reports::Dataset *dataset(const reports::DatasetList &datasets, const char
 
 } // namespace
 
-class TestOutputChoice : public QObject {
+class TestOutputChoice : public DialogsFixture {
     Q_OBJECT
 
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<DialogsOverride> m_override;
 
 private Q_SLOTS:
-    void init()
-    {
-        m_dialogs.clear();
-        m_override = std::make_unique<DialogsOverride>(m_dialogs);
-    }
-    void cleanup() { m_override.reset(); }
 
     // Active layouts of the key only, by SIRA, each as "ID: RAPORICERIK"; the first is selected.
     void choicesOfTheKeyBySira()
@@ -107,19 +89,19 @@ private Q_SLOTS:
         b.define(key, QStringLiteral("Eski Liste"), 0, false);
         b.define(QStringLiteral("SATICILISTE"), QStringLiteral("Satıcılar"), 1);
 
-        TFCIKTI form(b.db(), userWith({}), key, {});
+        OutputChoiceDialog form(b.db(), userWith({}), key, {});
         QCOMPARE(form.windowTitle(), QStringLiteral("Çıktı Seçimi"));
-        QCOMPARE(form.findChild<QLabel *>(QStringLiteral("P_BASLIK"))->text(), key);
-        QCOMPARE(form.findChild<QGroupBox *>(QStringLiteral("rapor_GRUP"))->title(), QStringLiteral("Rapor Seçenekleri"));
-        QCOMPARE(button(form, "byazdir")->text(), QStringLiteral("Ö&n İzleme"));
-        QCOMPARE(button(form, "byeni")->text(), QStringLiteral("Tasarım Yap"));
-        QCOMPARE(button(form, "bkapat")->text(), QStringLiteral("Kapat"));
+        QCOMPARE(form.findChild<QLabel *>(QStringLiteral("reportKeyLabel"))->text(), key);
+        QCOMPARE(form.findChild<QGroupBox *>(QStringLiteral("layoutsGroup"))->title(), QStringLiteral("Rapor Seçenekleri"));
+        QCOMPARE(button(form, "previewButton")->text(), QStringLiteral("Ö&n İzleme"));
+        QCOMPARE(button(form, "designButton")->text(), QStringLiteral("Tasarım Yap"));
+        QCOMPARE(button(form, "closeButton")->text(), QStringLiteral("Kapat"));
         QCOMPARE(form.choices(), (QStringList{QStringLiteral("%1: Stok Listesi").arg(first),
                                               QStringLiteral("%1: Stok Listesi (İkinci)").arg(second)}));
         QCOMPARE(form.selectedId(), first);
         form.selectChoice(1);
         QCOMPARE(form.selectedId(), second);
-        QVERIFY(form.findChild<QLabel *>(QStringLiteral("BosListe"))->isHidden());
+        QVERIFY(form.findChild<QLabel *>(QStringLiteral("noLayoutLabel"))->isHidden());
     }
 
     // The command opens the choice anyway ("Tasarım Yap" is the way to a layout), says why there
@@ -130,15 +112,15 @@ private Q_SLOTS:
         b.define(QStringLiteral("SATICILISTE"), QStringLiteral("Satıcılar"), 1, false);
         QWidget owner;
         bool seen = false;
-        whenModal<TFCIKTI>([&](TFCIKTI &form) {
+        whenModal<OutputChoiceDialog>([&](OutputChoiceDialog &form) {
             seen = true;
             QVERIFY(form.choices().isEmpty());
             QCOMPARE(form.selectedId(), 0);
-            QLabel *empty = form.findChild<QLabel *>(QStringLiteral("BosListe"));
+            QLabel *empty = form.findChild<QLabel *>(QStringLiteral("noLayoutLabel"));
             QVERIFY(!empty->isHidden());
             QVERIFY(empty->text().contains(QStringLiteral("SATICILISTE")));
-            button(form, "byazdir")->click();
-            button(form, "bkapat")->click();
+            button(form, "previewButton")->click();
+            button(form, "closeButton")->click();
         });
         printReport(&owner, b.db(), QStringLiteral("SATICILISTE"), PrintRows{QStringLiteral("DMADOTSATICI"), {}, {}, QString()});
         QVERIFY(seen);
@@ -175,18 +157,18 @@ private Q_SLOTS:
         QString secenek;
         QStringList rows;
         QString html;
-        whenModal<TFCIKTI>([&](TFCIKTI &form) {
+        whenModal<OutputChoiceDialog>([&](OutputChoiceDialog &form) {
             const reports::Dataset *heading = dataset(form.datasets(), "DMTBLBASLIK");
             secenek = heading->value(0, QStringLiteral("secenek")).toString();
             const reports::Dataset *cards = dataset(form.datasets(), "dmSTOK");
             for (int row = 0; row < int(cards->rows.size()); ++row)
                 rows << cards->value(row, QStringLiteral("STOKKODU")).toString();
             QVERIFY(dataset(form.datasets(), "DMSIRKET"));
-            whenModal<ReportPreview>([&](ReportPreview &preview) {
+            whenModal<ReportPreviewDialog>([&](ReportPreviewDialog &preview) {
                 html = preview.html();
                 preview.reject();
             });
-            button(form, "byazdir")->click();
+            button(form, "previewButton")->click();
             form.reject();
         });
         QWidget owner;
@@ -221,15 +203,15 @@ private Q_SLOTS:
             int pages;
         };
         QList<Seen> seen;
-        const auto previewOf = [&](TFCIKTI &form, int choice) {
+        const auto previewOf = [&](OutputChoiceDialog &form, int choice) {
             form.selectChoice(choice);
-            whenModal<ReportPreview>([&](ReportPreview &preview) {
+            whenModal<ReportPreviewDialog>([&](ReportPreviewDialog &preview) {
                 seen << Seen{preview.html(), preview.pages()->isLandscape(), preview.pages()->pageCount()};
                 preview.reject();
             });
-            button(form, "byazdir")->click();
+            button(form, "previewButton")->click();
         };
-        whenModal<TFCIKTI>([&](TFCIKTI &form) {
+        whenModal<OutputChoiceDialog>([&](OutputChoiceDialog &form) {
             previewOf(form, 1);
             previewOf(form, 0);
             previewOf(form, 2);
@@ -289,24 +271,24 @@ private Q_SLOTS:
         int pages = 0;
         QStringList pageTexts;
         QStringList choices;
-        whenModal<TFCIKTI>([&](TFCIKTI &form) {
+        whenModal<OutputChoiceDialog>([&](OutputChoiceDialog &form) {
             choices = form.choices();
-            whenModal<ReportPreview>([&](ReportPreview &preview) {
+            whenModal<ReportPreviewDialog>([&](ReportPreviewDialog &preview) {
                 ReportPages *p = preview.pages();
                 pages = p->pageCount();
-                QLabel *label = preview.findChild<QLabel *>(QStringLiteral("SayfaNo"));
+                QLabel *label = preview.findChild<QLabel *>(QStringLiteral("pageNumberLabel"));
                 pageTexts << label->text();
-                preview.findChild<QAction *>(QStringLiteral("SonrakiSayfa"))->trigger();
+                preview.findChild<QAction *>(QStringLiteral("nextPageAction"))->trigger();
                 pageTexts << label->text();
-                preview.findChild<QAction *>(QStringLiteral("SonSayfa"))->trigger();
+                preview.findChild<QAction *>(QStringLiteral("lastPageAction"))->trigger();
                 pageTexts << label->text();
-                preview.findChild<QAction *>(QStringLiteral("IlkSayfa"))->trigger();
+                preview.findChild<QAction *>(QStringLiteral("firstPageAction"))->trigger();
                 pageTexts << label->text();
                 m_dialogs.answer(pdf);
-                preview.findChild<QAction *>(QStringLiteral("PdfKaydet"))->trigger();
+                preview.findChild<QAction *>(QStringLiteral("saveAsPdfAction"))->trigger();
                 preview.reject();
             });
-            button(form, "byazdir")->click();
+            button(form, "previewButton")->click();
             form.reject();
         });
         QWidget owner;
@@ -351,17 +333,17 @@ private Q_SLOTS:
         b.define(QStringLiteral("SATICILISTE"), QStringLiteral("Satıcılar"), 1);
         QStringList listed;
         QString panel;
-        TFCIKTI form(b.db(), userWith({}), key, {});
-        whenModal<TFRaporDuzenle>([&](TFRaporDuzenle &list) {
-            panel = list.findChild<QGroupBox *>(QStringLiteral("P_ISIM"))->title();
+        OutputChoiceDialog form(b.db(), userWith({}), key, {});
+        whenModal<ReportDefinitionsDialog>([&](ReportDefinitionsDialog &list) {
+            panel = list.findChild<QGroupBox *>(QStringLiteral("buttonPanel"))->title();
             for (int row : list.grid()->rowsUserSees())
                 listed << list.grid()->value(row, QStringLiteral("RAPORICERIK")).toString();
             QVERIFY(list.locate(first));
             m_dialogs.answer(true);
-            button(list, "bgoster")->click();
+            button(list, "previewButton")->click();
             list.reject();
         });
-        button(form, "byeni")->click();
+        button(form, "designButton")->click();
         QCOMPARE(panel, key);
         QCOMPARE(listed, (QStringList{QStringLiteral("Bir"), QStringLiteral("İki")}));
         QCOMPARE(m_dialogs.texts(QStringLiteral("yesNo")), QStringList{reports::ReportDefinitions::passiveQuestion()});

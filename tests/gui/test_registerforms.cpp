@@ -2,9 +2,10 @@
 // where the three differ (presets, required fields and how they are told, duplicate codes, "Kaydet"
 // while browsing, "İptal", Enter, print), the in-use protection, deletion, rights and closing.
 
-#include "common/datagrid.h"
-#include "common/scripteddialogs.h"
-#include "masterdata/registerforms.h"
+#include "dialogsfixture.h"
+#include "gui/widgets/datagrid.h"
+#include "gui/widgets/scripteddialogs.h"
+#include "gui/masterdata/registerdialogs.h"
 #include "masterdatatest.h"
 
 #include <QLabel>
@@ -17,15 +18,15 @@ Q_DECLARE_METATYPE(stokdepo::RegisterKind)
 
 namespace {
 
-std::unique_ptr<RegisterForm> openForm(RegisterKind kind, Connection &books, const tkullanici &user,
+std::unique_ptr<RegisterDialog> openForm(RegisterKind kind, Connection &books, const tkullanici &user,
                                        RegisterRole role = RegisterRole::List)
 {
     switch (kind) {
-    case RegisterKind::Supplier: return shown<RegisterForm>(new Tfsatici(books, user, role));
-    case RegisterKind::Person: return shown<RegisterForm>(new Tfisimtanim(books, user, role));
+    case RegisterKind::Supplier: return shown<RegisterDialog>(new SupplierDialog(books, user, role));
+    case RegisterKind::Person: return shown<RegisterDialog>(new PersonDialog(books, user, role));
     case RegisterKind::Depot: break;
     }
-    return shown<RegisterForm>(new TfDEPO(books, user));
+    return shown<RegisterDialog>(new DepotDialog(books, user));
 }
 
 // The name column of each register and its edit.
@@ -39,20 +40,18 @@ int rows(Connection &books, RegisterKind kind)
     return books.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + registerInfo(kind).table).toInt();
 }
 
-void enterRow(RegisterForm &form, RegisterKind kind, const QString &code, const QString &name)
+void enterRow(RegisterDialog &form, RegisterKind kind, const QString &code, const QString &name)
 {
-    click(form, "B_YENI");
+    click(form, "newButton");
     typeInto(form.edit(QStringLiteral("KODU")), code);
     typeInto(form.edit(nameColumn(kind)), name);
 }
 
 } // namespace
 
-class TestRegisterForms : public QObject {
+class TestRegisterForms : public DialogsFixture {
     Q_OBJECT
 
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<DialogsOverride> m_override;
 
     void kinds()
     {
@@ -63,12 +62,6 @@ class TestRegisterForms : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_dialogs.clear();
-        m_override = std::make_unique<DialogsOverride>(m_dialogs);
-    }
-    void cleanup() { m_override.reset(); }
 
     void formsAsDesigned_data()
     {
@@ -82,13 +75,13 @@ private Q_SLOTS:
         QTest::newRow("supplier") << RegisterKind::Supplier << "Satıcıların Listesi"
                                   << QStringList{"KODU", "UNVANI", "ADRES1", "ADRES2", "V_NO", "V_DAIRE", "TEL", "FAX",
                                                  "YETKILI", "MUH_KODU", "KULLANICI", "ID", "YETKISI"}
-                                  << "KODU" << "AdvGlowButton1" << true << true;
+                                  << "KODU" << "closeButton" << true << true;
         QTest::newRow("person") << RegisterKind::Person << "İsim ve Ünvan Tanım Listesi"
-                                << QStringList{"KODU", "ADI", "UNVAN", "GRUP", "TCNO", "ID"} << "KODU" << "b_kapat" << false
+                                << QStringList{"KODU", "ADI", "UNVAN", "GRUP", "TCNO", "ID"} << "KODU" << "closeButton" << false
                                 << false;
         QTest::newRow("depot") << RegisterKind::Depot << "Ambar Tanımları"
                                << QStringList{"KODU", "ADI", "H_KODU", "H_ADI", "MU_BI_KODU", "MU_BI_ADI", "KULLANICI", "ID"}
-                               << "H_KODU" << "b_kapat" << false << false;
+                               << "H_KODU" << "closeButton" << false << false;
     }
     void formsAsDesigned()
     {
@@ -100,16 +93,16 @@ private Q_SLOTS:
         QFETCH(bool, prints);
         QFETCH(bool, maximized);
         TestCompany company;
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto form = openForm(kind, company.books(), user);
         QCOMPARE(form->windowTitle(), caption);
         QCOMPARE(form->grid()->visibleFields(), columns);
         QVERIFY(form->findChild<QPushButton *>(closeButton));
-        QCOMPARE(child<QPushButton>(*form, "AdvGlowButton3") != nullptr, prints);
+        QCOMPARE(child<QPushButton>(*form, "printButton") != nullptr, prints);
         QCOMPARE(form->isMaximized(), maximized);
         QCOMPARE(form->grid()->summaryText(counted), QStringLiteral("0"));
-        QVERIFY(!child(*form, "Panel1")->isEnabled());
-        QVERIFY(!child(*form, "eskikod")->isVisible());
+        QVERIFY(!child(*form, "fieldsPanel")->isEnabled());
+        QVERIFY(!child(*form, "oldCodeLabel")->isVisible());
     }
 
     // A new row: "Yeni", the preset ".", saved by "Kaydet"; the grid shows it and counts it.
@@ -128,19 +121,19 @@ private Q_SLOTS:
         QFETCH(QString, preset);
         QFETCH(QString, captionAfterSave);
         TestCompany company;
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto form = openForm(kind, company.books(), user);
-        click(*form, "B_YENI");
-        QCOMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
-        QVERIFY(child(*form, "Panel1")->isEnabled());
+        click(*form, "newButton");
+        QCOMPARE(form->modeCaption(), QStringLiteral("Yeni"));
+        QVERIFY(child(*form, "fieldsPanel")->isEnabled());
         QCOMPARE(form->edit(preset)->text(), QStringLiteral("."));
         QCOMPARE(QApplication::focusWidget(), form->edit(QStringLiteral("KODU")));
         typeInto(form->edit(QStringLiteral("KODU")), QStringLiteral("12"));
         typeInto(form->edit(nameColumn(kind)), QStringLiteral("Işıl Çağlar"));
-        click(*form, "b_KAYDET");
+        click(*form, "saveButton");
         QCOMPARE(m_dialogs.texts(), QStringList{});
-        QCOMPARE(form->PANELISMI(), captionAfterSave);
-        QVERIFY(!child(*form, "Panel1")->isEnabled());
+        QCOMPARE(form->modeCaption(), captionAfterSave);
+        QVERIFY(!child(*form, "fieldsPanel")->isEnabled());
         QCOMPARE(form->grid()->summaryText(kind == RegisterKind::Depot ? QStringLiteral("H_KODU") : QStringLiteral("KODU")),
                  QStringLiteral("1"));
         QCOMPARE(form->grid()->currentValue(nameColumn(kind)).toString(), QStringLiteral("Işıl Çağlar"));
@@ -158,14 +151,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
         const QString evrak = QStringLiteral("İşlem Onaylanmadı Nedeni :  \r\nEvrak No Kullanılmış!");
-        QTest::newRow("supplier without code") << RegisterKind::Supplier << "" << "Ad" << "information" << "Kodu Belirtin" << "DBEdit1";
-        QTest::newRow("person without code") << RegisterKind::Person << "" << "Ad" << "information" << "Kodu Belirtin" << "DBEdit1";
-        QTest::newRow("depot without code") << RegisterKind::Depot << "" << "Ad" << "ShowWarning" << "Kodu girin" << "DBEdit1";
-        QTest::newRow("depot without name") << RegisterKind::Depot << "05" << "" << "ShowWarning" << "Adını girin" << "DBEdit2";
-        QTest::newRow("supplier code used") << RegisterKind::Supplier << "01" << "Ad" << "information" << evrak << "DBEdit1";
-        QTest::newRow("person code used") << RegisterKind::Person << "1" << "Ad" << "information" << evrak << "DBEdit1";
+        QTest::newRow("supplier without code") << RegisterKind::Supplier << "" << "Ad" << "information" << "Kodu Belirtin" << "codeEdit";
+        QTest::newRow("person without code") << RegisterKind::Person << "" << "Ad" << "information" << "Kodu Belirtin" << "codeEdit";
+        QTest::newRow("depot without code") << RegisterKind::Depot << "" << "Ad" << "ShowWarning" << "Kodu girin" << "codeEdit";
+        QTest::newRow("depot without name") << RegisterKind::Depot << "05" << "" << "ShowWarning" << "Adını girin" << "nameEdit";
+        QTest::newRow("supplier code used") << RegisterKind::Supplier << "01" << "Ad" << "information" << evrak << "codeEdit";
+        QTest::newRow("person code used") << RegisterKind::Person << "1" << "Ad" << "information" << evrak << "codeEdit";
         QTest::newRow("depot code used") << RegisterKind::Depot << "01" << "Ad" << "ShowWarning"
-                                         << "İşlem Onaylanmadı Nedeni :\r\nKodu Kullanılmış!\r\nYeni Kodu girin!" << "DBEdit1";
+                                         << "İşlem Onaylanmadı Nedeni :\r\nKodu Kullanılmış!\r\nYeni Kodu girin!" << "codeEdit";
     }
     void refusedSaves()
     {
@@ -176,14 +169,14 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, focus);
         TestCompany company;
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         RegisterStore(company.books(), user, kind).save({{"KODU", "01"}, {"UNVANI", "x"}, {"ADI", "x"}}, RecordMode::New);
         auto form = openForm(kind, company.books(), user);
         enterRow(*form, kind, code, name);
-        click(*form, "b_KAYDET");
+        click(*form, "saveButton");
         QCOMPARE(m_dialogs.texts(dialog), QStringList{message});
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
-        QCOMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
+        QCOMPARE(form->modeCaption(), QStringLiteral("Yeni"));
         QCOMPARE(rows(company.books(), kind), 1);
     }
 
@@ -200,9 +193,9 @@ private Q_SLOTS:
         QFETCH(RegisterKind, kind);
         QFETCH(QStringList, said);
         TestCompany company;
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto form = openForm(kind, company.books(), user);
-        click(*form, "b_KAYDET");
+        click(*form, "saveButton");
         QCOMPARE(m_dialogs.texts(QStringLiteral("information")), said);
     }
 
@@ -223,24 +216,24 @@ private Q_SLOTS:
         QFETCH(bool, closes);
         QFETCH(int, questionsWhileBrowsing);
         TestCompany company;
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto form = openForm(kind, company.books(), user);
         enterRow(*form, kind, QStringLiteral("7"), QStringLiteral("Vazgeçilen"));
         m_dialogs.answer(2); // "Hayır": nothing changes
-        click(*form, "b_IPTAL");
-        QCOMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
+        click(*form, "cancelButton");
+        QCOMPARE(form->modeCaption(), QStringLiteral("Yeni"));
         m_dialogs.answer(1);
-        click(*form, "b_IPTAL");
+        click(*form, "cancelButton");
         QCOMPARE(m_dialogs.texts(QStringLiteral("Ask")),
                  QStringList(2, QStringLiteral("Kayıt İptali\r\nSon Değişikliği İptal Etmek İstiyormusunuz...!")));
         QCOMPARE(form->isVisible(), !closes);
-        QCOMPARE(form->mode(), RegisterForm::Mode::Browse);
-        QCOMPARE(form->PANELISMI(), QString());
+        QCOMPARE(form->mode(), RegisterDialog::Mode::Browse);
+        QCOMPARE(form->modeCaption(), QString());
         QCOMPARE(rows(company.books(), kind), 0);
         if (closes)
             return;
         m_dialogs.clear();
-        click(*form, "b_IPTAL");
+        click(*form, "cancelButton");
         QCOMPARE(m_dialogs.texts(QStringLiteral("Ask")).size(), questionsWhileBrowsing);
         QVERIFY(form->isVisible());
     }
@@ -262,7 +255,7 @@ private Q_SLOTS:
         QFETCH(RegisterKind, kind);
         QFETCH(QString, use);
         TestCompany company;
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         RegisterStore store(company.books(), user, kind);
         store.save({{"KODU", "8"}, {"UNVANI", "Kullanılan"}, {"ADI", "Kullanılan"}}, RecordMode::New);
         store.save({{"KODU", "9"}, {"UNVANI", "Boş"}, {"ADI", "Boş"}}, RecordMode::New);
@@ -270,27 +263,27 @@ private Q_SLOTS:
         auto form = openForm(kind, company.books(), user);
         QVERIFY(form->grid()->locate(QStringLiteral("KODU"), form->grid()->value(0, QStringLiteral("KODU"))));
 
-        click(*form, "b_duzelt");
-        QCOMPARE(form->PANELISMI(), QStringLiteral("Düzeltme"));
-        auto *eskikod = child<QLabel>(*form, "eskikod");
+        click(*form, "editButton");
+        QCOMPARE(form->modeCaption(), QStringLiteral("Düzeltme"));
+        auto *eskikod = child<QLabel>(*form, "oldCodeLabel");
         QVERIFY(eskikod->isVisible());
         QCOMPARE(eskikod->text(), QStringLiteral("8"));
         typeInto(form->edit(QStringLiteral("KODU")), QStringLiteral("18"));
         typeInto(form->edit(nameColumn(kind)), QStringLiteral("Yeni Ad"));
-        click(*form, "b_KAYDET");
+        click(*form, "saveButton");
         QCOMPARE(form->grid()->currentValue(QStringLiteral("KODU")).toString(), QStringLiteral("8"));
         QCOMPARE(form->grid()->currentValue(nameColumn(kind)).toString(), QStringLiteral("Yeni Ad"));
         QVERIFY(!eskikod->isVisible());
 
         m_dialogs.answer(1);
-        click(*form, "b_sil");
+        click(*form, "deleteButton");
         QCOMPARE(m_dialogs.texts(QStringLiteral("ShowWarning")), QStringList{"Hareket Görmüş Önce hareketlerini silin"});
         QCOMPARE(rows(company.books(), kind), 2);
 
         m_dialogs.clear();
         QVERIFY(form->grid()->locate(QStringLiteral("KODU"), form->grid()->value(1, QStringLiteral("KODU"))));
         m_dialogs.answer(1);
-        click(*form, "b_sil");
+        click(*form, "deleteButton");
         QCOMPARE(m_dialogs.texts(QStringLiteral("Ask")), QStringList{"Kayıt Silmek\r\nKaydı Silmek İstiyormusunuz"});
         QCOMPARE(m_dialogs.texts(QStringLiteral("ShowWarning")), QStringList{"Evrak Silindi"});
         QCOMPARE(rows(company.books(), kind), 1);
@@ -303,13 +296,13 @@ private Q_SLOTS:
     {
         QFETCH(RegisterKind, kind);
         TestCompany company;
-        const tkullanici all = clerkWith();
+        const tkullanici all = clerk();
         RegisterStore(company.books(), all, kind).save({{"KODU", "1"}, {"UNVANI", "x"}, {"ADI", "x"}}, RecordMode::New);
-        const tkullanici none = clerkWith(false, false, false);
+        const tkullanici none = userWith(Rights{});
         auto form = openForm(kind, company.books(), none);
-        for (const char *button : {"B_YENI", "b_duzelt", "b_sil"}) {
+        for (const char *button : {"newButton", "editButton", "deleteButton"}) {
             click(*form, button);
-            QCOMPARE(form->mode(), RegisterForm::Mode::Browse);
+            QCOMPARE(form->mode(), RegisterDialog::Mode::Browse);
         }
         QCOMPARE(m_dialogs.shown().size(), 0);
         QCOMPARE(rows(company.books(), kind), 1);
@@ -321,13 +314,13 @@ private Q_SLOTS:
     {
         QFETCH(RegisterKind, kind);
         TestCompany company;
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto form = openForm(kind, company.books(), user);
         enterRow(*form, kind, QStringLiteral("4"), QStringLiteral("Yarım"));
         m_dialogs.answer(2);
         QTest::keyClick(form.get(), Qt::Key_Escape);
         QVERIFY(form->isVisible());
-        QCOMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
+        QCOMPARE(form->modeCaption(), QStringLiteral("Yeni"));
         QCOMPARE(form->edit(nameColumn(kind))->text(), QStringLiteral("Yarım"));
         m_dialogs.answer(1);
         form->close();
@@ -340,16 +333,16 @@ private Q_SLOTS:
     void supplierEnterOrder()
     {
         TestCompany company;
-        const tkullanici user = clerkWith();
-        auto form = shown(new Tfsatici(company.books(), user));
-        click(*form, "B_YENI");
+        const tkullanici user = clerk();
+        auto form = shown(new SupplierDialog(company.books(), user));
+        click(*form, "newButton");
         QStringList walked;
         for (int i = 0; i < 12; ++i) {
             walked << QApplication::focusWidget()->objectName();
             pressKey(QApplication::focusWidget(), Qt::Key_Return);
         }
-        QCOMPARE(walked, (QStringList{"DBEdit1", "DBEdit2", "DBEdit3", "DBEdit4", "DBEdit5", "DBEdit6", "DBEdit7", "DBEdit8",
-                                      "DBEdit11", "DBEdit9", "DBEdit10", "DBEdit1"}));
+        QCOMPARE(walked, (QStringList{"codeEdit", "nameEdit", "address1Edit", "address2Edit", "taxOfficeEdit", "taxNumberEdit", "phoneEdit", "faxEdit",
+                                      "contactEdit", "contactTitleEdit", "accountCodeEdit", "codeEdit"}));
     }
 
     // The entry voucher opens the supplier and person forms on a new row.
@@ -363,9 +356,9 @@ private Q_SLOTS:
     {
         QFETCH(RegisterKind, kind);
         TestCompany company;
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto form = openForm(kind, company.books(), user, RegisterRole::New);
-        QTRY_COMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
+        QTRY_COMPARE(form->modeCaption(), QStringLiteral("Yeni"));
         QCOMPARE(form->role(), RegisterRole::New);
     }
 
@@ -383,19 +376,19 @@ private Q_SLOTS:
         QFETCH(RegisterKind, kind);
         QFETCH(bool, filterKept);
         TestCompany company;
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         auto form = openForm(kind, company.books(), user);
         form->grid()->setFilterRowText(nameColumn(kind), QStringLiteral("ı"));
-        click(*form, "B_YENI");
+        click(*form, "newButton");
         QCOMPARE(form->grid()->filterText().isEmpty(), !filterKept);
     }
 
     void personCodesAreWholeNumbers()
     {
         TestCompany company;
-        const tkullanici user = clerkWith();
-        auto form = shown(new Tfisimtanim(company.books(), user));
-        click(*form, "B_YENI");
+        const tkullanici user = clerk();
+        auto form = shown(new PersonDialog(company.books(), user));
+        click(*form, "newButton");
         typeInto(form->edit(QStringLiteral("KODU")), QStringLiteral("1a2"));
         QCOMPARE(form->edit(QStringLiteral("KODU"))->text(), QStringLiteral("12"));
     }
@@ -403,17 +396,15 @@ private Q_SLOTS:
     void supplierPrintAndExport()
     {
         TestCompany company;
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         RegisterStore(company.books(), user, RegisterKind::Supplier).save({{"KODU", "S1"}, {"UNVANI", "Işık"}}, RecordMode::New);
-        auto form = shown(new Tfsatici(company.books(), user));
-        const QString opened = pressPrint(*form, "AdvGlowButton3");
-        QVERIFY2(opened == QLatin1String("stokdepo::TFCIKTI")
-                     || m_dialogs.texts(QStringLiteral("information")) == QStringList{"Rapor çıktısı henüz hazır değil."},
-                 qPrintable(opened));
+        auto form = shown(new SupplierDialog(company.books(), user));
+        const QString opened = pressPrint(*form, "printButton");
+        QCOMPARE(opened, QStringLiteral("stokdepo::OutputChoiceDialog"));
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("saticilar.xlsx"));
         m_dialogs.answer(path);
-        click(*form, "AdvGlowButton4");
+        click(*form, "exportButton");
         QVERIFY(QFileInfo(path).size() > 0);
     }
 };

@@ -1,11 +1,12 @@
-// Start-up and sign-in through the real dialogs: the company dialog `Tsirket`, the first-start
+// Start-up and sign-in through the real dialogs: the company dialog `SignInDialog`, the first-start
 // setup, and the main window reaching a signed-in company.
 
-#include "app/companydialog.h"
-#include "app/firststartdialog.h"
-#include "app/mainwindow.h"
+#include "dialogsfixture.h"
+#include "gui/auth/signindialog.h"
+#include "gui/auth/firststartdialog.h"
+#include "gui/shell/mainwindow.h"
 #include "app/passwords.h"
-#include "common/scripteddialogs.h"
+#include "gui/widgets/scripteddialogs.h"
 #include "data/apppaths.h"
 #include "data/databases.h"
 #include "shellfixture.h"
@@ -36,30 +37,22 @@ T *child(QWidget &parent, const char *name)
     return found;
 }
 
-void fillAndSignIn(Tsirket &dialog, int companyRow, const QString &user, const QString &password)
+void fillAndSignIn(SignInDialog &dialog, int companyRow, const QString &user, const QString &password)
 {
-    child<QTableWidget>(dialog, "DBGrid1")->selectRow(companyRow);
-    auto *users = child<QComboBox>(dialog, "ComboBox1");
+    child<QTableWidget>(dialog, "companiesGrid")->selectRow(companyRow);
+    auto *users = child<QComboBox>(dialog, "userCombo");
     users->setCurrentIndex(users->findText(user));
-    child<QLineEdit>(dialog, "LabeledEdit1")->setText(password);
-    child<QPushButton>(dialog, "BitBtn1")->click();
+    child<QLineEdit>(dialog, "passwordEdit")->setText(password);
+    child<QPushButton>(dialog, "signInButton")->click();
 }
 
 } // namespace
 
-class TestSignInDialog : public QObject {
+class TestSignInDialog : public DialogsFixture {
     Q_OBJECT
 
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<DialogsOverride> m_override;
 
 private Q_SLOTS:
-    void init()
-    {
-        m_dialogs.clear();
-        m_override = std::make_unique<DialogsOverride>(m_dialogs);
-    }
-    void cleanup() { m_override.reset(); }
 
     void dialogListsCompaniesNewestFirstAndSelectsTheFirstUser()
     {
@@ -69,23 +62,23 @@ private Q_SLOTS:
         f.addUser(QStringLiteral("zeynep"), QString(), QStringLiteral("z"), Rights::all());
         f.addUser(QStringLiteral("ali"), QString(), QStringLiteral("a"), Rights::all());
         Connection books(QStringLiteral("bag"));
-        Tsirket dialog(f.list(), books, f.settings());
+        SignInDialog dialog(f.list(), books, f.settings());
 
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Şirket Seçin"));
-        auto *grid = child<QTableWidget>(dialog, "DBGrid1");
+        auto *grid = child<QTableWidget>(dialog, "companiesGrid");
         QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Sirket Adi"));
         QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Calisma Yili"));
         QCOMPARE(grid->rowCount(), 2);
         QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("Yeni Yıl"));
         QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("2025"));
         QCOMPARE(grid->currentRow(), 0);
-        auto *users = child<QComboBox>(dialog, "ComboBox1");
+        auto *users = child<QComboBox>(dialog, "userCombo");
         QCOMPARE(users->count(), 2);
         QCOMPARE(users->currentIndex(), 0);
         QVERIFY(!users->isEditable());
-        QCOMPARE(child<QLineEdit>(dialog, "LabeledEdit1")->echoMode(), QLineEdit::Password);
-        QCOMPARE(child<QPushButton>(dialog, "BitBtn1")->text(), QStringLiteral("&Giris"));
-        QCOMPARE(child<QPushButton>(dialog, "BitBtn2")->text(), QStringLiteral("&Kapat"));
+        QCOMPARE(child<QLineEdit>(dialog, "passwordEdit")->echoMode(), QLineEdit::Password);
+        QCOMPARE(child<QPushButton>(dialog, "signInButton")->text(), QStringLiteral("&Giris"));
+        QCOMPARE(child<QPushButton>(dialog, "closeButton")->text(), QStringLiteral("&Kapat"));
         QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
     }
 
@@ -106,7 +99,7 @@ private Q_SLOTS:
         const CompanyEntry older = f.addCompany(QStringLiteral("İkinci"), 2023);
         f.addUser(QStringLiteral("veli"), QStringLiteral("Veli Can"), QStringLiteral("o'ne\"il Ş"), Rights::parse(QStringLiteral("ekle")));
         Connection books(QStringLiteral("bag"));
-        Tsirket dialog(f.list(), books, f.settings());
+        SignInDialog dialog(f.list(), books, f.settings());
         dialog.show();
 
         fillAndSignIn(dialog, 1, QStringLiteral("veli"), typed);
@@ -134,7 +127,7 @@ private Q_SLOTS:
                       {QStringLiteral("Kayıp"), 2030, QStringLiteral("kayip_veritabani_x")});
         f.addUser(QStringLiteral("ali"), QString(), QStringLiteral("a"), Rights::all());
         Connection books(QStringLiteral("bag"));
-        Tsirket dialog(f.list(), books, f.settings());
+        SignInDialog dialog(f.list(), books, f.settings());
         dialog.show();
 
         fillAndSignIn(dialog, 0, QStringLiteral("ali"), QStringLiteral("a"));
@@ -154,18 +147,18 @@ private Q_SLOTS:
         f.addCompany(QStringLiteral("Kurum"), 2024);
         f.addUser(QStringLiteral("ali"), QString(), QStringLiteral("a"), Rights::all());
         Connection books(QStringLiteral("bag"));
-        Tsirket dialog(f.list(), books, f.settings());
+        SignInDialog dialog(f.list(), books, f.settings());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
         dialog.close();
         QTest::keyClick(&dialog, Qt::Key_Escape);
-        auto *grid = child<QTableWidget>(dialog, "DBGrid1");
+        auto *grid = child<QTableWidget>(dialog, "companiesGrid");
         QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
         QVERIFY(dialog.isVisible());
         QCOMPARE(grid->rowCount(), 1);
 
-        child<QPushButton>(dialog, "BitBtn2")->click();
+        child<QPushButton>(dialog, "closeButton")->click();
         QVERIFY(!dialog.isVisible());
         QVERIFY(dialog.leaveRequested());
         QVERIFY(!books.isOpen());
@@ -190,11 +183,11 @@ private Q_SLOTS:
         if (withUser)
             f.addUser(QStringLiteral("ali"), QString(), QStringLiteral("a"), Rights::all());
         Connection books(QStringLiteral("bag"));
-        Tsirket dialog(f.list(), books, f.settings());
-        auto *notice = child<QLabel>(dialog, "Durum");
+        SignInDialog dialog(f.list(), books, f.settings());
+        auto *notice = child<QLabel>(dialog, "noticeLabel");
         QVERIFY(!notice->isHidden());
         QVERIFY2(notice->text().contains(advice), qPrintable(notice->text()));
-        auto *signInButton = child<QPushButton>(dialog, "BitBtn1");
+        auto *signInButton = child<QPushButton>(dialog, "signInButton");
         QVERIFY(!signInButton->isEnabled());
         signInButton->click();
         QVERIFY(!books.isOpen());
@@ -206,21 +199,21 @@ private Q_SLOTS:
         ShellFixture f;
         const CompanyEntry company = f.addCompany(QStringLiteral("Demo Kurum"), 2024);
         f.addUser(QStringLiteral("demo"), QStringLiteral("Demo Kullanıcı"), QStringLiteral("demo"), Rights::all());
-        Tanaform window;
+        MainWindow window;
         QList<int> exits;
         window.setQuitHandler([&](int code) { exits << code; });
-        QVERIFY(!window.bag().isArmed());
-        QVERIFY(!window.qsirket().isArmed());
+        QVERIFY(!window.books().isArmed());
+        QVERIFY(!window.companyList().isArmed());
 
-        whenModal<Tsirket>([](Tsirket &dialog) { fillAndSignIn(dialog, 0, QStringLiteral("demo"), QStringLiteral("demo")); });
+        whenModal<SignInDialog>([](SignInDialog &dialog) { fillAndSignIn(dialog, 0, QStringLiteral("demo"), QStringLiteral("demo")); });
         window.show();
         QTRY_VERIFY(window.isSignedIn());
         QVERIFY(exits.isEmpty());
-        QCOMPARE(window.bag().databaseName(), company.databaseName);
+        QCOMPARE(window.books().databaseName(), company.databaseName);
         QCOMPARE(window.panelText(1), QStringLiteral("Demo Kurum"));
         QCOMPARE(window.panelText(3), QStringLiteral("demo"));
-        QCOMPARE(window.Kullanici().KullaniciTamAdi, QStringLiteral("Demo Kullanıcı"));
-        QVERIFY(window.QSIRKET().isOpen());
+        QCOMPARE(window.user().KullaniciTamAdi, QStringLiteral("Demo Kullanıcı"));
+        QVERIFY(window.institution().isOpen());
         window.setQuitHandler({});
     }
 
@@ -229,14 +222,14 @@ private Q_SLOTS:
         ShellFixture f;
         f.addCompany(QStringLiteral("Kurum"), 2024);
         f.addUser(QStringLiteral("demo"), QString(), QStringLiteral("demo"), Rights::all());
-        Tanaform window;
+        MainWindow window;
         QList<int> exits;
         window.setQuitHandler([&](int code) { exits << code; });
-        whenModal<Tsirket>([](Tsirket &dialog) { child<QPushButton>(dialog, "BitBtn2")->click(); });
+        whenModal<SignInDialog>([](SignInDialog &dialog) { child<QPushButton>(dialog, "closeButton")->click(); });
         window.show();
         QTRY_COMPARE(exits, QList<int>{0});
         QVERIFY(!window.isSignedIn());
-        QVERIFY(!window.bag().isOpen());
+        QVERIFY(!window.books().isOpen());
         QVERIFY(m_dialogs.shown().isEmpty());
     }
 
@@ -262,14 +255,14 @@ private Q_SLOTS:
         }
         AppPaths::setExplicitSettingsFile(path);
         const auto restore = qScopeGuard([] { AppPaths::setExplicitSettingsFile(QString()); });
-        Tanaform window;
+        MainWindow window;
         QList<int> exits;
         window.setQuitHandler([&](int code) { exits << code; });
         bool setupShown = false;
         QTimer watch; // ends a first-start setup, should one wrongly open, so the test cannot hang
         watch.setInterval(20);
         connect(&watch, &QTimer::timeout, [&] {
-            if (auto *setup = qobject_cast<TFIlkKurulum *>(QApplication::activeModalWidget())) {
+            if (auto *setup = qobject_cast<FirstStartDialog *>(QApplication::activeModalWidget())) {
                 setupShown = true;
                 setup->reject();
             }
@@ -294,30 +287,30 @@ private Q_SLOTS:
         TestServer server;
         const QString settingsFile = server.writeSettingsFile();
         AppPaths::setSettingsFilePath(settingsFile);
-        Tanaform window;
+        MainWindow window;
         window.setQuitHandler([](int) {});
 
-        whenModal<TFIlkKurulum>([](TFIlkKurulum &setup) {
-            child<QLineEdit>(setup, "EditKurum")->setText(QStringLiteral("Şişli Kaymakamlığı"));
-            child<QSpinBox>(setup, "SpinYil")->setValue(2027);
-            child<QLineEdit>(setup, "EditAdiSoyadi")->setText(QStringLiteral("İpek Öz"));
-            child<QLineEdit>(setup, "EditKisaAdi")->setText(QStringLiteral("ipek"));
-            child<QLineEdit>(setup, "EditSifre")->setText(QStringLiteral("Gizli'Şifre"));
-            child<QLineEdit>(setup, "EditSifreTekrar")->setText(QStringLiteral("Gizli'Sifre"));
-            child<QPushButton>(setup, "b_KUR")->click(); // the two passwords differ: told, nothing made
-            child<QLineEdit>(setup, "EditSifreTekrar")->setText(QStringLiteral("Gizli'Şifre"));
-            child<QPushButton>(setup, "b_KUR")->click();
+        whenModal<FirstStartDialog>([](FirstStartDialog &setup) {
+            child<QLineEdit>(setup, "institutionEdit")->setText(QStringLiteral("Şişli Kaymakamlığı"));
+            child<QSpinBox>(setup, "yearSpin")->setValue(2027);
+            child<QLineEdit>(setup, "fullNameEdit")->setText(QStringLiteral("İpek Öz"));
+            child<QLineEdit>(setup, "shortNameEdit")->setText(QStringLiteral("ipek"));
+            child<QLineEdit>(setup, "passwordEdit")->setText(QStringLiteral("Gizli'Şifre"));
+            child<QLineEdit>(setup, "passwordRepeatEdit")->setText(QStringLiteral("Gizli'Sifre"));
+            child<QPushButton>(setup, "setUpButton")->click(); // the two passwords differ: told, nothing made
+            child<QLineEdit>(setup, "passwordRepeatEdit")->setText(QStringLiteral("Gizli'Şifre"));
+            child<QPushButton>(setup, "setUpButton")->click();
         });
         window.show();
         QTRY_VERIFY(window.isSignedIn());
-        server.dropAtEnd(window.bag().databaseName());
+        server.dropAtEnd(window.books().databaseName());
         QCOMPARE(m_dialogs.texts(QStringLiteral("ShowWarning")),
                  QStringList{QStringLiteral("Şifreler aynı değil; şifreyi iki kez aynı yazınız.")});
         QCOMPARE(window.panelText(1), QStringLiteral("Şişli Kaymakamlığı"));
         QCOMPARE(window.panelText(3), QStringLiteral("ipek"));
-        QVERIFY(window.Kullanici().YetkiYonet);
-        QCOMPARE(window.QSIRKET().value(QStringLiteral("KURUMUNVANI")).toString(), QStringLiteral("Şişli Kaymakamlığı"));
-        QVERIFY(Passwords::isHash(window.qsirket().scalar(QStringLiteral("SELECT Sifre FROM kullanicilar")).toString()));
+        QVERIFY(window.user().YetkiYonet);
+        QCOMPARE(window.institution().value(QStringLiteral("KURUMUNVANI")).toString(), QStringLiteral("Şişli Kaymakamlığı"));
+        QVERIFY(Passwords::isHash(window.companyList().scalar(QStringLiteral("SELECT Sifre FROM kullanicilar")).toString()));
         QFile ini(settingsFile);
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QVERIFY(!QString::fromUtf8(ini.readAll()).contains(QStringLiteral("Gizli")));

@@ -1,18 +1,19 @@
 // The stock card with its opening entry, the stock list and the stock code change on a real company
 // database, and the main window commands that open the master data forms.
 
-#include "app/mainwindow.h"
-#include "common/datagrid.h"
-#include "common/gridparts.h"
-#include "common/scripteddialogs.h"
+#include "dialogsfixture.h"
+#include "gui/shell/mainwindow.h"
+#include "gui/widgets/datagrid.h"
+#include "gui/widgets/gridparts.h"
+#include "gui/widgets/scripteddialogs.h"
 #include "data/apppaths.h"
 #include "data/databases.h"
-#include "masterdata/accountlistform.h"
-#include "masterdata/openingentrypanel.h"
-#include "masterdata/registerforms.h"
-#include "masterdata/stockcardform.h"
-#include "masterdata/stockcodechangeform.h"
-#include "masterdata/stocklistform.h"
+#include "gui/masterdata/accountlistdialog.h"
+#include "gui/masterdata/openingentrypanel.h"
+#include "gui/masterdata/registerdialogs.h"
+#include "gui/masterdata/stockcarddialog.h"
+#include "gui/masterdata/stockcodechangedialog.h"
+#include "gui/masterdata/stocklistdialog.h"
 #include "masterdatatest.h"
 #include "shellfixture.h"
 
@@ -84,45 +85,37 @@ QStringList shownCodes(const DataGrid &grid)
 
 } // namespace
 
-class TestStockForms : public QObject {
+class TestStockForms : public DialogsFixture {
     Q_OBJECT
 
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<DialogsOverride> m_override;
 
 private Q_SLOTS:
-    void init()
-    {
-        m_dialogs.clear();
-        m_override = std::make_unique<DialogsOverride>(m_dialogs);
-    }
-    void cleanup() { m_override.reset(); }
 
     // Opened for a new card: the account code gives "01", then "02"; F5 saves with the level columns.
     void newCardsUnderAnAccount()
     {
         Books b;
-        const tkullanici user = clerkWith();
-        auto form = shown(new Tfkod(b.books, user, 0, Tfkod::Hint::NewCard));
-        QTRY_COMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
+        const tkullanici user = clerk();
+        auto form = shown(new StockCardDialog(b.books, user, 0, StockCardDialog::Hint::NewCard));
+        QTRY_COMPARE(form->modeCaption(), QStringLiteral("Yeni"));
         QCOMPARE(form->windowTitle(), QStringLiteral("Stok / Malzeme İşlemleri"));
-        QCOMPARE(child<QComboBox>(*form, "DBBIRIM")->count(), 3);
-        QCOMPARE(child<QComboBox>(*form, "DBBIRIM")->itemText(2), QStringLiteral("ÇİFT"));
+        QCOMPARE(child<QComboBox>(*form, "unitCombo")->count(), 3);
+        QCOMPARE(child<QComboBox>(*form, "unitCombo")->itemText(2), QStringLiteral("ÇİFT"));
         for (const char *name : {"Kalem", "Silgi"}) {
-            typeInto(field(*form, "EditKodu"), QStringLiteral("150.01"));
-            pressKey(field(*form, "EditKodu"), Qt::Key_Return); // on to the stock code
-            QCOMPARE(QApplication::focusWidget(), field(*form, "ESTOKkodu"));
-            QCOMPARE(child<QLabel>(*form, "GECICIAD")->text(), QStringLiteral("Kırtasiye"));
-            typeInto(field(*form, "EDITADI"), QString::fromLatin1(name));
-            typeInto(child<QComboBox>(*form, "DBBIRIM")->lineEdit(), QStringLiteral("KOLİ"));
+            typeInto(field(*form, "accountCodeEdit"), QStringLiteral("150.01"));
+            pressKey(field(*form, "accountCodeEdit"), Qt::Key_Return); // on to the stock code
+            QCOMPARE(QApplication::focusWidget(), field(*form, "stockCodeEdit"));
+            QCOMPARE(child<QLabel>(*form, "proposedAccountNameLabel")->text(), QStringLiteral("Kırtasiye"));
+            typeInto(field(*form, "nameEdit"), QString::fromLatin1(name));
+            typeInto(child<QComboBox>(*form, "unitCombo")->lineEdit(), QStringLiteral("KOLİ"));
             pressKey(form.get(), Qt::Key_F5);
             QCOMPARE(m_dialogs.shown().size(), 0);
-            QCOMPARE(form->PANELISMI(), QStringLiteral(" "));
-            QVERIFY(!child(*form, "Panel1")->isEnabled());
+            QCOMPARE(form->modeCaption(), QStringLiteral(" "));
+            QVERIFY(!child(*form, "cardPanel")->isEnabled());
             // Active again while browsing: the next new card starts by itself.
             QEvent activate(QEvent::WindowActivate);
             QApplication::sendEvent(form.get(), &activate);
-            QTRY_COMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
+            QTRY_COMPARE(form->modeCaption(), QStringLiteral("Yeni"));
         }
         QCOMPARE(b.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK")).toInt(), 2);
         QCOMPARE(b.scalar(QStringLiteral("SELECT STOKKODU || '/' || SIRA || '/' || HESAPKODU || '/' || DKODU1 || '/' || BIRIM FROM STOK "
@@ -135,23 +128,23 @@ private Q_SLOTS:
     {
         Books b;
         b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
-        const tkullanici user = clerkWith();
-        auto form = shown(new Tfkod(b.books, user, 0));
+        const tkullanici user = clerk();
+        auto form = shown(new StockCardDialog(b.books, user, 0));
         pressKey(form.get(), Qt::Key_F2);
         pressKey(form.get(), Qt::Key_F5);
         QCOMPARE(m_dialogs.texts(QStringLiteral("information")),
                  QStringList{"- Sıra No Girin\r\n-Stok Kodu Girin\r\n-Stok Adını Girin"});
-        QCOMPARE(QApplication::focusWidget(), field(*form, "EditKodu"));
+        QCOMPARE(QApplication::focusWidget(), field(*form, "accountCodeEdit"));
 
         // Leaving the stock code with a used code says so at once, and the save refuses it too.
         m_dialogs.clear();
-        typeInto(field(*form, "EditKodu"), QStringLiteral("150.01"));
-        typeInto(field(*form, "ESTOKkodu"), QStringLiteral("150.0101"));
-        moveTo(field(*form, "EDITADI"));
+        typeInto(field(*form, "accountCodeEdit"), QStringLiteral("150.01"));
+        typeInto(field(*form, "stockCodeEdit"), QStringLiteral("150.0101"));
+        moveTo(field(*form, "nameEdit"));
         QCOMPARE(m_dialogs.texts(QStringLiteral("information")),
                  QStringList{"İşlem Onaylanmadı Nedeni :\r\nS.Kodu Kullanılmış!\r\nYeni Kodu girin!"});
-        QCOMPARE(QApplication::focusWidget(), field(*form, "ESTOKkodu"));
-        typeInto(field(*form, "EDITADI"), QStringLiteral("Kurşun Kalem"));
+        QCOMPARE(QApplication::focusWidget(), field(*form, "stockCodeEdit"));
+        typeInto(field(*form, "nameEdit"), QStringLiteral("Kurşun Kalem"));
         m_dialogs.clear();
         pressKey(form.get(), Qt::Key_F5);
         QCOMPARE(m_dialogs.texts(QStringLiteral("information")),
@@ -163,21 +156,21 @@ private Q_SLOTS:
     void accountPickedFromTheList()
     {
         Books b;
-        const tkullanici user = clerkWith();
-        auto form = shown(new Tfkod(b.books, user, 0));
-        click(*form, "B_YENI");
-        typeInto(field(*form, "EditKodu"), QStringLiteral("150.0"));
-        whenModal<TFHESAPLIS>([](TFHESAPLIS &list) {
+        const tkullanici user = clerk();
+        auto form = shown(new StockCardDialog(b.books, user, 0));
+        click(*form, "newButton");
+        typeInto(field(*form, "accountCodeEdit"), QStringLiteral("150.0"));
+        whenModal<AccountListDialog>([](AccountListDialog &list) {
             QCOMPARE(list.grid()->totalRowCount(), 2); // the codes starting with what the card holds
             list.grid()->locate(QStringLiteral("KODU"), QStringLiteral("150.02"));
             Q_EMIT list.grid()->rowActivated(list.grid()->currentRow()); // a double click picks
         });
-        click(*form, "AdvGlowButton1");
-        QCOMPARE(field(*form, "EditKodu")->text(), QStringLiteral("150.02"));
-        QCOMPARE(child<QLabel>(*form, "GECICIAD")->text(), QStringLiteral("Temizlik"));
-        QVERIFY(!child<QLabel>(*form, "DBText1")->isVisible());
-        QCOMPARE(field(*form, "ESTOKkodu")->text(), QStringLiteral("150.0201"));
-        QCOMPARE(form->focusWidget(), field(*form, "ESTOKkodu")); // it has the focus once the window is active again
+        click(*form, "accountListButton");
+        QCOMPARE(field(*form, "accountCodeEdit")->text(), QStringLiteral("150.02"));
+        QCOMPARE(child<QLabel>(*form, "proposedAccountNameLabel")->text(), QStringLiteral("Temizlik"));
+        QVERIFY(!child<QLabel>(*form, "accountNameLabel")->isVisible());
+        QCOMPARE(field(*form, "stockCodeEdit")->text(), QStringLiteral("150.0201"));
+        QCOMPARE(form->focusWidget(), field(*form, "stockCodeEdit")); // it has the focus once the window is active again
     }
 
     // The opening entry: fixed values, amounts on leaving the quantity, 0 refused with the red field,
@@ -186,42 +179,42 @@ private Q_SLOTS:
     {
         Books b;
         const int id = b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
-        const tkullanici user = clerkWith();
-        auto form = shown(new Tfkod(b.books, user, id));
-        auto *panel = child<OpeningEntryPanel>(*form, "p_DEVIR");
+        const tkullanici user = clerk();
+        auto form = shown(new StockCardDialog(b.books, user, id));
+        auto *panel = child<OpeningEntryPanel>(*form, "openingPanel");
         QVERIFY(!panel->isEnabled());
-        trigger(*form, "DevirGirii1");
+        trigger(*form, "newOpeningEntryAction");
         QVERIFY(panel->isEnabled());
-        QCOMPARE(QApplication::focusWidget(), child(*form, "DBLookupComboBox1"));
-        child<QComboBox>(*form, "DBLookupComboBox1")->setCurrentIndex(2);
-        typeInto(field(*form, "RXADET"), QStringLiteral("0"));
-        click(*form, "b_DEVIRKAYDET");
-        QVERIFY(field(*form, "RXADET")->styleSheet().contains(QStringLiteral("red")));
-        QCOMPARE(QApplication::focusWidget(), field(*form, "RXADET"));
+        QCOMPARE(QApplication::focusWidget(), child(*form, "depotCombo"));
+        child<QComboBox>(*form, "depotCombo")->setCurrentIndex(2);
+        typeInto(field(*form, "quantityEdit"), QStringLiteral("0"));
+        click(*form, "saveOpeningButton");
+        QVERIFY(field(*form, "quantityEdit")->styleSheet().contains(QStringLiteral("red")));
+        QCOMPARE(QApplication::focusWidget(), field(*form, "quantityEdit"));
         QCOMPARE(b.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET")).toInt(), 0);
 
-        typeInto(field(*form, "RXADET"), QStringLiteral("3"));
-        typeInto(field(*form, "RXFIYAT"), QStringLiteral("12,5"));
-        moveTo(child(*form, "DBDateEdit1"));
-        QCOMPARE(field(*form, "RXGENELTOPLAM")->text(), QStringLiteral("37,50"));
-        QCOMPARE(field(*form, "RxDBCalcEdit1")->text(), QStringLiteral("7,50"));
-        click(*form, "b_DEVIRKAYDET");
+        typeInto(field(*form, "quantityEdit"), QStringLiteral("3"));
+        typeInto(field(*form, "priceEdit"), QStringLiteral("12,5"));
+        moveTo(child(*form, "dateEdit"));
+        QCOMPARE(field(*form, "totalEdit")->text(), QStringLiteral("37,50"));
+        QCOMPARE(field(*form, "vatAmountEdit")->text(), QStringLiteral("7,50"));
+        click(*form, "saveOpeningButton");
         QVERIFY(!panel->isEnabled());
         QCOMPARE(b.scalar(QStringLiteral("SELECT FISNO || CKODU || AYIR || ISLEM || DURUM || GDEPO FROM STOKHAREKET")).toString(),
                  QStringLiteral("DEVIRDEVIRDFISIDEVIR GIRISGIRIS02"));
 
         m_dialogs.answer(1);
-        click(*form, "b_sil");
+        click(*form, "deleteButton");
         QCOMPARE(m_dialogs.texts(QStringLiteral("information")), QStringList{"Stok Hareket Görmüş Önce hareketlerini silin"});
         QVERIFY(form->isVisible());
 
         m_dialogs.clear();
         m_dialogs.answer(1);
-        trigger(*form, "DevirGiriiniSil1");
+        trigger(*form, "deleteOpeningEntryAction");
         QCOMPARE(m_dialogs.texts(QStringLiteral("ShowWarning")), QStringList{"Evrak Silindi"});
         QCOMPARE(b.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET")).toInt(), 0);
         m_dialogs.answer(1);
-        click(*form, "b_sil");
+        click(*form, "deleteButton");
         QCOMPARE(m_dialogs.texts(QStringLiteral("ShowWarning")), (QStringList{"Evrak Silindi", "Evrak Silindi"}));
         QVERIFY(!form->isVisible());
         QCOMPARE(b.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK")).toInt(), 0);
@@ -232,17 +225,17 @@ private Q_SLOTS:
     {
         Books b;
         const int id = b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
-        const tkullanici user = clerkWith();
-        auto form = shown(new Tfkod(b.books, user, id));
-        trigger(*form, "DevirGirii1");
-        child<QComboBox>(*form, "DBLookupComboBox1")->setCurrentIndex(1);
-        click(*form, "b_DEVIRKAYDET");
-        trigger(*form, "DevirGirii1");
-        QCOMPARE(child<QComboBox>(*form, "DBLookupComboBox1")->currentData().toString(), QStringLiteral("01"));
-        typeInto(field(*form, "RXADET"), QStringLiteral("9"));
-        trigger(*form, "DevirGiriiniptal1");
-        QVERIFY(!child(*form, "p_DEVIR")->isEnabled());
-        QCOMPARE(field(*form, "RXADET")->text(), QStringLiteral("1"));
+        const tkullanici user = clerk();
+        auto form = shown(new StockCardDialog(b.books, user, id));
+        trigger(*form, "newOpeningEntryAction");
+        child<QComboBox>(*form, "depotCombo")->setCurrentIndex(1);
+        click(*form, "saveOpeningButton");
+        trigger(*form, "newOpeningEntryAction");
+        QCOMPARE(child<QComboBox>(*form, "depotCombo")->currentData().toString(), QStringLiteral("01"));
+        typeInto(field(*form, "quantityEdit"), QStringLiteral("9"));
+        trigger(*form, "cancelOpeningEntryAction");
+        QVERIFY(!child(*form, "openingPanel")->isEnabled());
+        QCOMPARE(field(*form, "quantityEdit")->text(), QStringLiteral("1"));
         QCOMPARE(b.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET")).toInt(), 1);
         QCOMPARE(b.scalar(QStringLiteral("SELECT ADET FROM STOKHAREKET")).toDouble(), 1.0);
     }
@@ -253,34 +246,34 @@ private Q_SLOTS:
         Books b;
         const int id = b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
         b.movement(QStringLiteral("150.0101"));
-        const tkullanici user = clerkWith();
-        auto form = shown(new Tfkod(b.books, user, id));
-        click(*form, "b_duzelt");
-        QCOMPARE(form->PANELISMI(), QStringLiteral("Düzeltme"));
-        QCOMPARE(child<QLabel>(*form, "eskikod")->text(), QStringLiteral("150.0101"));
-        QVERIFY(child<QLabel>(*form, "eskikod")->isVisible());
-        typeInto(field(*form, "ESTOKkodu"), QStringLiteral("XYZ"));
-        typeInto(field(*form, "EDITADI"), QStringLiteral("Kurşun Kalem"));
+        const tkullanici user = clerk();
+        auto form = shown(new StockCardDialog(b.books, user, id));
+        click(*form, "editButton");
+        QCOMPARE(form->modeCaption(), QStringLiteral("Düzeltme"));
+        QCOMPARE(child<QLabel>(*form, "oldCodeLabel")->text(), QStringLiteral("150.0101"));
+        QVERIFY(child<QLabel>(*form, "oldCodeLabel")->isVisible());
+        typeInto(field(*form, "stockCodeEdit"), QStringLiteral("XYZ"));
+        typeInto(field(*form, "nameEdit"), QStringLiteral("Kurşun Kalem"));
         pressKey(form.get(), Qt::Key_F5);
-        QCOMPARE(field(*form, "ESTOKkodu")->text(), QStringLiteral("150.0101"));
+        QCOMPARE(field(*form, "stockCodeEdit")->text(), QStringLiteral("150.0101"));
         QCOMPARE(b.scalar(QStringLiteral("SELECT STOKADI FROM STOK WHERE STOKKODU = '150.0101'")).toString(), QStringLiteral("Kurşun Kalem"));
 
         pressKey(form.get(), Qt::Key_F8);
-        QCOMPARE(form->PANELISMI(), QStringLiteral("Yeni"));
-        QCOMPARE(field(*form, "ESTOKkodu")->text(), QStringLiteral("150.0102"));
-        QCOMPARE(field(*form, "EDITADI")->text(), QString());
-        QCOMPARE(field(*form, "EBARKOD")->text(), QString());
-        QCOMPARE(field(*form, "EKDV")->text(), QStringLiteral("20"));
-        QCOMPARE(child<QLabel>(*form, "GECICIAD")->text(), QStringLiteral("Kırtasiye"));
-        QCOMPARE(QApplication::focusWidget(), field(*form, "EDITADI"));
-        QVERIFY(!child(*form, "b_DEVIRKAYDET")->isVisible());
+        QCOMPARE(form->modeCaption(), QStringLiteral("Yeni"));
+        QCOMPARE(field(*form, "stockCodeEdit")->text(), QStringLiteral("150.0102"));
+        QCOMPARE(field(*form, "nameEdit")->text(), QString());
+        QCOMPARE(field(*form, "barcodeEdit")->text(), QString());
+        QCOMPARE(field(*form, "vatEdit")->text(), QStringLiteral("20"));
+        QCOMPARE(child<QLabel>(*form, "proposedAccountNameLabel")->text(), QStringLiteral("Kırtasiye"));
+        QCOMPARE(QApplication::focusWidget(), field(*form, "nameEdit"));
+        QVERIFY(!child(*form, "saveOpeningButton")->isVisible());
 
         // Closing while entering asks; "Hayır" stays, "İptal" then gives up the copy and closes.
         m_dialogs.answer(2);
         form->close();
         QVERIFY(form->isVisible());
         m_dialogs.answer(1);
-        click(*form, "b_IPTAL");
+        click(*form, "cancelButton");
         QVERIFY(!form->isVisible());
         QCOMPARE(b.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK")).toInt(), 1);
     }
@@ -294,17 +287,17 @@ private Q_SLOTS:
         b.card(QStringLiteral("150.0103"), QStringLiteral("Cetvel"));
         b.movement(QStringLiteral("150.0101"));
         b.movement(QStringLiteral("150.0103"));
-        const tkullanici user = clerkWith();
-        auto form = shown(new Tfkod(b.books, user, id));
+        const tkullanici user = clerk();
+        auto form = shown(new StockCardDialog(b.books, user, id));
         const auto change = [&](const QString &target) {
-            whenModal<TFstokKodDegis>([target](TFstokKodDegis &dialog) {
+            whenModal<StockCodeChangeDialog>([target](StockCodeChangeDialog &dialog) {
                 QCOMPARE(dialog.windowTitle(), QStringLiteral("Kodu Değiştir"));
                 QCOMPARE(dialog.MEskiKod()->text(), QStringLiteral("150.0101"));
                 dialog.LYeniKod()->setCurrentText(target);
-                click(dialog, "bkaydet");
-                click(dialog, "bkapat");
+                click(dialog, "saveButton");
+                click(dialog, "closeButton");
             });
-            trigger(*form, "StokKoduDeitir1");
+            trigger(*form, "changeStockCodeAction");
         };
         change(QString());
         change(QStringLiteral("150.0103"));
@@ -321,8 +314,8 @@ private Q_SLOTS:
         b.card(QStringLiteral("150.0101"), QStringLiteral("IŞIK KALEMİ"));
         b.card(QStringLiteral("150.0102"), QStringLiteral("Kurşun Kalem"));
         b.card(QStringLiteral("150.0201"), QStringLiteral("Işıklı Silgi"), QStringLiteral("150.02"));
-        const tkullanici user = clerkWith();
-        auto list = shown(new Tfstoklis(b.books, user));
+        const tkullanici user = clerk();
+        auto list = shown(new StockListDialog(b.books, user));
         QCOMPARE(list->windowTitle(), QStringLiteral("Stok Listesi"));
         QCOMPARE(list->grid()->visibleFields(),
                  (QStringList{"STOKKODU", "SIRA", "STOKADI", "BIRIM", "KDVORAN", "MUHASEBEKODU", "HESAPADI", "HESAPKODU", "AFIYAT",
@@ -331,7 +324,7 @@ private Q_SLOTS:
         QCOMPARE(list->grid()->summaryText(QStringLiteral("STOKKODU")), QStringLiteral("3"));
         QCOMPARE(list->grid()->currentValue(QStringLiteral("HESAPADI")).toString(), QStringLiteral("Kırtasiye"));
 
-        auto *code = field(*list, "kodu_ara");
+        auto *code = field(*list, "codeSearchEdit");
         typeInto(code, QStringLiteral("150.01"));
         QCOMPARE(shownCodes(*list->grid()), (QStringList{"150.0101", "150.0102"}));
         typeText(code, QStringLiteral("02"));
@@ -340,12 +333,12 @@ private Q_SLOTS:
         QCOMPARE(shownCodes(*list->grid()).size(), 3);
 
         // A name starts with the text; with CB_ACIK ticked it contains it ("ı" finds "IŞIK").
-        auto *name = field(*list, "ACIK_ARA");
+        auto *name = field(*list, "nameSearchEdit");
         typeInto(name, QStringLiteral("ışık"));
         QCOMPARE(shownCodes(*list->grid()), (QStringList{"150.0101", "150.0201"}));
         typeInto(name, QStringLiteral("kalem"));
         QCOMPARE(shownCodes(*list->grid()), QStringList{});
-        auto *anywhere = child<QCheckBox>(*list, "CB_ACIK");
+        auto *anywhere = child<QCheckBox>(*list, "anywhereCheck");
         QCOMPARE(anywhere->text(), QStringLiteral("Stok &Adı (Benzerli)"));
         anywhere->click();
         QCOMPARE(anywhere->text(), QStringLiteral("Stok &Adı İçine Geçen"));
@@ -355,10 +348,8 @@ private Q_SLOTS:
         // The search edited last filters alone.
         typeInto(code, QStringLiteral("150.02"));
         QCOMPARE(shownCodes(*list->grid()), QStringList{"150.0201"});
-        const QString opened = pressPrint(*list, "AdvGlowButton3");
-        QVERIFY2(opened == QLatin1String("stokdepo::TFCIKTI")
-                     || m_dialogs.texts(QStringLiteral("information")) == QStringList{"Rapor çıktısı henüz hazır değil."},
-                 qPrintable(opened));
+        const QString opened = pressPrint(*list, "printButton");
+        QCOMPARE(opened, QStringLiteral("stokdepo::OutputChoiceDialog"));
     }
 
     // "Göster" and a double click open the current card; new and copy need EKLE; the list follows
@@ -367,32 +358,33 @@ private Q_SLOTS:
     {
         Books b;
         b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
-        const tkullanici user = clerkWith();
-        auto list = shown(new Tfstoklis(b.books, user));
-        whenModal<Tfkod>([](Tfkod &card) {
-            QCOMPARE(field(card, "ESTOKkodu")->text(), QStringLiteral("150.0101"));
-            QCOMPARE(card.mode(), Tfkod::Mode::Browse);
+        const tkullanici user = clerk();
+        auto list = shown(new StockListDialog(b.books, user));
+        whenModal<StockCardDialog>([](StockCardDialog &card) {
+            QCOMPARE(field(card, "stockCodeEdit")->text(), QStringLiteral("150.0101"));
+            QCOMPARE(card.mode(), StockCardDialog::Mode::Browse);
             card.close();
         });
         Q_EMIT list->grid()->rowActivated(list->grid()->currentRow());
         QVERIFY(list->isVisible());
 
-        whenModal<Tfkod>([](Tfkod &card) {
-            QTRY_COMPARE(card.mode(), Tfkod::Mode::New);
-            typeInto(field(card, "EDITADI"), QStringLiteral("Kalem Kırmızı"));
+        whenModal<StockCardDialog>([](StockCardDialog &card) {
+            QTRY_COMPARE(card.mode(), StockCardDialog::Mode::New);
+            typeInto(field(card, "nameEdit"), QStringLiteral("Kalem Kırmızı"));
             pressKey(&card, Qt::Key_F5);
             card.close();
         });
-        click(*list, "b_cogalt");
+        click(*list, "copyButton");
         QCOMPARE(list->grid()->totalRowCount(), 2);
         QCOMPARE(list->grid()->currentValue(QStringLiteral("STOKKODU")).toString(), QStringLiteral("150.0102"));
         QCOMPARE(list->grid()->currentValue(QStringLiteral("HESAPADI")).toString(), QStringLiteral("Kırtasiye"));
 
-        const tkullanici reader = clerkWith(false, false, false);
-        auto readOnly = shown(new Tfstoklis(b.books, reader));
-        click(*readOnly, "B_YENI");
-        click(*readOnly, "b_cogalt");
-        QVERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == readOnly.get());
+        const tkullanici reader = userWith(Rights{});
+        auto readOnly = shown(new StockListDialog(b.books, reader));
+        ModalHandler<StockCardDialog> cards([](StockCardDialog &card) { card.close(); });
+        click(*readOnly, "newButton");
+        click(*readOnly, "copyButton");
+        QCOMPARE(cards.count(), 0); // without the right no card form opens
         QCOMPARE(b.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK")).toInt(), 2);
     }
 
@@ -401,56 +393,47 @@ private Q_SLOTS:
     {
         Books b;
         b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
-        const tkullanici user = clerkWith();
+        const tkullanici user = clerk();
         {
-            auto list = shown(new Tfstoklis(b.books, user));
+            auto list = shown(new StockListDialog(b.books, user));
             list->grid()->view()->setColumnHidden(list->grid()->table()->fieldIndex(QStringLiteral("SIRA")), true);
-            trigger(*list, "ListeyiKaydet1");
+            trigger(*list, "saveLayoutAction");
         }
         QVERIFY(QFile::exists(QDir(b.folder.path()).filePath(QStringLiteral("StokListe.grid"))));
-        auto restored = shown(new Tfstoklis(b.books, user));
+        auto restored = shown(new StockListDialog(b.books, user));
         QVERIFY(!restored->grid()->visibleFields().contains(QStringLiteral("SIRA")));
-        const tkullanici reader = clerkWith(true, true, false);
-        auto designed = shown(new Tfstoklis(b.books, reader));
+        const tkullanici reader = userWith(Rights::parse(QStringLiteral("ekle,sil")));
+        auto designed = shown(new StockListDialog(b.books, reader));
         QVERIFY(designed->grid()->visibleFields().contains(QStringLiteral("SIRA")));
 
         const QString path = b.folder.filePath(QStringLiteral("stok.xlsx"));
         m_dialogs.answer(path);
-        click(*designed, "AdvGlowButton4");
+        click(*designed, "exportButton");
         QVERIFY(QFileInfo(path).size() > 0);
     }
 
     // The main window's definitions and stock commands open their forms.
     void mainWindowCommands_data()
     {
-        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("command");
         QTest::addColumn<QString>("form");
-        QTest::newRow("depots") << "DepoTanmlar1" << "stokdepo::TfDEPO";
-        QTest::newRow("suppliers") << "StokGrupTanmlar1" << "stokdepo::Tfsatici";
-        QTest::newRow("persons") << "KullancTanmlar1" << "stokdepo::Tfisimtanim";
-        QTest::newRow("stock list") << "StokListesi1" << "stokdepo::Tfstoklis";
-        QTest::newRow("account list") << "StokGrupListesi1" << "stokdepo::TFHESAPLIS";
+        QTest::newRow("depots") << int(Command::Depots) << "stokdepo::DepotDialog";
+        QTest::newRow("suppliers") << int(Command::Suppliers) << "stokdepo::SupplierDialog";
+        QTest::newRow("persons") << int(Command::Persons) << "stokdepo::PersonDialog";
+        QTest::newRow("stock list") << int(Command::StockList) << "stokdepo::StockListDialog";
+        QTest::newRow("account list") << int(Command::AccountPlan) << "stokdepo::AccountListDialog";
     }
     void mainWindowCommands()
     {
-        QFETCH(QString, action);
+        QFETCH(int, command);
         QFETCH(QString, form);
-        ShellFixture fixture;
-        const CompanyEntry company = fixture.addCompany(QStringLiteral("Deneme Kurumu"), 2026);
-        fixture.addUser(QStringLiteral("ali"), QStringLiteral("Ali Veli"), QStringLiteral("a"), Rights{});
-        Tanaform window;
-        window.qsirket().arm();
-        openCompanyList(window.qsirket(), fixture.settings());
-        openBooks(window.bag(), fixture.settings(), company);
-        window.signedIn(fixture.user(QStringLiteral("ali"), QStringLiteral("a"), company.name), fixture.settings());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        SignedInWindow w(Rights{}, 2026);
         QString opened;
-        whenModal<QDialog>([&opened](QDialog &dialog) {
+        ModalHandler<QDialog> closer([&opened](QDialog &dialog) {
             opened = QString::fromLatin1(dialog.metaObject()->className());
             dialog.close();
         });
-        QAction *item = window.findChild<QAction *>(action);
+        QAction *item = w.action(Command(command));
         QVERIFY(item->isEnabled());
         item->trigger();
         QCOMPARE(opened, form);

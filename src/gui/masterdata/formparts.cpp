@@ -1,4 +1,4 @@
-#include "formparts.h"
+#include "gui/masterdata/formparts.h"
 
 #include "data/schema.h"
 
@@ -11,7 +11,7 @@ namespace stokdepo::formparts {
 QLabel *titlePanel(QWidget *parent)
 {
     auto *title = new QLabel(parent);
-    title->setObjectName(QStringLiteral("PANELISMI"));
+    title->setObjectName(QStringLiteral("titlePanel"));
     title->setAlignment(Qt::AlignCenter);
     title->setMinimumHeight(30);
     title->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f4e79, stop:1 #9dc3e6); "
@@ -40,7 +40,7 @@ QLineEdit *columnEdit(QWidget *parent, const char *objectName, const QString &ta
 QLabel *oldCodeLabel(QWidget *parent)
 {
     auto *label = new QLabel(QStringLiteral("Eskikod"), parent);
-    label->setObjectName(QStringLiteral("eskikod"));
+    label->setObjectName(QStringLiteral("oldCodeLabel"));
     label->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     label->hide();
     return label;

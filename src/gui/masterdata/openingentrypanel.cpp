@@ -1,8 +1,8 @@
-#include "openingentrypanel.h"
+#include "gui/masterdata/openingentrypanel.h"
 
-#include "common/dialogs.h"
-#include "common/displayformat.h"
-#include "common/guarded.h"
+#include "gui/widgets/dialogs.h"
+#include "gui/widgets/displayformat.h"
+#include "gui/widgets/guarded.h"
 #include "data/connection.h"
 #include "masterdata/records.h"
 
@@ -40,24 +40,24 @@ double numberIn(const QLineEdit *edit)
 OpeningEntryPanel::OpeningEntryPanel(Connection &books, const tkullanici &user, QWidget *parent)
     : QGroupBox(QStringLiteral("Devir Girişi"), parent), m_books(books), m_entries(books, user)
 {
-    setObjectName(QStringLiteral("p_DEVIR"));
+    setObjectName(QStringLiteral("openingPanel"));
     m_depot = new QComboBox(this);
-    m_depot->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    m_depot->setObjectName(QStringLiteral("depotCombo"));
     m_depot->setMinimumContentsLength(20);
     m_date = new QDateEdit(this);
-    m_date->setObjectName(QStringLiteral("DBDateEdit1"));
+    m_date->setObjectName(QStringLiteral("dateEdit"));
     m_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     m_date->setCalendarPopup(true);
-    m_quantity = amountEdit(this, "RXADET", false);
-    m_price = amountEdit(this, "RXFIYAT", false);
-    m_vatAmount = amountEdit(this, "RxDBCalcEdit1", true);
-    m_amount = amountEdit(this, "RXGENELTOPLAM", true);
+    m_quantity = amountEdit(this, "quantityEdit", false);
+    m_price = amountEdit(this, "priceEdit", false);
+    m_vatAmount = amountEdit(this, "vatAmountEdit", true);
+    m_amount = amountEdit(this, "totalEdit", true);
     m_vatAmount->setReadOnly(true);
     m_amount->setReadOnly(true);
     m_save = new QPushButton(QStringLiteral("Devir Giriş Kaydet"), this);
-    m_save->setObjectName(QStringLiteral("b_DEVIRKAYDET"));
+    m_save->setObjectName(QStringLiteral("saveOpeningButton"));
     m_save->setAutoDefault(false);
-    connect(m_save, &QPushButton::clicked, this, &OpeningEntryPanel::b_DEVIRKAYDETClick);
+    connect(m_save, &QPushButton::clicked, this, &OpeningEntryPanel::save);
 
     auto *form = new QFormLayout(this);
     form->addRow(QStringLiteral("Depo :"), m_depot);
@@ -139,7 +139,7 @@ void OpeningEntryPanel::readFields()
     m_entry.price = numberIn(m_price);
 }
 
-void OpeningEntryPanel::RXADETExit()
+void OpeningEntryPanel::quantityLeft()
 {
     if (!m_editing)
         return;
@@ -149,11 +149,11 @@ void OpeningEntryPanel::RXADETExit()
     m_amount->setText(formatMoney(m_entry.amount));
 }
 
-void OpeningEntryPanel::b_DEVIRKAYDETClick()
+void OpeningEntryPanel::save()
 {
     if (!m_editing)
         return;
-    RXADETExit();
+    quantityLeft();
     guarded([this] {
         try {
             m_entries.save(m_entry);
@@ -195,7 +195,7 @@ void OpeningEntryPanel::remove()
 bool OpeningEntryPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut && (watched == m_quantity || watched == m_price))
-        RXADETExit();
+        quantityLeft();
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -14,7 +14,7 @@ namespace stokdepo {
 class Connection;
 struct tkullanici;
 
-// The stock card's panel `p_DEVIR`: the card's opening transfer entry ("Devir Girişi") — depot,
+// The stock card's panel `openingPanel`: the card's opening transfer entry ("Devir Girişi") — depot,
 // date, quantity, price, and the VAT amount and value computed from them when the quantity or price
 // is left. It is enabled only while an entry is being entered; "Devir Giriş Kaydet" writes it (a
 // quantity of 0 is refused: the quantity field turns red and takes the focus).
@@ -36,8 +36,8 @@ public:
     void remove();
 
 public Q_SLOTS:
-    void b_DEVIRKAYDETClick();
-    void RXADETExit();
+    void save();
+    void quantityLeft();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,10 +1,10 @@
-#include "printcommand.h"
+#include "gui/reports/printcommand.h"
 
-#include "app/mainwindow.h"
-#include "common/datagrid.h"
-#include "common/guarded.h"
-#include "common/modalform.h"
-#include "outputchoice.h"
+#include "gui/shell/mainwindow.h"
+#include "gui/widgets/datagrid.h"
+#include "gui/widgets/guarded.h"
+#include "gui/widgets/modalcommand.h"
+#include "gui/reports/outputchoicedialog.h"
 #include "reports/reportdata.h"
 
 namespace stokdepo {
@@ -16,15 +16,15 @@ namespace {
 tkullanici signedInUserOf(QWidget *owner)
 {
     for (QWidget *widget = owner; widget; widget = widget->parentWidget())
-        if (const auto *main = qobject_cast<const Tanaform *>(widget))
-            return main->Kullanici();
+        if (const auto *main = qobject_cast<const MainWindow *>(widget))
+            return main->user();
     return {};
 }
 
 void showOutputChoice(QWidget *owner, Connection &books, const QString &reportKey, reports::DatasetList datasets)
 {
     const tkullanici user = signedInUserOf(owner);
-    runModal(ModalCommand::of<TFCIKTI>([&](QWidget *parent) { return new TFCIKTI(books, user, reportKey, std::move(datasets), parent); }),
+    runModal(ModalCommand::of<OutputChoiceDialog>([&](QWidget *parent) { return new OutputChoiceDialog(books, user, reportKey, std::move(datasets), parent); }),
              user, owner);
 }
 

@@ -28,7 +28,7 @@ struct PrintRows {
     static PrintRows fromGrid(const DataGrid &grid, const QString &datasetName);
 };
 
-// The print commands. Each shows the output choice `TFCIKTI` for its report key modally above
+// The print commands. Each shows the output choice `OutputChoiceDialog` for its report key modally above
 // `owner`; the definitions list opened from there works with the rights of the user signed in to the
 // main window `owner` belongs to. An error is shown (as `guarded` does) and `owner` stays usable.
 

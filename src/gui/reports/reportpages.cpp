@@ -1,6 +1,6 @@
-#include "reportpages.h"
+#include "gui/reports/reportpages.h"
 
-#include "common/guarded.h"
+#include "gui/widgets/guarded.h"
 #include "reportprinter.h"
 
 #include <QAction>
@@ -20,7 +20,7 @@ ReportPages::ReportPages(QWidget *parent) : QWidget(parent), m_printer(std::make
     m_printer->setOutputFormat(QPrinter::PdfFormat);
 
     m_toolBar = new QToolBar(this);
-    m_toolBar->setObjectName(QStringLiteral("SayfaAraclari"));
+    m_toolBar->setObjectName(QStringLiteral("pageToolBar"));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     const auto add = [this](const char *name, const QString &text, const QString &tip, void (ReportPages::*slot)()) {
         QAction *action = m_toolBar->addAction(text);
@@ -29,22 +29,22 @@ ReportPages::ReportPages(QWidget *parent) : QWidget(parent), m_printer(std::make
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    add("IlkSayfa", QStringLiteral("|◀"), QStringLiteral("İlk sayfa"), &ReportPages::firstPage);
-    add("OncekiSayfa", QStringLiteral("◀"), QStringLiteral("Önceki sayfa"), &ReportPages::previousPage);
+    add("firstPageAction", QStringLiteral("|◀"), QStringLiteral("İlk sayfa"), &ReportPages::firstPage);
+    add("previousPageAction", QStringLiteral("◀"), QStringLiteral("Önceki sayfa"), &ReportPages::previousPage);
     m_pageLabel = new QLabel(m_toolBar);
-    m_pageLabel->setObjectName(QStringLiteral("SayfaNo"));
+    m_pageLabel->setObjectName(QStringLiteral("pageNumberLabel"));
     m_pageLabel->setContentsMargins(8, 0, 8, 0);
     m_toolBar->addWidget(m_pageLabel);
-    add("SonrakiSayfa", QStringLiteral("▶"), QStringLiteral("Sonraki sayfa"), &ReportPages::nextPage);
-    add("SonSayfa", QStringLiteral("▶|"), QStringLiteral("Son sayfa"), &ReportPages::lastPage);
+    add("nextPageAction", QStringLiteral("▶"), QStringLiteral("Sonraki sayfa"), &ReportPages::nextPage);
+    add("lastPageAction", QStringLiteral("▶|"), QStringLiteral("Son sayfa"), &ReportPages::lastPage);
     m_toolBar->addSeparator();
-    add("Buyut", QStringLiteral("Büyüt"), QStringLiteral("Yakınlaştır"), &ReportPages::zoomIn);
-    add("Kucult", QStringLiteral("Küçült"), QStringLiteral("Uzaklaştır"), &ReportPages::zoomOut);
-    add("SayfaGenisligi", QStringLiteral("Sayfa Genişliği"), QStringLiteral("Sayfayı pencere genişliğine sığdır"), &ReportPages::fitWidth);
-    add("TumSayfa", QStringLiteral("Tüm Sayfa"), QStringLiteral("Bütün sayfayı göster"), &ReportPages::fitPage);
+    add("zoomInAction", QStringLiteral("Büyüt"), QStringLiteral("Yakınlaştır"), &ReportPages::zoomIn);
+    add("zoomOutAction", QStringLiteral("Küçült"), QStringLiteral("Uzaklaştır"), &ReportPages::zoomOut);
+    add("fitWidthAction", QStringLiteral("Sayfa Genişliği"), QStringLiteral("Sayfayı pencere genişliğine sığdır"), &ReportPages::fitWidth);
+    add("fitPageAction", QStringLiteral("Tüm Sayfa"), QStringLiteral("Bütün sayfayı göster"), &ReportPages::fitPage);
 
     m_view = new QPrintPreviewWidget(m_printer.get(), this);
-    m_view->setObjectName(QStringLiteral("Sayfalar"));
+    m_view->setObjectName(QStringLiteral("pagesView"));
     connect(m_view, &QPrintPreviewWidget::paintRequested, this, &ReportPages::paintPages);
     connect(m_view, &QPrintPreviewWidget::previewChanged, this, &ReportPages::showPageText);
 

@@ -1,0 +1,77 @@
+#include "gui/masterdata/stockcodechangedialog.h"
+
+#include "gui/widgets/dialogs.h"
+#include "gui/widgets/guarded.h"
+#include "data/connection.h"
+#include "gui/masterdata/formparts.h"
+#include "masterdata/records.h"
+#include "masterdata/stockcodechange.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace stokdepo {
+
+StockCodeChangeDialog::StockCodeChangeDialog(Connection &books, const tkullanici &user, QWidget *parent)
+    : QDialog(parent), m_books(books), m_user(user)
+{
+    setObjectName(QStringLiteral("stockCodeChangeDialog"));
+    setWindowTitle(QStringLiteral("Kodu Değiştir"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_oldCode = new QLineEdit(this);
+    m_oldCode->setObjectName(QStringLiteral("oldCodeEdit"));
+    m_newCode = new QComboBox(this);
+    m_newCode->setObjectName(QStringLiteral("newCodeEdit"));
+    m_newCode->view()->setMinimumWidth(450);
+    m_newCode->addItem(QString());
+    QSqlQuery cards = m_books.exec(QStringLiteral("SELECT STOKKODU FROM STOK ORDER BY STOKKODU"));
+    while (cards.next())
+        m_newCode->addItem(cards.value(0).toString());
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Eski Kod : "), m_oldCode);
+    form->addRow(QStringLiteral("Yeni Kod : "), m_newCode);
+    QPushButton *start = formparts::button(this, "saveButton", QStringLiteral("Kod Değişikliğini Başla"));
+    QPushButton *close = formparts::button(this, "closeButton", QStringLiteral("Kapat  (Esc)"));
+    connect(start, &QPushButton::clicked, this, &StockCodeChangeDialog::save);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(start);
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    setMinimumWidth(420);
+}
+
+void StockCodeChangeDialog::setOldCode(const QString &code)
+{
+    m_oldCode->setText(code);
+}
+
+void StockCodeChangeDialog::save()
+{
+    guarded([this] {
+        try {
+            StockCodeChange(m_books, m_user).moveMovements(m_oldCode->text().trimmed(), m_newCode->currentText());
+        } catch (const RecordRefused &refused) {
+            dialogs().ShowWarning(refused.message());
+            return;
+        } catch (const RightDenied &) {
+            throw;
+        } catch (const std::exception &error) {
+            dialogs().ShowWarning(StockCodeChange::failedMessage(QString::fromUtf8(error.what())));
+            return;
+        }
+        dialogs().ShowWarning(StockCodeChange::doneMessage());
+    });
+}
+
+} // namespace stokdepo

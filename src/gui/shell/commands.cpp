@@ -1,0 +1,152 @@
+// The main window's command table: the menu, caption, function key, right and target of every
+// command. A form that gets built is wired by filling in its row's target.
+
+#include "gui/shell/commands.h"
+
+#include "gui/auth/passwordchangedialog.h"
+#include "gui/auth/usersdialog.h"
+#include "gui/masterdata/accountlistdialog.h"
+#include "gui/masterdata/institutiondialog.h"
+#include "gui/masterdata/registerdialogs.h"
+#include "gui/masterdata/stocklistdialog.h"
+#include "gui/reports/userreportsdialog.h"
+#include "gui/shell/aboutdialog.h"
+#include "gui/shell/mainwindow.h"
+#include "gui/widgets/modalcommand.h"
+
+#include <stdexcept>
+
+namespace stokdepo {
+
+// The price maintenance commands (pricecommands.cpp).
+void recostIssues(MainWindow &window);
+void applyLastPurchasePrices(MainWindow &window);
+void applyAveragePurchasePrices(MainWindow &window);
+
+namespace {
+
+CommandTarget opens(ModalCommand (*form)(MainWindow &)) { return {form, nullptr}; }
+CommandTarget runs(void (*run)(MainWindow &)) { return {nullptr, run}; }
+const CommandTarget notBuilt{};
+
+ModalCommand changePassword(MainWindow &w)
+{
+    return ModalCommand::of<PasswordChangeDialog>(
+        [&w](QWidget *owner) { return new PasswordChangeDialog(w.companyList(), w.user().KullaniciKisaAdi, owner); });
+}
+ModalCommand users(MainWindow &w)
+{
+    return ModalCommand::of<UsersDialog>([&w](QWidget *owner) { return new UsersDialog(w.companyList(), w.user(), owner); });
+}
+ModalCommand depots(MainWindow &w)
+{
+    return ModalCommand::of<DepotDialog>([&w](QWidget *owner) { return new DepotDialog(w.books(), w.user(), owner); });
+}
+ModalCommand suppliers(MainWindow &w)
+{
+    return ModalCommand::of<SupplierDialog>(
+        [&w](QWidget *owner) { return new SupplierDialog(w.books(), w.user(), RegisterRole::List, owner); });
+}
+ModalCommand persons(MainWindow &w)
+{
+    return ModalCommand::of<PersonDialog>(
+        [&w](QWidget *owner) { return new PersonDialog(w.books(), w.user(), RegisterRole::List, owner); });
+}
+ModalCommand institution(MainWindow &w)
+{
+    return ModalCommand::of<InstitutionDialog>([&w](QWidget *owner) { return new InstitutionDialog(w.institution(), owner); });
+}
+ModalCommand stockList(MainWindow &w)
+{
+    return ModalCommand::of<StockListDialog>([&w](QWidget *owner) { return new StockListDialog(w.books(), w.user(), owner); });
+}
+ModalCommand accountPlan(MainWindow &w)
+{
+    return ModalCommand::of<AccountListDialog>([&w](QWidget *owner) {
+        return new AccountListDialog(w.books(), w.user(), AccountListDialog::Role::Browse, QString(), owner);
+    });
+}
+ModalCommand userReports(MainWindow &w)
+{
+    return ModalCommand::of<UserReportsDialog>([&w](QWidget *owner) { return new UserReportsDialog(w.books(), owner); });
+}
+ModalCommand about(MainWindow &)
+{
+    return ModalCommand::of<AboutDialog>([](QWidget *owner) { return new AboutDialog(owner); });
+}
+void leave(MainWindow &w) { w.leaveAtOnce(); }
+
+} // namespace
+
+const std::vector<CommandRow> &commandTable()
+{
+    using C = Command;
+    const char *const system = "Sistem İşlemleri";
+    const char *const definitions = "Tanımlar";
+    const char *const stocks = "Stoklar";
+    const char *const vouchers = "İşlem Fişleri";
+    const char *const ledgers = "Defterler";
+    const char *const records = "Tutanaklar";
+    const char *const reports = "Raporlar";
+    const char *const menuBar = "";
+    const std::optional<Right> anyone;
+    const bool hidden = true;
+    const bool line = true; // a separator follows the item
+    // clang-format off
+    static const std::vector<CommandRow> table{
+        // command                       menu         caption                                                  right        key         button caption                 hidden  separator target
+        {C::ChangePassword,             system,      "Kullanıcı Şifre Değiştirme",                             anyone,      0,          nullptr,                       false,  line,   opens(changePassword)},
+        {C::Users,                      system,      "Kullanıcı Tanımlama",                                    Right::Yonet, 0,         nullptr,                       false,  line,   opens(users)},
+        {C::RecostIssues,               system,      "Ağırlıklı ortalama maliyet tablosunu düzenle",           anyone,      0,          nullptr,                       false,  false,  runs(recostIssues)},
+        {C::ApplyLastPurchasePrices,    system,      "Son Alış Fiyatlarını İşle",                              anyone,      0,          nullptr,                       false,  false,  runs(applyLastPurchasePrices)},
+        {C::ApplyAveragePurchasePrices, system,      "Ortala Fiyatı Alış işle",                                anyone,      0,          nullptr,                       hidden, false,  runs(applyAveragePurchasePrices)},
+
+        {C::Depots,                     definitions, "Depo Tanımları / Listesi",                               anyone,      0,          nullptr,                       false,  line,   opens(depots)},
+        {C::Suppliers,                  definitions, "Firma (Satıcı) Tanımlama / Listesi",                     anyone,      0,          nullptr,                       false,  line,   opens(suppliers)},
+        {C::Persons,                    definitions, "Personel Tanımlama / Listesi",                           anyone,      0,          nullptr,                       false,  line,   opens(persons)},
+        {C::Institution,                definitions, "Kurum Sabit Bilgileri",                                  anyone,      0,          nullptr,                       false,  line,   opens(institution)},
+
+        {C::StockList,                  stocks,      "Stok  Listesi",                                          anyone,      Qt::Key_F7, "F7  Stok (Malzeme) Listesi",  false,  line,   opens(stockList)},
+        {C::AccountPlan,                stocks,      "Stok Grup Listesi",                                      anyone,      0,          nullptr,                       false,  false,  opens(accountPlan)},
+
+        {C::RequestVoucherList,         vouchers,    "Talep Fiş Listesi",                                      anyone,      Qt::Key_F2, "F2   Talep Fiş Listesi",      false,  line,   notBuilt},
+        {C::NewEntryVoucher,            vouchers,    "Yeni Giriş Fişi",                                        Right::Ekle, Qt::Key_F3, "F3   Yeni Giriş Fişi",        false,  false,  notBuilt},
+        {C::EntryVoucherList,           vouchers,    "Giriş Fiş Listesi",                                      anyone,      Qt::Key_F4, "F4   Giriş Fiş Listesi",      false,  line,   notBuilt},
+        {C::NewIssueVoucher,            vouchers,    "Yeni Çıkış Fişi",                                        Right::Ekle, Qt::Key_F5, "F5   Yeni Çıkış Fişi",        false,  false,  notBuilt},
+        {C::IssueVoucherList,           vouchers,    "Çıkış Fiş Listesi",                                      anyone,      Qt::Key_F6, "F6  Çıkış Fiş Listesi ",      false,  false,  notBuilt},
+
+        {C::ConsumablesLedger,          ledgers,     "Tüketim Malzeme Defteri",                                anyone,      0,          nullptr,                       false,  false,  notBuilt},
+        {C::ManagementAccountTable,     ledgers,     "Harcama Birimi Taşınır Yönetim Hesabı Cetveli",          anyone,      0,          nullptr,                       false,  false,  notBuilt},
+
+        {C::HandoverReport,             records,     "Ambar Devir Ve Teslim Tutanağı",                         anyone,      0,          nullptr,                       false,  line,   notBuilt},
+        {C::CountReport,                records,     "Ambar Sayım Tutanağı",                                   anyone,      0,          nullptr,                       false,  false,  notBuilt},
+
+        {C::StockCardsReport,           reports,     "Stok Kartları Listesi",                                  anyone,      0,          nullptr,                       false,  line,   notBuilt},
+        {C::GeneralMovementReport,      reports,     "Genel Stok Hareket İşlem Listesi",                       anyone,      0,          nullptr,                       false,  false,  notBuilt},
+        {C::StockValueReport,           reports,     "Stok Değer Listesi",                                     anyone,      Qt::Key_F8, "F8   Stok Değer Listesi",     false,  line,   notBuilt},
+        {C::DepotTotalsReport,          reports,     "Depo Giriş - Çıkış Toplamlı Liste",                      anyone,      0,          nullptr,                       false,  false,  notBuilt},
+        {C::DepotMovementReport,        reports,     "Depoya Göre Stok İşlem Listesi",                         anyone,      0,          nullptr,                       false,  line,   notBuilt},
+        {C::RequestVouchersReport,      reports,     "İstek Fişleri Listesi ",                                 anyone,      0,          nullptr,                       false,  line,   notBuilt},
+        {C::EntryVouchersReport,        reports,     "Alış Fişleri Listesi",                                   anyone,      0,          nullptr,                       false,  false,  notBuilt},
+        {C::IssueVouchersReport,        reports,     "Çıkış Fişleri Listesi",                                  anyone,      0,          nullptr,                       false,  line,   notBuilt},
+        {C::PeriodIssueTotals,          reports,     "Stok Toplamlı Tarih Aralığı Raporu (Alışlar)",           anyone,      0,          nullptr,                       false,  false,  notBuilt},
+        {C::PeriodEntryTotals,          reports,     "Stok Toplamlı Tarih Aralığı Raporu (Çıkışlar)",          anyone,      0,          nullptr,                       false,  false,  notBuilt},
+        {C::PeriodBalance,              reports,     "Stok Toplamlı Tarih Aralığı Raporu (Giriş Çıkış Kalan)", anyone,      0,          nullptr,                       false,  line,   notBuilt},
+        {C::UserReports,                reports,     "Kullanıcı Raporları",                                    anyone,      0,          nullptr,                       false,  false,  opens(userReports)},
+
+        {C::About,                      menuBar,     "Molvena",                                                anyone,      0,          nullptr,                       false,  false,  opens(about)},
+        {C::Exit,                       menuBar,     "&Cıkış",                                                 anyone,      0,          nullptr,                       false,  false,  runs(leave)},
+    };
+    // clang-format on
+    return table;
+}
+
+const CommandRow &commandRow(Command command)
+{
+    for (const CommandRow &row : commandTable())
+        if (row.command == command)
+            return row;
+    throw std::logic_error("a command without a row in the command table");
+}
+
+} // namespace stokdepo

@@ -1,0 +1,60 @@
+#include "gui/widgets/displayformat.h"
+
+#include "reports/turkishformat.h"
+
+namespace stokdepo {
+
+const QLocale &turkishLocale()
+{
+    static const QLocale locale(QLocale::Turkish, QLocale::Turkey);
+    return locale;
+}
+
+// The same conventions as the printed documents.
+QString formatMoney(double value) { return reports::formatAmount(value); }
+QString formatQuantity(double value) { return reports::formatQuantity(value); }
+QString formatDate(const QDate &date) { return reports::formatDate(date); }
+
+double parseNumber(const QString &text, bool *ok)
+{
+    const QString trimmed = text.trimmed();
+    bool good = false;
+    double value = turkishLocale().toDouble(trimmed, &good);
+    if (!good)
+        value = QLocale::c().toDouble(trimmed, &good);
+    if (ok)
+        *ok = good;
+    return good ? value : 0.0;
+}
+
+QDate parseDate(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    for (const QString &format : {QStringLiteral("d.M.yyyy"), QStringLiteral("yyyy-MM-dd"), QStringLiteral("d.M.yy")}) {
+        QDate date = QDate::fromString(trimmed, format);
+        if (date.isValid()) {
+            if (format.endsWith(QLatin1String("yy")) && !format.endsWith(QLatin1String("yyyy")) && date.year() < 1950)
+                date = date.addYears(100);
+            return date;
+        }
+    }
+    return QDate();
+}
+
+QString foldTurkish(const QString &text)
+{
+    // Per character, which is what Turkish needs (I -> ı, İ -> i) and many times faster than a
+    // locale-aware pass; grids fold every value of a column once.
+    QString folded(text.size(), Qt::Uninitialized);
+    QChar *out = folded.data();
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            *out++ = u == u'I' ? QChar(u'ı') : (u >= u'A' && u <= u'Z' ? QChar(char16_t(u + 32)) : c);
+        else
+            *out++ = u == u'İ' ? QChar(u'i') : c.toLower();
+    }
+    return folded;
+}
+
+} // namespace stokdepo
