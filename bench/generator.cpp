@@ -1,10 +1,10 @@
 #include "generator.h"
 
-#include "data/bulkwriter.h"
-#include "data/connection.h"
-#include "data/databases.h"
-#include "data/migrations.h"
-#include "data/transaction.h"
+#include "core/db/bulkwriter.h"
+#include "core/db/connection.h"
+#include "core/company/databases.h"
+#include "core/schema/migrations.h"
+#include "core/db/transaction.h"
 
 #include <QDate>
 #include <QElapsedTimer>

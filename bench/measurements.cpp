@@ -1,11 +1,11 @@
 #include "measurements.h"
 
-#include "data/connection.h"
-#include "data/datamodule.h"
-#include "data/transaction.h"
-#include "documents/costing.h"
-#include "documents/lotcost.h"
-#include "documents/voucherstore.h"
+#include "core/db/connection.h"
+#include "core/costing/stockbalance.h"
+#include "core/db/transaction.h"
+#include "core/costing/costing.h"
+#include "core/costing/lotcost.h"
+#include "core/vouchers/voucherstore.h"
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
@@ -130,8 +130,8 @@ void measure(const Options &o, QTextStream &out)
     report(QStringLiteral("250 satırlı çıkış fişi, maliyetiyle"), voucher, scan, sqlite ? QStringLiteral("≤ 100") : QStringLiteral("≤ 150"));
     ButunCikislariDuzenle(books); // give back what the vouchers drew
 
-    DataModule dm(books);
-    const double balance = timed(1001, [&] { dm.stockBalance(depot, anyCode()); });
+    const StockBalance balances(books);
+    const double balance = timed(1001, [&] { balances.of(depot, anyCode()); });
     report(QStringLiteral("bir stok bakiyesi"), balance, scan, QStringLiteral("≤ 1"));
     const double proposal = timed(1001, [&] { LotCost(books, QStringLiteral("GIRIS"), anyCode(), false, depot, 5); });
     report(QStringLiteral("bir LotCost önerisi"), proposal, scan, QStringLiteral("≤ 1"));

@@ -1,7 +1,7 @@
 // StokDepo: the desktop program.
 
 #include "gui/shell/mainwindow.h"
-#include "data/apppaths.h"
+#include "core/settings/apppaths.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 // stokdepo-admin: creates databases, companies and users, and the demo company, and renders reports, from the command line.
 
-#include "admincommands.h"
+#include "admin/admincommands.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "reportprinter.h"
+#include "print/reportprinter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>

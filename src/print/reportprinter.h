@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/templaterenderer.h"
+#include "core/reports/templaterenderer.h"
 
 #include <QString>
 

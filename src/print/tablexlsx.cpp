@@ -1,6 +1,6 @@
-#include "tablexlsx.h"
+#include "print/tablexlsx.h"
 
-#include "reports/turkishformat.h"
+#include "core/reports/turkishformat.h"
 
 #include <QDate>
 #include <QDateTime>

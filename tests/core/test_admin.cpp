@@ -1,11 +1,11 @@
 // stokdepo-admin, run as a real process against real databases: init, company add, user add,
 // migrate, the demo company twice in a row, and vouchers saved headless.
 
-#include "app/passwords.h"
-#include "data/connection.h"
-#include "data/databases.h"
-#include "data/ddl.h"
-#include "data/migrations.h"
+#include "core/auth/passwords.h"
+#include "core/db/connection.h"
+#include "core/company/databases.h"
+#include "core/schema/ddl.h"
+#include "core/schema/migrations.h"
 #include "support/testdatabases.h"
 
 #include <QDate>

@@ -3,12 +3,12 @@
 // Each workstation is a connection of its own (a thread where both must run at once); the test's
 // own connection holds the locks, so the order of events is fixed.
 
-#include "data/connection.h"
-#include "data/dberror.h"
-#include "data/settings.h"
-#include "documents/costing.h"
-#include "documents/costinglocks.h"
-#include "documents/voucherstore.h"
+#include "core/db/connection.h"
+#include "core/db/dberror.h"
+#include "core/settings/settings.h"
+#include "core/costing/costing.h"
+#include "core/costing/costinglocks.h"
+#include "core/vouchers/voucherstore.h"
 #include "support/testdatabases.h"
 #include "support/voucherlines.h"
 

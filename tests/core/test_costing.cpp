@@ -1,9 +1,9 @@
 // First-in-first-out costing of issue lines, checked against a plain computation written here, on
 // hand-made ledgers and on a random one; LotCost's proposals; idempotence.
 
-#include "data/connection.h"
-#include "documents/costing.h"
-#include "documents/lotcost.h"
+#include "core/db/connection.h"
+#include "core/costing/costing.h"
+#include "core/costing/lotcost.h"
 #include "support/testdatabases.h"
 
 #include <QDate>

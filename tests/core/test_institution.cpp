@@ -1,8 +1,8 @@
 // Institution constants: the single SIRKET row written in one short transaction, its signatories'
 // names and titles read back through the institution dataset, the person pick list.
 
-#include "app/institution.h"
-#include "data/dberror.h"
+#include "core/masterdata/institution.h"
+#include "core/db/dberror.h"
 #include "support/testdatabases.h"
 
 #include <QDate>

@@ -1,9 +1,9 @@
 // The account plan: child codes under a parent, copies, the code checks, the in-use protection read
 // from the stock cards' account codes, deleting one or all, the searches (Turkish-aware) and rights.
 
-#include "app/rights.h"
-#include "app/signedinuser.h"
-#include "masterdata/accounts.h"
+#include "core/auth/rights.h"
+#include "core/auth/signedinuser.h"
+#include "core/masterdata/accounts.h"
 #include "support/testdatabases.h"
 
 #include <QSqlQuery>

@@ -1,9 +1,9 @@
 // Suppliers, persons and depots: one pattern, three registers. What each presets, requires and
 // refuses, when a row is in use (and so keeps its code and cannot be deleted), and the rights.
 
-#include "app/rights.h"
-#include "app/signedinuser.h"
-#include "masterdata/registers.h"
+#include "core/auth/rights.h"
+#include "core/auth/signedinuser.h"
+#include "core/masterdata/registers.h"
 #include "support/testdatabases.h"
 
 using namespace stokdepo;

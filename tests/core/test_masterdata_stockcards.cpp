@@ -2,13 +2,13 @@
 // copies, the protection of cards with movements, the opening transfer entry, the stock code change,
 // the unit list and rights.
 
-#include "app/rights.h"
-#include "app/signedinuser.h"
-#include "data/apppaths.h"
-#include "masterdata/openingentry.h"
-#include "masterdata/stockcards.h"
-#include "masterdata/stockcodechange.h"
-#include "masterdata/unitlist.h"
+#include "core/auth/rights.h"
+#include "core/auth/signedinuser.h"
+#include "core/settings/apppaths.h"
+#include "core/masterdata/openingentry.h"
+#include "core/masterdata/stockcards.h"
+#include "core/masterdata/stockcodechange.h"
+#include "core/masterdata/unitlist.h"
 #include "support/testdatabases.h"
 
 #include <QFile>

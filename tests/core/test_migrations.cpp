@@ -1,11 +1,11 @@
 // Schema versions: ordered steps that commit with their version bump, and a database newer than the
 // program opened for reading only.
 
-#include "data/datamodule.h"
-#include "data/dberror.h"
-#include "data/ddl.h"
-#include "data/databases.h"
-#include "data/migrations.h"
+#include "core/db/dberror.h"
+#include "core/db/transaction.h"
+#include "core/schema/ddl.h"
+#include "core/company/databases.h"
+#include "core/schema/migrations.h"
 #include "support/testdatabases.h"
 
 using namespace stokdepo;
@@ -171,13 +171,11 @@ private Q_SLOTS:
 
         QVERIFY(!prepareOnOpen(f.db, plan(1)));
         QVERIFY(f.db.isReadOnly());
-        DataModule dm(f.db);
-        QVERIFY_THROWS_EXCEPTION(DbError, dm.RunSql(QStringLiteral("DELETE FROM NOT_DEFTERI")));
-        QVERIFY_THROWS_EXCEPTION(DbError, dm.SetTransaction(0));
+        QVERIFY_THROWS_EXCEPTION(DbError, f.db.ensureWritable());
+        QVERIFY_THROWS_EXCEPTION(DbError, TransactionGuard{f.db});
         // Even a statement that bypasses the program's own check is refused by the engine.
         QVERIFY_THROWS_EXCEPTION(DbError, f.db.exec(QStringLiteral("DELETE FROM NOT_DEFTERI")));
-        QCOMPARE(dm.RunSql(QStringLiteral("select COUNT(*) from NOT_DEFTERI")).next(), true);
-        QCOMPARE(dm.q().value(0).toInt(), 1);
+        QCOMPARE(f.db.scalar(QStringLiteral("select COUNT(*) from NOT_DEFTERI")).toInt(), 1);
     }
 };
 

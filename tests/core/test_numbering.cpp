@@ -1,8 +1,8 @@
 // Voucher numbers: the next-number rule, the proposal from the last voucher inserted, and the two
 // checks that keep a number from being used twice within a kind.
 
-#include "data/connection.h"
-#include "documents/numbering.h"
+#include "core/db/connection.h"
+#include "core/vouchers/numbering.h"
 #include "support/testdatabases.h"
 
 using namespace stokdepo;

@@ -1,6 +1,6 @@
 // Numbers and amounts in Turkish words.
 
-#include "documents/numberwords.h"
+#include "core/common/numberwords.h"
 
 #include <QTest>
 

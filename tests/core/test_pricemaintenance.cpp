@@ -1,7 +1,7 @@
 // The price maintenance commands over every stock card.
 
-#include "app/pricemaintenance.h"
-#include "data/connection.h"
+#include "core/costing/pricemaintenance.h"
+#include "core/db/connection.h"
 #include "support/testdatabases.h"
 
 #include <QDate>

@@ -2,12 +2,12 @@
 // schema's spelling on both engines, the lines nested under their header, the total in words, and
 // the shipped layouts rendered against them.
 
-#include "data/connection.h"
-#include "documents/numberwords.h"
-#include "documents/voucherstore.h"
-#include "reports/defaultlayouts.h"
-#include "reports/reportdata.h"
-#include "reports/templaterenderer.h"
+#include "core/db/connection.h"
+#include "core/common/numberwords.h"
+#include "core/vouchers/voucherstore.h"
+#include "core/company/defaultlayouts.h"
+#include "core/reports/reportdata.h"
+#include "core/reports/templaterenderer.h"
 #include "support/testdatabases.h"
 #include "support/voucherlines.h"
 

@@ -2,12 +2,12 @@
 // rights and their refusal while a change is pending, the copy's order, template files, and the
 // default layouts every new company database gets.
 
-#include "app/rights.h"
-#include "data/apppaths.h"
-#include "data/connection.h"
-#include "data/databases.h"
-#include "reports/defaultlayouts.h"
-#include "reports/reportdefinitions.h"
+#include "core/auth/rights.h"
+#include "core/settings/apppaths.h"
+#include "core/db/connection.h"
+#include "core/company/databases.h"
+#include "core/company/defaultlayouts.h"
+#include "core/reports/reportdefinitions.h"
 #include "support/testdatabases.h"
 
 #include <QDir>

@@ -2,10 +2,10 @@
 // "Sayfa n / m" on every page and the orientation the template declares; and stokdepo-admin
 // renders an entry voucher of the demo company to HTML and PDF.
 
-#include "data/connection.h"
-#include "data/databases.h"
-#include "documents/numberwords.h"
-#include "reportprinter.h"
+#include "core/db/connection.h"
+#include "core/company/databases.h"
+#include "core/common/numberwords.h"
+#include "print/reportprinter.h"
 #include "support/testdatabases.h"
 
 #include <QDate>

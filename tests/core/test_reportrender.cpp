@@ -1,9 +1,9 @@
 // Report templates: Turkish printing of numbers and dates, rendering against datasets (escaping,
 // master-detail nesting, empty values), the page setup a template declares, and the heading row.
 
-#include "reports/dataset.h"
-#include "reports/templaterenderer.h"
-#include "reports/turkishformat.h"
+#include "core/reports/dataset.h"
+#include "core/reports/templaterenderer.h"
+#include "core/reports/turkishformat.h"
 
 #include <QTest>
 

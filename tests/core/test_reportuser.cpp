@@ -3,13 +3,13 @@
 // the row and time limits, cancelling, the statement splitter of each engine, the report settings,
 // the report role, the result's columns, the date filter, and stokdepo-admin's headless run.
 
-#include "data/apppaths.h"
-#include "data/connection.h"
-#include "data/dberror.h"
-#include "data/databases.h"
-#include "reports/reportrole.h"
-#include "reports/userreportrun.h"
-#include "reports/userreports.h"
+#include "core/settings/apppaths.h"
+#include "core/db/connection.h"
+#include "core/db/dberror.h"
+#include "core/company/databases.h"
+#include "core/reports/reportrole.h"
+#include "core/reports/userreportrun.h"
+#include "core/reports/userreports.h"
 #include "support/reportrole.h"
 #include "support/testdatabases.h"
 

@@ -1,11 +1,11 @@
 // The schema on a real database of each engine: every table and column, widths enforced, unique
 // keys, defaults, the view, and Turkish text order and matching.
 
-#include "data/dberror.h"
-#include "data/ddl.h"
-#include "data/databases.h"
-#include "data/migrations.h"
-#include "data/schema.h"
+#include "core/db/dberror.h"
+#include "core/schema/ddl.h"
+#include "core/company/databases.h"
+#include "core/schema/migrations.h"
+#include "core/schema/schema.h"
 #include "support/testdatabases.h"
 
 #include <QSqlQuery>

@@ -1,9 +1,9 @@
 // The settings file: values exactly as typed, defaults written back, the "XXX" rule, malformed and
 // read-only files, the file name rule, the connection keys.
 
-#include "data/apppaths.h"
-#include "data/inifile.h"
-#include "data/settings.h"
+#include "core/settings/apppaths.h"
+#include "core/settings/inifile.h"
+#include "core/settings/settings.h"
 
 #include <QDir>
 #include <QFile>

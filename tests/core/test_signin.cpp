@@ -1,11 +1,11 @@
 // Sign-in: the company list at start-up, the password check against its hash (and the one-time
 // upgrade of a clear-text password), the user record, opening the chosen company, the first start.
 
-#include "app/firststart.h"
-#include "app/passwords.h"
-#include "app/signin.h"
-#include "data/databases.h"
-#include "data/dberror.h"
+#include "core/auth/firststart.h"
+#include "core/auth/passwords.h"
+#include "core/auth/signin.h"
+#include "core/company/databases.h"
+#include "core/db/dberror.h"
 #include "support/testdatabases.h"
 
 #include <QScopeGuard>

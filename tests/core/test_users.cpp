@@ -1,9 +1,9 @@
 // Users: passwords stored as Argon2id hashes, rights parsed from the command line's list.
 
-#include "app/passwords.h"
-#include "app/users.h"
-#include "data/databases.h"
-#include "data/dberror.h"
+#include "core/auth/passwords.h"
+#include "core/auth/users.h"
+#include "core/company/databases.h"
+#include "core/db/dberror.h"
 #include "support/testdatabases.h"
 
 using namespace stokdepo;

@@ -1,14 +1,14 @@
 // User definitions and password changes: rights enforced in the service, passwords only as hashes,
 // the row found by the short name whatever it holds.
 
-#include "app/passwordchange.h"
-#include "app/passwords.h"
-#include "app/rights.h"
-#include "app/signedinuser.h"
-#include "app/signin.h"
-#include "app/userstore.h"
-#include "data/databases.h"
-#include "data/dberror.h"
+#include "core/auth/passwordchange.h"
+#include "core/auth/passwords.h"
+#include "core/auth/rights.h"
+#include "core/auth/signedinuser.h"
+#include "core/auth/signin.h"
+#include "core/auth/userstore.h"
+#include "core/company/databases.h"
+#include "core/db/dberror.h"
 #include "support/testdatabases.h"
 
 using namespace stokdepo;

@@ -1,10 +1,10 @@
 // Entry, exit and request vouchers as core writes them: new, save, correction, deletion, checks,
 // rights, line amounts and totals, and atomic saves.
 
-#include "data/connection.h"
-#include "data/datamodule.h"
-#include "data/dberror.h"
-#include "documents/voucherstore.h"
+#include "core/db/connection.h"
+#include "core/costing/stockbalance.h"
+#include "core/db/dberror.h"
+#include "core/vouchers/voucherstore.h"
 #include "support/testdatabases.h"
 #include "support/voucherlines.h"
 
@@ -264,9 +264,8 @@ private Q_SLOTS:
         QCOMPARE(db.scalar(QStringLiteral("SELECT MAX(FIYAT) FROM STOKHAREKET WHERE DURUM = 'CIKIS' AND STOKKODU = 'A'")).toDouble(), 2.0);
         QCOMPARE(db.scalar(QStringLiteral("SELECT TUTAR FROM CSTOKFIS WHERE ID = ?"), {out.id}).toDouble(), 15.0);
 
-        DataModule dm(db);
-        QCOMPARE(dm.stockBalance(QStringLiteral("01"), QStringLiteral("A")), 5.0);
-        QCOMPARE(dm.stockBalance(QStringLiteral("02"), QStringLiteral("A")), 5.0);
+        QCOMPARE(StockBalance(db).of(QStringLiteral("01"), QStringLiteral("A")), 5.0);
+        QCOMPARE(StockBalance(db).of(QStringLiteral("02"), QStringLiteral("A")), 5.0);
 
         // A correction that drops stock B gives B's lot back.
         Voucher corrected = exits.beginCorrection(out.id);

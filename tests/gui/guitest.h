@@ -3,8 +3,8 @@
 // Helpers for GUI tests: a QApplication main that runs a test class once per engine, and a way to
 // act on a modal window from inside its own event loop.
 
-#include "app/signedinuser.h"
-#include "app/users.h"
+#include "core/auth/signedinuser.h"
+#include "core/auth/users.h"
 #include "support/testdatabases.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // Helpers for the master data form tests: users with chosen rights, forms shown and active so that
 // focus and field exits behave as on screen, and typing into fields.
 
-#include "app/signedinuser.h"
+#include "core/auth/signedinuser.h"
 #include "guitest.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "shellfixture.h"
 
-#include "data/apppaths.h"
-#include "data/databases.h"
+#include "core/settings/apppaths.h"
+#include "core/company/databases.h"
 
 namespace stokdepo::testing {
 

@@ -3,9 +3,9 @@
 // A company list with users and companies on the engine under test, the program's settings file
 // pointing at it, and a private working folder: what the shell's forms need to run for real.
 
-#include "app/signedinuser.h"
-#include "app/signin.h"
-#include "app/users.h"
+#include "core/auth/signedinuser.h"
+#include "core/auth/signin.h"
+#include "core/auth/users.h"
 #include "gui/shell/mainwindow.h"
 #include "guitest.h"
 

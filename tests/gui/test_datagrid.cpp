@@ -6,7 +6,7 @@
 #include "gui/widgets/gridexport.h"
 #include "gui/widgets/gridparts.h"
 #include "gui/widgets/scripteddialogs.h"
-#include "data/apppaths.h"
+#include "core/settings/apppaths.h"
 #include "guitest.h"
 
 #include <QDate>

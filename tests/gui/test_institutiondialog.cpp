@@ -2,7 +2,7 @@
 // given up when closed while editing, and making the SIRKET row when there is none.
 
 #include "dialogsfixture.h"
-#include "app/institution.h"
+#include "core/masterdata/institution.h"
 #include "gui/masterdata/institutiondialog.h"
 #include "gui/widgets/scripteddialogs.h"
 #include "guitest.h"

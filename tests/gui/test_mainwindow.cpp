@@ -7,7 +7,7 @@
 #include "gui/auth/usersdialog.h"
 #include "gui/widgets/modalcommand.h"
 #include "gui/widgets/scripteddialogs.h"
-#include "data/databases.h"
+#include "core/company/databases.h"
 #include "shellfixture.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "dialogsfixture.h"
 #include "gui/shell/mainwindow.h"
 #include "gui/widgets/scripteddialogs.h"
-#include "data/databases.h"
+#include "core/company/databases.h"
 #include "shellfixture.h"
 
 #include <QAction>

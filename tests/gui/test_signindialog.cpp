@@ -5,10 +5,10 @@
 #include "gui/auth/signindialog.h"
 #include "gui/auth/firststartdialog.h"
 #include "gui/shell/mainwindow.h"
-#include "app/passwords.h"
+#include "core/auth/passwords.h"
 #include "gui/widgets/scripteddialogs.h"
-#include "data/apppaths.h"
-#include "data/databases.h"
+#include "core/settings/apppaths.h"
+#include "core/company/databases.h"
 #include "shellfixture.h"
 
 #include <QComboBox>

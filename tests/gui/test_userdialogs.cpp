@@ -2,7 +2,7 @@
 
 #include "dialogsfixture.h"
 #include "gui/auth/passwordchangedialog.h"
-#include "app/passwords.h"
+#include "core/auth/passwords.h"
 #include "gui/auth/usersdialog.h"
 #include "gui/widgets/scripteddialogs.h"
 #include "shellfixture.h"

@@ -3,8 +3,8 @@
 // The settings a test's user reports run with: on PostgreSQL a report role of this test program
 // (made once, with a fresh password) that may read the test's books.
 
-#include "reports/reportrole.h"
-#include "reports/userreports.h"
+#include "core/reports/reportrole.h"
+#include "core/reports/userreports.h"
 
 #include <QCoreApplication>
 

@@ -1,10 +1,10 @@
 #include "support/testdatabases.h"
 
-#include "app/passwords.h"
-#include "data/databases.h"
-#include "data/dberror.h"
-#include "data/inifile.h"
-#include "data/migrations.h"
+#include "core/auth/passwords.h"
+#include "core/company/databases.h"
+#include "core/db/dberror.h"
+#include "core/settings/inifile.h"
+#include "core/schema/migrations.h"
 
 #include <QFile>
 #include <QProcessEnvironment>

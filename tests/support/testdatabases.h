@@ -5,8 +5,8 @@
 // SQLite always; PostgreSQL when STOKDEPO_TEST_PG holds "host=... port=... user=... password=...".
 // STOKDEPO_ENGINE_TEST_MAIN runs a test class once per engine; each test makes its own databases.
 
-#include "data/connection.h"
-#include "data/settings.h"
+#include "core/db/connection.h"
+#include "core/settings/settings.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 
 // A voucher line as the grid holds one after the clerk typed code, quantity and price.
 
-#include "documents/voucher.h"
+#include "core/vouchers/voucher.h"
 
 namespace stokdepo::testing {
 

@@ -1,9 +1,9 @@
-#include "accounts.h"
+#include "core/masterdata/accounts.h"
 
-#include "app/rights.h"
-#include "data/connection.h"
-#include "data/transaction.h"
-#include "documents/numbering.h"
+#include "core/auth/rights.h"
+#include "core/db/connection.h"
+#include "core/db/transaction.h"
+#include "core/common/codes.h"
 
 #include <QSqlQuery>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records.h"
+#include "core/masterdata/records.h"
 
 #include <QString>
 #include <QStringList>

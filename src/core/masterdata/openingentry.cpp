@@ -1,11 +1,11 @@
-#include "openingentry.h"
+#include "core/masterdata/openingentry.h"
 
-#include "app/rights.h"
-#include "data/connection.h"
-#include "data/transaction.h"
-#include "documents/costing.h"
-#include "documents/costinglocks.h"
-#include "records.h"
+#include "core/auth/rights.h"
+#include "core/db/connection.h"
+#include "core/db/transaction.h"
+#include "core/costing/costing.h"
+#include "core/costing/costinglocks.h"
+#include "core/masterdata/records.h"
 
 #include <QSqlQuery>
 

@@ -1,8 +1,8 @@
-#include "records.h"
+#include "core/masterdata/records.h"
 
-#include "data/connection.h"
-#include "data/fieldnames.h"
-#include "data/schema.h"
+#include "core/db/connection.h"
+#include "core/schema/fieldnames.h"
+#include "core/schema/schema.h"
 
 #include <QDate>
 #include <QLocale>

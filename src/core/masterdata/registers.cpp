@@ -1,8 +1,8 @@
-#include "registers.h"
+#include "core/masterdata/registers.h"
 
-#include "app/rights.h"
-#include "data/connection.h"
-#include "data/transaction.h"
+#include "core/auth/rights.h"
+#include "core/db/connection.h"
+#include "core/db/transaction.h"
 
 #include <QSqlQuery>
 

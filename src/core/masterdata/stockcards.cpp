@@ -1,10 +1,10 @@
-#include "stockcards.h"
+#include "core/masterdata/stockcards.h"
 
-#include "app/rights.h"
-#include "data/connection.h"
-#include "data/sharedstatements.h"
-#include "data/transaction.h"
-#include "documents/numbering.h"
+#include "core/auth/rights.h"
+#include "core/db/connection.h"
+#include "core/schema/sharedstatements.h"
+#include "core/db/transaction.h"
+#include "core/common/codes.h"
 
 #include <QDate>
 #include <QSqlQuery>

@@ -1,10 +1,10 @@
-#include "stockcodechange.h"
+#include "core/masterdata/stockcodechange.h"
 
-#include "app/rights.h"
-#include "data/connection.h"
-#include "data/transaction.h"
-#include "documents/costinglocks.h"
-#include "records.h"
+#include "core/auth/rights.h"
+#include "core/db/connection.h"
+#include "core/db/transaction.h"
+#include "core/costing/costinglocks.h"
+#include "core/masterdata/records.h"
 
 #include <QSqlQuery>
 

@@ -1,6 +1,6 @@
-#include "unitlist.h"
+#include "core/masterdata/unitlist.h"
 
-#include "data/apppaths.h"
+#include "core/settings/apppaths.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "dataset.h"
+#include "core/reports/dataset.h"
 
-#include "data/fieldnames.h"
+#include "core/schema/fieldnames.h"
 
 #include <QSqlRecord>
 

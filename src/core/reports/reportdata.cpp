@@ -1,9 +1,9 @@
-#include "reportdata.h"
+#include "core/reports/reportdata.h"
 
-#include "data/connection.h"
-#include "data/sharedstatements.h"
-#include "documents/numberwords.h"
-#include "documents/voucherkind.h"
+#include "core/db/connection.h"
+#include "core/schema/sharedstatements.h"
+#include "core/common/numberwords.h"
+#include "core/vouchers/voucherkind.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dataset.h"
-#include "documents/numbering.h"
+#include "core/reports/dataset.h"
+#include "core/vouchers/numbering.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "reportdefinitions.h"
+#include "core/reports/reportdefinitions.h"
 
-#include "data/apppaths.h"
-#include "data/connection.h"
-#include "documents/numbering.h"
+#include "core/settings/apppaths.h"
+#include "core/db/connection.h"
+#include "core/common/codes.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/rights.h"
-#include "app/users.h"
+#include "core/auth/rights.h"
+#include "core/auth/users.h"
 
 #include <QString>
 #include <QVariantList>

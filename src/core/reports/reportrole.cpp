@@ -1,8 +1,8 @@
-#include "reportrole.h"
+#include "core/reports/reportrole.h"
 
-#include "data/connection.h"
-#include "data/dberror.h"
-#include "data/transaction.h"
+#include "core/db/connection.h"
+#include "core/db/dberror.h"
+#include "core/db/transaction.h"
 
 #include <QRegularExpression>
 #include <QSqlDriver>

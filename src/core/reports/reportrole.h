@@ -1,6 +1,6 @@
 #pragma once
 
-#include "userreports.h"
+#include "core/reports/userreports.h"
 
 namespace stokdepo {
 class Connection;

@@ -1,4 +1,4 @@
-#include "sqlstatements.h"
+#include "core/reports/sqlstatements.h"
 
 namespace stokdepo::reports {
 

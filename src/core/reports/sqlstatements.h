@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/settings.h"
+#include "core/settings/settings.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "templaterenderer.h"
+#include "core/reports/templaterenderer.h"
 
-#include "turkishformat.h"
+#include "core/reports/turkishformat.h"
 
 #include <kainjow/mustache.hpp>
 

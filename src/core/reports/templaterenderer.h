@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dataset.h"
+#include "core/reports/dataset.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "turkishformat.h"
+#include "core/reports/turkishformat.h"
 
-#include "data/schema.h"
+#include "core/schema/schema.h"
 
 #include <QLocale>
 #include <QRegularExpression>

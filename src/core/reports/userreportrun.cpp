@@ -1,11 +1,11 @@
-#include "userreportrun.h"
+#include "core/reports/userreportrun.h"
 
-#include "data/connection.h"
-#include "data/dberror.h"
-#include "data/fieldnames.h"
-#include "data/sqliteturkish.h"
-#include "sqlstatements.h"
-#include "turkishformat.h"
+#include "core/db/connection.h"
+#include "core/db/dberror.h"
+#include "core/schema/fieldnames.h"
+#include "core/db/sqliteturkish.h"
+#include "core/reports/sqlstatements.h"
+#include "core/reports/turkishformat.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>

@@ -1,11 +1,11 @@
-#include "userreports.h"
+#include "core/reports/userreports.h"
 
-#include "data/apppaths.h"
-#include "data/connection.h"
-#include "data/dberror.h"
-#include "sqlstatements.h"
-#include "turkishformat.h"
-#include "userreportrun.h"
+#include "core/settings/apppaths.h"
+#include "core/db/connection.h"
+#include "core/db/dberror.h"
+#include "core/reports/sqlstatements.h"
+#include "core/reports/turkishformat.h"
+#include "core/reports/userreportrun.h"
 
 #include <QDir>
 #include <QFile>

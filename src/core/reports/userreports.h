@@ -6,7 +6,7 @@
 #include <QVariant>
 #include <QVector>
 
-#include "data/settings.h"
+#include "core/settings/settings.h"
 
 namespace stokdepo {
 class Connection;

@@ -1,8 +1,8 @@
 #include "gui/auth/firststartdialog.h"
 
-#include "app/signin.h"
+#include "core/auth/signin.h"
 #include "gui/widgets/dialogs.h"
-#include "data/connection.h"
+#include "core/db/connection.h"
 
 #include <QDate>
 #include <QFormLayout>

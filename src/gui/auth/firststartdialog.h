@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/firststart.h"
-#include "data/settings.h"
+#include "core/auth/firststart.h"
+#include "core/settings/settings.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/passwordchange.h"
+#include "core/auth/passwordchange.h"
 
 #include <QDialog>
 

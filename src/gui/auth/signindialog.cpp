@@ -1,7 +1,7 @@
 #include "gui/auth/signindialog.h"
 
 #include "gui/widgets/dialogs.h"
-#include "data/connection.h"
+#include "core/db/connection.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

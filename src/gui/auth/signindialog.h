@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/signin.h"
-#include "data/settings.h"
+#include "core/auth/signin.h"
+#include "core/settings/settings.h"
 
 #include <QDialog>
 #include <QList>

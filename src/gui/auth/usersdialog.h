@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/userstore.h"
+#include "core/auth/userstore.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "gui/masterdata/accountdialog.h"
 
-#include "app/rights.h"
-#include "app/signedinuser.h"
+#include "core/auth/rights.h"
+#include "core/auth/signedinuser.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/guarded.h"
 #include "gui/masterdata/formparts.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/widgets/recordform.h"
-#include "masterdata/accounts.h"
+#include "core/masterdata/accounts.h"
 
 class QLabel;
 class QLineEdit;

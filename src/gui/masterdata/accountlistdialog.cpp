@@ -1,7 +1,7 @@
 #include "gui/masterdata/accountlistdialog.h"
 
 #include "gui/masterdata/accountdialog.h"
-#include "app/signedinuser.h"
+#include "core/auth/signedinuser.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/gridexport.h"
 #include "gui/widgets/guarded.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/accounts.h"
+#include "core/masterdata/accounts.h"
 
 #include <QDialog>
 

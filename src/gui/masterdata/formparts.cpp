@@ -1,6 +1,6 @@
 #include "gui/masterdata/formparts.h"
 
-#include "data/schema.h"
+#include "core/schema/schema.h"
 
 #include <QLabel>
 #include <QLineEdit>

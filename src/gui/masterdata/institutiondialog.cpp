@@ -1,9 +1,9 @@
 #include "gui/masterdata/institutiondialog.h"
 
-#include "app/institution.h"
+#include "core/masterdata/institution.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/guarded.h"
-#include "data/connection.h"
+#include "core/db/connection.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

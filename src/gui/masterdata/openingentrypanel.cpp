@@ -3,8 +3,8 @@
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/displayformat.h"
 #include "gui/widgets/guarded.h"
-#include "data/connection.h"
-#include "masterdata/records.h"
+#include "core/db/connection.h"
+#include "core/masterdata/records.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/openingentry.h"
+#include "core/masterdata/openingentry.h"
 
 #include <QGroupBox>
 

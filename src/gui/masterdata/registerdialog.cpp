@@ -1,7 +1,7 @@
 #include "gui/masterdata/registerdialog.h"
 
-#include "app/rights.h"
-#include "app/signedinuser.h"
+#include "core/auth/rights.h"
+#include "core/auth/signedinuser.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/gridexport.h"
 #include "gui/widgets/guarded.h"

@@ -2,7 +2,7 @@
 
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/recordform.h"
-#include "masterdata/registers.h"
+#include "core/masterdata/registers.h"
 
 #include <QDialog>
 #include <QHash>

@@ -1,14 +1,14 @@
 #include "gui/masterdata/stockcarddialog.h"
 
 #include "gui/masterdata/accountlistdialog.h"
-#include "app/rights.h"
-#include "app/signedinuser.h"
+#include "core/auth/rights.h"
+#include "core/auth/signedinuser.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/displayformat.h"
 #include "gui/widgets/guarded.h"
 #include "gui/widgets/modalcommand.h"
 #include "gui/masterdata/formparts.h"
-#include "masterdata/unitlist.h"
+#include "core/masterdata/unitlist.h"
 #include "gui/masterdata/openingentrypanel.h"
 #include "gui/masterdata/stockcodechangedialog.h"
 

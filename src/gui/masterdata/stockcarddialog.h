@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/widgets/recordform.h"
-#include "masterdata/stockcards.h"
+#include "core/masterdata/stockcards.h"
 
 class QAction;
 class QComboBox;

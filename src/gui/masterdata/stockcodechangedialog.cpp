@@ -2,10 +2,10 @@
 
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/guarded.h"
-#include "data/connection.h"
+#include "core/db/connection.h"
 #include "gui/masterdata/formparts.h"
-#include "masterdata/records.h"
-#include "masterdata/stockcodechange.h"
+#include "core/masterdata/records.h"
+#include "core/masterdata/stockcodechange.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

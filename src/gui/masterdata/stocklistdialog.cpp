@@ -1,14 +1,14 @@
 #include "gui/masterdata/stocklistdialog.h"
 
-#include "app/rights.h"
-#include "app/signedinuser.h"
+#include "core/auth/rights.h"
+#include "core/auth/signedinuser.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/gridparts.h"
 #include "gui/widgets/gridexport.h"
 #include "gui/widgets/guarded.h"
 #include "gui/widgets/modalcommand.h"
 #include "gui/masterdata/formparts.h"
-#include "masterdata/stockcards.h"
+#include "core/masterdata/stockcards.h"
 #include "gui/reports/printcommand.h"
 #include "gui/masterdata/stockcarddialog.h"
 

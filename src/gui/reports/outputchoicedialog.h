@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/signedinuser.h"
-#include "reports/dataset.h"
-#include "reports/reportdefinitions.h"
+#include "core/auth/signedinuser.h"
+#include "core/reports/dataset.h"
+#include "core/reports/reportdefinitions.h"
 
 #include <QDialog>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "gui/widgets/guarded.h"
 #include "gui/widgets/modalcommand.h"
 #include "gui/reports/outputchoicedialog.h"
-#include "reports/reportdata.h"
+#include "core/reports/reportdata.h"
 
 namespace stokdepo {
 

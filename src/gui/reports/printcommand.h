@@ -1,7 +1,7 @@
 #pragma once
 
-#include "documents/numbering.h"
-#include "reports/dataset.h"
+#include "core/vouchers/numbering.h"
+#include "core/reports/dataset.h"
 
 #include <QString>
 #include <QStringList>

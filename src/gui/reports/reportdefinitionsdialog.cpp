@@ -1,15 +1,15 @@
 #include "gui/reports/reportdefinitionsdialog.h"
 
-#include "app/rights.h"
+#include "core/auth/rights.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/gridexport.h"
 #include "gui/widgets/gridparts.h"
 #include "gui/widgets/guarded.h"
 #include "gui/widgets/modalcommand.h"
-#include "data/schema.h"
+#include "core/schema/schema.h"
 #include "gui/reports/reportdesignerdialog.h"
-#include "reports/reportdata.h"
+#include "core/reports/reportdata.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -5,7 +5,7 @@
 #include "gui/widgets/modalcommand.h"
 #include "gui/reports/reportpages.h"
 #include "gui/reports/reportpreviewdialog.h"
-#include "reports/templaterenderer.h"
+#include "core/reports/templaterenderer.h"
 
 #include <QDir>
 #include <QFileInfo>

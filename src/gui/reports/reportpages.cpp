@@ -1,7 +1,7 @@
 #include "gui/reports/reportpages.h"
 
 #include "gui/widgets/guarded.h"
-#include "reportprinter.h"
+#include "print/reportprinter.h"
 
 #include <QAction>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/guarded.h"
 #include "gui/reports/reportpages.h"
-#include "reportprinter.h"
+#include "print/reportprinter.h"
 
 #include <QAction>
 #include <QGuiApplication>

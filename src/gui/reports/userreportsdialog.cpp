@@ -6,7 +6,7 @@
 #include "gui/widgets/gridparts.h"
 #include "gui/widgets/guarded.h"
 
-#include "reports/userreportrun.h"
+#include "core/reports/userreportrun.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/userreports.h"
+#include "core/reports/userreports.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "gui/shell/aboutdialog.h"
 
-#include "data/settings.h"
+#include "core/settings/settings.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/institution.h"
-#include "app/signedinuser.h"
-#include "data/connection.h"
-#include "data/settings.h"
+#include "core/masterdata/institution.h"
+#include "core/auth/signedinuser.h"
+#include "core/db/connection.h"
+#include "core/settings/settings.h"
 #include "gui/shell/commands.h"
 #include "gui/widgets/modalcommand.h"
 

@@ -1,7 +1,7 @@
 // The price maintenance commands of "Sistem İşlemleri": each runs over every stock card; the work is
 // in core (app/pricemaintenance), the window only asks, shows progress and reports.
 
-#include "app/pricemaintenance.h"
+#include "core/costing/pricemaintenance.h"
 #include "gui/shell/mainwindow.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/waitwindow.h"

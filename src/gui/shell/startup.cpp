@@ -1,10 +1,10 @@
 #include "gui/shell/startup.h"
 
-#include "app/signin.h"
+#include "core/auth/signin.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/auth/signindialog.h"
-#include "data/apppaths.h"
-#include "data/connection.h"
+#include "core/settings/apppaths.h"
+#include "core/db/connection.h"
 #include "gui/auth/firststartdialog.h"
 
 #include <exception>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/signedinuser.h"
-#include "data/settings.h"
+#include "core/auth/signedinuser.h"
+#include "core/settings/settings.h"
 
 class QWidget;
 

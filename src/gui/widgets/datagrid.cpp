@@ -1,6 +1,6 @@
 #include "gui/widgets/datagrid.h"
 
-#include "data/connection.h"
+#include "core/db/connection.h"
 #include "gui/widgets/displayformat.h"
 #include "gui/widgets/gridlayoutfile.h"
 #include "gui/widgets/gridparts.h"

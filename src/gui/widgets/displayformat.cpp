@@ -1,6 +1,6 @@
 #include "gui/widgets/displayformat.h"
 
-#include "reports/turkishformat.h"
+#include "core/reports/turkishformat.h"
 
 namespace stokdepo {
 

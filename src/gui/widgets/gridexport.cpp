@@ -1,6 +1,6 @@
 #include "gui/widgets/gridexport.h"
 
-#include "tablexlsx.h"
+#include "print/tablexlsx.h"
 
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/dialogs.h"

@@ -1,6 +1,6 @@
 #include "gui/widgets/gridlayoutfile.h"
 
-#include "data/apppaths.h"
+#include "core/settings/apppaths.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "gui/widgets/gridtablemodel.h"
 
-#include "reports/turkishformat.h"
+#include "core/reports/turkishformat.h"
 
-#include "data/fieldnames.h"
-#include "data/schema.h"
+#include "core/schema/fieldnames.h"
+#include "core/schema/schema.h"
 #include "gui/widgets/displayformat.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "gui/widgets/modalcommand.h"
 
-#include "app/signedinuser.h"
+#include "core/auth/signedinuser.h"
 #include "gui/widgets/dialogs.h"
 
 #include <exception>

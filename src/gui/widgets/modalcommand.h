@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/rights.h"
+#include "core/auth/rights.h"
 
 #include <QDialog>
 

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/auth/users.h"
+
+#include <QList>
+#include <QString>
+
+namespace stokdepo {
+
+class Connection;
+struct tkullanici;
+
+// A user as the user definitions show it: never the password.
+struct UserRecord {
+    int id = 0; // 0 for a user not saved yet
+    QString shortName; // KAdi
+    QString fullName;  // AdiSoyadi
+    Rights rights;
+};
+
+// The user definitions on the company list, for administrators only: every call throws RightDenied
+// unless the acting user has the right YONET. Changes take effect at the user's next sign-in.
+class UserStore {
+public:
+    UserStore(Connection &companyList, const tkullanici &actor);
+
+    QList<UserRecord> list() const;
+
+    // Inserts (id 0) or updates a user and answers its id. `newPassword` is hashed; left empty, an
+    // existing user keeps the password it has and a new user gets the empty password. Throws
+    // std::invalid_argument for an empty short name, DbError for a taken short name or an overlong
+    // text, and std::runtime_error when the change would leave no administrator.
+    int save(const UserRecord &user, const QString &newPassword);
+
+    // Deletes a user; the last administrator cannot be deleted.
+    void remove(int id);
+
+private:
+    void requireAdministrator() const;
+    void ensureAnAdministratorRemains() const;
+
+    Connection &m_list;
+    const tkullanici &m_actor;
+};
+
+} // namespace stokdepo

@@ -1,0 +1,85 @@
+#include "core/company/defaultlayouts.h"
+
+#include "core/settings/apppaths.h"
+#include "core/db/connection.h"
+#include "core/db/transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace stokdepo::reports {
+
+namespace {
+
+QString resourceOf(const char *key)
+{
+    return QStringLiteral(":/stokdepo/templates/%1.html").arg(QLatin1String(key));
+}
+
+} // namespace
+
+const std::vector<DefaultLayout> &defaultLayouts()
+{
+    static const std::vector<DefaultLayout> layouts{
+        {1, QStringLiteral("STOKGIRISFIS"), QStringLiteral("Taşınır İşlem Fişi (Giriş)"), 1, resourceOf("STOKGIRISFIS")},
+        {2, QStringLiteral("STOKCIKISFIS"), QStringLiteral("Taşınır İşlem Fişi (Çıkış)"), 1, resourceOf("STOKCIKISFIS")},
+        {3, QStringLiteral("ISTEKFIS"), QStringLiteral("Taşınır İstek Belgesi"), 1, resourceOf("ISTEKFIS")},
+        {4, QStringLiteral("STOKLISTE"), QStringLiteral("Stok Listesi"), 1, resourceOf("STOKLISTE")},
+        {5, QStringLiteral("SATICILISTE"), QStringLiteral("Satıcı Listesi"), 1, resourceOf("SATICILISTE")},
+        // The account plan prints under the stock list's key, as its own layout.
+        {6, QStringLiteral("STOKLISTE"), QStringLiteral("Hesap Planı Listesi"), 2, resourceOf("HESAPLISTE")},
+    };
+    return layouts;
+}
+
+void seedDefaultReportDefinitions(Connection &books)
+{
+    TransactionGuard transaction(books);
+    if (books.scalar(QStringLiteral("SELECT COUNT(*) FROM RAPOR")).toInt() > 0)
+        return;
+    for (const DefaultLayout &layout : defaultLayouts())
+        books.exec(QStringLiteral("INSERT INTO RAPOR (ID, RAPORADI, RAPORICERIK, AKTIF, SIRA) VALUES (?, ?, ?, 1, ?)"),
+                   {layout.id, layout.key, layout.description, layout.order});
+    // SQLite's AUTOINCREMENT follows explicit IDs by itself; PostgreSQL's identity does not.
+    if (books.dialect().isPostgres())
+        books.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('rapor', 'id'), (SELECT MAX(ID) FROM RAPOR))"));
+    transaction.commit();
+}
+
+QString shippedTemplate(int id)
+{
+    for (const DefaultLayout &layout : defaultLayouts()) {
+        if (layout.id != id)
+            continue;
+        QFile file(layout.resource);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll());
+    }
+    return {};
+}
+
+int installMissingDefaultTemplates(const QString &programFolder)
+{
+    const QDir folder(QDir(programFolder.isEmpty() ? AppPaths::programFolder() : programFolder).filePath(QStringLiteral("rapor")));
+    if (!QDir().mkpath(folder.path()))
+        return -1;
+    int written = 0;
+    for (const DefaultLayout &layout : defaultLayouts()) {
+        const QString target = folder.filePath(QStringLiteral("%1.html").arg(layout.id));
+        if (QFileInfo::exists(target))
+            continue;
+        QFile source(layout.resource);
+        if (!source.open(QIODevice::ReadOnly))
+            return -1;
+        QSaveFile file(target);
+        if (!file.open(QIODevice::WriteOnly) || file.write(source.readAll()) < 0 || !file.commit())
+            return -1;
+        ++written;
+    }
+    return written;
+}
+
+} // namespace stokdepo::reports

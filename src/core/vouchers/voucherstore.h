@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/auth/users.h"
+#include "core/costing/costing.h"
+#include "core/vouchers/voucher.h"
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace stokdepo {
+
+class Connection;
+
+// Why a voucher operation did not happen. A missing right carries no text: the command does
+// nothing and says nothing.
+class VoucherRefused : public std::runtime_error {
+public:
+    enum class Reason { MissingRight, MissingFields, NumberTaken };
+    VoucherRefused(Reason reason, const QString &message) : std::runtime_error(message.toStdString()), m_reason(reason) {}
+    Reason reason() const { return m_reason; }
+    QString message() const { return QString::fromStdString(what()); }
+
+private:
+    Reason m_reason;
+};
+
+struct SaveOutcome {
+    int id = 0;
+    CostingResult costing; // exit vouchers: what the costing of their stock codes changed
+};
+
+// New, load, save, correct and delete entry, exit and request vouchers. Each save and deletion is
+// one transaction: it commits whole or leaves the database as it was, and the caller keeps its
+// voucher to try again. The user's rights are checked here. Entry and exit saves and deletions
+// first lock their stock codes against costings on other workstations (costinglocks.h); when
+// another one holds them past the lock timeout the save fails with DbError::Kind::Locked.
+class VoucherStore {
+public:
+    VoucherStore(Connection &books, VoucherKind kind, Rights rights);
+
+    // A new voucher: today's date, the proposed number, and the defaults of the voucher inserted
+    // last. Needs the right to create.
+    Voucher startNew() const;
+    // A saved voucher with its lines, ready to be shown or corrected.
+    Voucher load(int headerId) const;
+    Voucher loadByNumber(const QString &number) const;
+    // The same voucher put into correction: needs the right to change.
+    Voucher beginCorrection(int headerId) const;
+
+    // The joined messages of the missing required fields, in order; empty when nothing is missing.
+    QString missingFields(const Voucher &voucher) const;
+
+    // Saves a new voucher or a correction. Throws VoucherRefused (right, fields, number) before
+    // writing anything, or DbError after rolling back.
+    SaveOutcome save(Voucher &voucher) const;
+
+    // Deletes a saved voucher: its lines, then its header; an exit's stock codes are costed again.
+    void remove(const Voucher &voucher) const;
+
+    // "3( üç ) Kalem" and "12( oniki ) Adet": the entry voucher's line count and quantity in words.
+    static QString lineCountText(int count);
+    static QString quantityText(int count, double sum);
+
+private:
+    void requireRight(bool granted) const;
+    void writeHeader(Voucher &voucher) const;
+    void deleteLines(const QString &number, bool forCorrection) const;
+    void insertLines(const Voucher &voucher) const;
+    QStringList stockCodesOf(const QString &number) const;
+    void lockStockCodes(const QStringList &codes) const;
+    QStringList lockedStockCodesOf(const QString &number, const QStringList &alsoLock) const;
+
+    Connection &m_books;
+    VoucherKind m_kind;
+    Rights m_rights;
+};
+
+} // namespace stokdepo

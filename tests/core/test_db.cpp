@@ -1,0 +1,153 @@
+// The database services every part shares: the transaction guard, what a second connection sees,
+// the stock balance, the connection guard and the shared statements.
+
+#include "core/company/databases.h"
+#include "core/costing/stockbalance.h"
+#include "core/db/dberror.h"
+#include "core/schema/sharedstatements.h"
+#include "core/db/transaction.h"
+#include "support/testdatabases.h"
+
+#include <QSqlRecord>
+
+
+using namespace stokdepo;
+using namespace stokdepo::testing;
+
+class TestDatabaseServices : public QObject {
+    Q_OBJECT
+
+    static int count(Connection &db, const QString &table)
+    {
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+    }
+    static void addDepot(Connection &db, const QString &code)
+    {
+        db.exec(QStringLiteral("INSERT INTO DEPO (KODU, ADI) VALUES (?, ?)"), {code, QStringLiteral("Ambar ") + code});
+    }
+
+private Q_SLOTS:
+    void guardRollsBackUnlessCommitted()
+    {
+        TestCompany company;
+        Connection &db = company.books();
+        try {
+            TransactionGuard guard(db);
+            addDepot(db, QStringLiteral("01"));
+            addDepot(db, QStringLiteral("01")); // duplicate code: the whole unit of work goes
+            guard.commit();
+        } catch (const DbError &error) {
+            QCOMPARE(error.kind(), DbError::Kind::DuplicateKey);
+        }
+        QVERIFY(!db.inTransaction());
+        QCOMPARE(count(db, QStringLiteral("DEPO")), 0);
+
+        {
+            TransactionGuard guard(db);
+            addDepot(db, QStringLiteral("01"));
+            guard.commit();
+        }
+        QCOMPARE(count(db, QStringLiteral("DEPO")), 1);
+    }
+
+    // A second workstation sees a commit at once, and nothing before it.
+    void secondConnectionSeesCommittedWorkOnly()
+    {
+        TestCompany company;
+        Connection other(QStringLiteral("ikinci"));
+        other.arm();
+        other.open(company.server().settings(), company.books().databaseName());
+
+        company.books().begin();
+        addDepot(company.books(), QStringLiteral("01"));
+        QCOMPARE(count(other, QStringLiteral("DEPO")), 0);
+        company.books().commit();
+        QCOMPARE(count(other, QStringLiteral("DEPO")), 1);
+    }
+
+    void stockBalance_data()
+    {
+        QTest::addColumn<QString>("depots");
+        QTest::addColumn<double>("balance");
+        QTest::newRow("receiving depot after transfer") << "01" << 6.0;
+        QTest::newRow("transfer target after issue") << "02" << 3.0;
+        QTest::newRow("all depots") << "%" << 9.0;
+        QTest::newRow("untouched depot") << "03" << 0.0;
+    }
+    // A receipt of 10 into 01, a transfer of 4 from 01 to 02, an issue of 1 from 02.
+    void stockBalance()
+    {
+        QFETCH(QString, depots);
+        QFETCH(double, balance);
+        TestCompany company;
+        Connection &db = company.books();
+        const QString line = QStringLiteral("INSERT INTO STOKHAREKET (STOKKODU, GDEPO, CDEPO, ADET, DURUM) VALUES (?, ?, ?, ?, ?)");
+        const QVariant none(QMetaType::fromType<QString>());
+        db.exec(line, {QStringLiteral("150010101"), QStringLiteral("01"), none, 10.0, QStringLiteral("GIRIS")});
+        db.exec(line, {QStringLiteral("150010101"), QStringLiteral("02"), QStringLiteral("01"), 4.0, QStringLiteral("CIKIS")});
+        db.exec(line, {QStringLiteral("150010101"), none, QStringLiteral("02"), 1.0, QStringLiteral("CIKIS")});
+        db.exec(line, {QStringLiteral("150010102"), QStringLiteral("01"), none, 50.0, QStringLiteral("GIRIS")}); // another card
+
+        QCOMPARE(StockBalance(db).of(depots, QStringLiteral("150010101")), balance);
+    }
+
+    void unarmedConnectionNeverConnects()
+    {
+        TestServer server;
+        Connection idle(QStringLiteral("bag"));
+        try {
+            idle.open(server.settings(), server.settings().companyListDb, Connection::OpenMode::CreateIfMissing);
+            QFAIL("an unarmed connection connected");
+        } catch (const DbError &error) {
+            QCOMPARE(error.kind(), DbError::Kind::Connection);
+        }
+        QVERIFY(!idle.isOpen());
+        QVERIFY(!databaseExists(server.settings(), server.settings().companyListDb));
+    }
+
+    void databaseNamesCannotBePathsOrSql_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("path") << "../etc/x";
+        QTest::newRow("quote") << "a\"; DROP DATABASE x; --";
+        QTest::newRow("blank") << "";
+        QTest::newRow("space") << "demo 2026";
+        QTest::newRow("turkish letter") << "şirket";
+    }
+    void databaseNamesCannotBePathsOrSql()
+    {
+        QFETCH(QString, name);
+        TestServer server;
+        QVERIFY_THROWS_EXCEPTION(DbError, createEmptyDatabase(server.settings(), name));
+    }
+
+    void sharedStatementsRunOnAnEmptyCompany()
+    {
+        TestCompany company;
+        const QVariantMap card{{QStringLiteral("STOKKODU"), QStringLiteral("150010101")}};
+        for (const QString &sql : {statements::institution(), statements::stockCards(), statements::entryVoucherHeaders(),
+                                   statements::exitVoucherHeaders(), statements::requestVoucherHeaders(), statements::movementLines(),
+                                   statements::requestLines(), statements::persons(), statements::accounts(),
+                                   statements::reportDefinitions(), statements::cardsWithMovements()})
+            company.books().exec(sql);
+        for (const QString &sql : {statements::receiptsOfCard(), statements::issuesOfCard(), statements::movementsOfCard(),
+                                   statements::detailOfCard(), statements::receiptLinesWithSupplier(), statements::issueLinesWithDetails()})
+            company.books().exec(sql, card);
+    }
+
+    void institutionStatementNamesTheSignatories()
+    {
+        TestCompany company;
+        Connection &db = company.books();
+        db.exec(QStringLiteral("INSERT INTO ISIM (KODU, ADI, UNVAN) VALUES (?, ?, ?)"), {3, QStringLiteral("Ayşe Kaya"), QStringLiteral("Harcama Yetkilisi")});
+        db.exec(QStringLiteral("INSERT INTO SIRKET (KURUMUNVANI, HARCAMAYET) VALUES (?, ?)"), {QStringLiteral("Deneme Müdürlüğü"), 3});
+        QSqlQuery row = db.exec(statements::institution());
+        QVERIFY(row.next());
+        QCOMPARE(row.record().value(QStringLiteral("HAR_YET_ADI")).toString(), QStringLiteral("Ayşe Kaya"));
+        QCOMPARE(row.record().value(QStringLiteral("HAR_YET_UNVAN")).toString(), QStringLiteral("Harcama Yetkilisi"));
+        QVERIFY(row.record().value(QStringLiteral("MUH_YET_ADI")).isNull());
+    }
+};
+
+STOKDEPO_ENGINE_TEST_MAIN(TestDatabaseServices)
+#include "test_db.moc"
