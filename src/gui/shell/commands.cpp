@@ -12,6 +12,7 @@
 #include "gui/reports/userreportsdialog.h"
 #include "gui/shell/aboutdialog.h"
 #include "gui/shell/mainwindow.h"
+#include "gui/vouchers/entryvoucherform.h"
 #include "gui/widgets/modalcommand.h"
 
 #include <stdexcept>
@@ -70,6 +71,13 @@ ModalCommand userReports(MainWindow &w)
 {
     return ModalCommand::of<UserReportsDialog>([&w](QWidget *owner) { return new UserReportsDialog(w.books(), owner); });
 }
+ModalCommand newEntryVoucher(MainWindow &w)
+{
+    ModalCommand command =
+        ModalCommand::of<EntryVoucherForm>([&w](QWidget *owner) { return new EntryVoucherForm(w.books(), w.user(), owner); });
+    command.beforeShow = [](QDialog &form) { static_cast<EntryVoucherForm &>(form).startNew(); };
+    return command;
+}
 ModalCommand about(MainWindow &)
 {
     return ModalCommand::of<AboutDialog>([](QWidget *owner) { return new AboutDialog(owner); });
@@ -110,7 +118,7 @@ const std::vector<CommandRow> &commandTable()
         {C::AccountPlan,                stocks,      "Stok Grup Listesi",                                      anyone,      0,          nullptr,                       false,  false,  opens(accountPlan)},
 
         {C::RequestVoucherList,         vouchers,    "Talep Fiş Listesi",                                      anyone,      Qt::Key_F2, "F2   Talep Fiş Listesi",      false,  line,   notBuilt},
-        {C::NewEntryVoucher,            vouchers,    "Yeni Giriş Fişi",                                        Right::Ekle, Qt::Key_F3, "F3   Yeni Giriş Fişi",        false,  false,  notBuilt},
+        {C::NewEntryVoucher,            vouchers,    "Yeni Giriş Fişi",                                        Right::Ekle, Qt::Key_F3, "F3   Yeni Giriş Fişi",        false,  false,  opens(newEntryVoucher)},
         {C::EntryVoucherList,           vouchers,    "Giriş Fiş Listesi",                                      anyone,      Qt::Key_F4, "F4   Giriş Fiş Listesi",      false,  line,   notBuilt},
         {C::NewIssueVoucher,            vouchers,    "Yeni Çıkış Fişi",                                        Right::Ekle, Qt::Key_F5, "F5   Yeni Çıkış Fişi",        false,  false,  notBuilt},
         {C::IssueVoucherList,           vouchers,    "Çıkış Fiş Listesi",                                      anyone,      Qt::Key_F6, "F6  Çıkış Fiş Listesi ",      false,  false,  notBuilt},

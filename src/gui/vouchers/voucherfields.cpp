@@ -1,0 +1,114 @@
+#include "gui/vouchers/voucherfields.h"
+
+#include "core/common/turkishinput.h"
+#include "core/masterdata/registerchoices.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
+
+namespace stokdepo {
+
+namespace voucherfields {
+
+QLabel *caption(QWidget *parent, const QString &text, QWidget *field, const QString &name)
+{
+    auto *label = new QLabel(text, parent);
+    label->setBuddy(field);
+    voucherfields::name(field, name);
+    return label;
+}
+
+void name(QWidget *field, const QString &name)
+{
+    field->setAccessibleName(name);
+}
+
+namespace {
+
+class SelectAllOnFocus : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            if (auto *edit = qobject_cast<QLineEdit *>(watched))
+                // After the focus change settles: a mouse click would otherwise place the cursor.
+                QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+        return false;
+    }
+};
+
+} // namespace
+
+void selectOnEntry(QLineEdit *edit)
+{
+    edit->installEventFilter(new SelectAllOnFocus(edit));
+}
+
+} // namespace voucherfields
+
+DateField::DateField(QWidget *parent) : QLineEdit(parent)
+{
+    setPlaceholderText(QStringLiteral("gg.aa.yyyy"));
+    setMaxLength(10);
+    voucherfields::selectOnEntry(this);
+}
+
+QDate DateField::date() const
+{
+    return parseTurkishDate(text());
+}
+
+void DateField::setDate(const QDate &date)
+{
+    setText(date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString());
+}
+
+bool DateField::isValidOrEmpty() const
+{
+    return text().trimmed().isEmpty() || date().isValid();
+}
+
+RegisterLookup::RegisterLookup(Connection &books, RegisterKind kind, QWidget *parent) : QComboBox(parent), m_books(books), m_kind(kind)
+{
+    setMaxVisibleItems(12);
+    reload();
+}
+
+void RegisterLookup::reload()
+{
+    const QVariant chosen = code();
+    clear();
+    addItem(QString(), QVariant());
+    for (const RegisterChoice &choice : registerChoices(m_books, m_kind))
+        addItem(choice.name, choice.code);
+    setCode(chosen);
+}
+
+QVariant RegisterLookup::code() const
+{
+    return currentIndex() > 0 ? currentData() : QVariant();
+}
+
+void RegisterLookup::setCode(const QVariant &code)
+{
+    int found = 0;
+    if (!code.isNull() && code.isValid() && !code.toString().isEmpty())
+        for (int i = 1; i < count(); ++i)
+            if (itemData(i).toString() == code.toString())
+                found = i;
+    setCurrentIndex(found);
+}
+
+void RegisterLookup::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Delete) {
+        setCurrentIndex(0);
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+} // namespace stokdepo

@@ -1,0 +1,373 @@
+#include "gui/vouchers/voucherlinegrid.h"
+
+#include "gui/widgets/displayformat.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+namespace stokdepo {
+
+namespace {
+
+constexpr int kValueRole = Qt::UserRole + 1;
+constexpr int kBelowZeroRole = Qt::UserRole + 2;
+
+LineNumber numberOf(int column)
+{
+    return column == VoucherLineGrid::VatRate ? LineNumber::VatRate
+           : column == VoucherLineGrid::Quantity ? LineNumber::Quantity
+                                                 : LineNumber::Price;
+}
+
+bool isNumberInput(int column)
+{
+    return column == VoucherLineGrid::VatRate || column == VoucherLineGrid::Quantity || column == VoucherLineGrid::Price;
+}
+
+// Enter in a cell editor commits and goes on to the next cell; a number editor starts with its text
+// selected, so typing replaces it.
+class LineCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::setEditorData(editor, index);
+        if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+            if (index.column() == VoucherLineGrid::Code)
+                edit->setMaxLength(20);
+            else if (index.column() == VoucherLineGrid::Unit)
+                edit->setMaxLength(5);
+            QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                auto *editor = qobject_cast<QWidget *>(object);
+                Q_EMIT commitData(editor);
+                Q_EMIT closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+};
+
+} // namespace
+
+VoucherLineGrid::VoucherLineGrid(QWidget *parent) : QTableWidget(kMaxVoucherLines, ColumnCount, parent)
+{
+    setHorizontalHeaderLabels({QStringLiteral("-"), QStringLiteral("Stok Kodu"), QStringLiteral("Açıklama"), QStringLiteral("Birim"),
+                               QStringLiteral("KDV%"), QStringLiteral("Adet"), QStringLiteral("Fiyat"), QStringLiteral("KDV Tutarı"),
+                               QStringLiteral("Tutarı")});
+    setItemDelegate(new LineCellDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked);
+    setTabKeyNavigation(true);
+    verticalHeader()->setDefaultSectionSize(22);
+    horizontalHeader()->setStretchLastSection(false);
+    const int widths[] = {20, 110, 260, 55, 50, 70, 90, 90, 100};
+    for (int c = 0; c < ColumnCount; ++c)
+        setColumnWidth(c, widths[c]);
+    setAccessibleName(QStringLiteral("Fiş Satırları"));
+    clearLines();
+    connect(this, &QTableWidget::itemChanged, this, &VoucherLineGrid::cellChanged);
+    setCurrentCell(0, Code);
+}
+
+QString VoucherLineGrid::numberText(double value)
+{
+    QLocale locale(QLocale::Turkish, QLocale::Turkey);
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'g', 15);
+}
+
+void VoucherLineGrid::clearLines()
+{
+    m_writing = true;
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < ColumnCount; ++c) {
+            auto *cell = new QTableWidgetItem;
+            Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+            if (c == Code || c == Unit || isNumberInput(c))
+                flags |= Qt::ItemIsEditable;
+            cell->setFlags(flags);
+            if (c >= VatRate)
+                cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            setItem(r, c, cell);
+        }
+    m_writing = false;
+    Q_EMIT totalsChanged();
+}
+
+QString VoucherLineGrid::text(int row, int column) const
+{
+    const QTableWidgetItem *cell = item(row, column);
+    return cell ? cell->text() : QString();
+}
+
+void VoucherLineGrid::setText(int row, int column, const QString &value)
+{
+    const bool writing = m_writing;
+    m_writing = true;
+    item(row, column)->setText(value);
+    item(row, column)->setData(kValueRole, QVariant());
+    m_writing = writing;
+}
+
+void VoucherLineGrid::setAmount(int row, int column, double value)
+{
+    const bool writing = m_writing;
+    m_writing = true;
+    item(row, column)->setText(formatMoney(value));
+    item(row, column)->setData(kValueRole, value); // full precision; the cell shows two decimals
+    m_writing = writing;
+}
+
+std::vector<VoucherLine> VoucherLineGrid::lines() const
+{
+    int last = -1;
+    for (int r = 0; r < rowCount(); ++r)
+        if (text(r, Marker) == QLatin1String("+") || !text(r, Code).trimmed().isEmpty())
+            last = r;
+    std::vector<VoucherLine> result;
+    for (int r = 0; r <= last; ++r) {
+        VoucherLine line;
+        line.marked = text(r, Marker) == QLatin1String("+");
+        line.stockCode = text(r, Code).trimmed();
+        line.stockName = text(r, Name);
+        line.unit = text(r, Unit);
+        line.vatRate = readLineNumber(LineNumber::VatRate, text(r, VatRate)).value;
+        line.quantity = readLineNumber(LineNumber::Quantity, text(r, Quantity)).value;
+        line.price = readLineNumber(LineNumber::Price, text(r, Price)).value;
+        line.vatAmount = item(r, VatAmount)->data(kValueRole).toDouble();
+        line.amount = item(r, Amount)->data(kValueRole).toDouble();
+        result.push_back(line);
+    }
+    return result;
+}
+
+void VoucherLineGrid::setLines(const std::vector<VoucherLine> &lines)
+{
+    clearLines();
+    m_writing = true;
+    for (int r = 0; r < int(lines.size()) && r < rowCount(); ++r) {
+        const VoucherLine &line = lines[size_t(r)];
+        setText(r, Marker, QStringLiteral("+"));
+        setText(r, Code, line.stockCode);
+        setText(r, Name, line.stockName);
+        setText(r, Unit, line.unit);
+        setText(r, VatRate, numberText(line.vatRate));
+        setText(r, Quantity, numberText(line.quantity));
+        setText(r, Price, numberText(line.price));
+        setAmount(r, VatAmount, line.vatAmount);
+        setAmount(r, Amount, line.amount);
+    }
+    m_writing = false;
+    Q_EMIT totalsChanged();
+}
+
+int VoucherLineGrid::firstEmptyRow() const
+{
+    for (int r = 0; r < rowCount(); ++r)
+        if (text(r, Code).trimmed().isEmpty())
+            return r;
+    return -1;
+}
+
+void VoucherLineGrid::putStock(int row, const StockCardLine &card, const QString &quantity, std::optional<double> price)
+{
+    m_writing = true;
+    setText(row, Marker, QStringLiteral("+"));
+    setText(row, Code, card.code);
+    setText(row, Name, card.name);
+    setText(row, Unit, card.unit);
+    setText(row, VatRate, numberText(card.vatRate));
+    setText(row, Quantity, quantity);
+    setText(row, Price, price ? numberText(*price) : QString());
+    for (int c : {VatRate, Quantity, Price})
+        item(row, c)->setForeground(QBrush());
+    m_writing = false;
+    computeRow(row);
+}
+
+void VoucherLineGrid::setPrice(int row, double price)
+{
+    setText(row, Price, numberText(price));
+    item(row, Price)->setForeground(QBrush());
+    computeRow(row);
+}
+
+void VoucherLineGrid::markRow(int row)
+{
+    setText(row, Marker, QStringLiteral("+"));
+    if (text(row, Quantity).trimmed().isEmpty())
+        setText(row, Quantity, QStringLiteral("1"));
+    computeRow(row);
+}
+
+void VoucherLineGrid::computeRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    const LineAmounts amounts = hesapla(readLineNumber(LineNumber::VatRate, text(row, VatRate)).value,
+                                        readLineNumber(LineNumber::Quantity, text(row, Quantity)).value,
+                                        readLineNumber(LineNumber::Price, text(row, Price)).value);
+    setAmount(row, VatAmount, amounts.vatAmount);
+    setAmount(row, Amount, amounts.amount);
+    Q_EMIT totalsChanged();
+}
+
+VoucherTotals VoucherLineGrid::totals() const
+{
+    return ToplamHesapla(lines());
+}
+
+void VoucherLineGrid::removeLine(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    m_writing = true;
+    removeRow(row);
+    insertRow(rowCount());
+    const int r = rowCount() - 1;
+    for (int c = 0; c < ColumnCount; ++c) {
+        auto *cell = new QTableWidgetItem;
+        Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+        if (c == Code || c == Unit || isNumberInput(c))
+            flags |= Qt::ItemIsEditable;
+        cell->setFlags(flags);
+        if (c >= VatRate)
+            cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setItem(r, c, cell);
+    }
+    m_writing = false;
+    Q_EMIT totalsChanged();
+    const int empty = firstEmptyRow();
+    if (empty >= 0) {
+        const QSignalBlocker quiet(this);
+        setCurrentCell(empty, Code);
+    }
+}
+
+std::optional<VoucherLineGrid::BadCell> VoucherLineGrid::firstBadCell() const
+{
+    for (int r = 0; r < rowCount(); ++r) {
+        if (text(r, Marker) != QLatin1String("+") || text(r, Code).trimmed().isEmpty())
+            continue;
+        for (int c : {Quantity, Price, VatRate}) {
+            const LineNumberInput input = readLineNumber(numberOf(c), text(r, c));
+            if (!input.ok())
+                return BadCell{r, c, input.error};
+        }
+    }
+    return std::nullopt;
+}
+
+void VoucherLineGrid::setBelowZero(int row, bool below)
+{
+    if (isBelowZero(row) == below)
+        return;
+    const bool writing = m_writing;
+    m_writing = true;
+    for (int c = 0; c < ColumnCount; ++c) {
+        item(row, c)->setData(kBelowZeroRole, below);
+        item(row, c)->setBackground(below ? QBrush(QColor(255, 214, 214)) : QBrush());
+        item(row, c)->setToolTip(below ? QStringLiteral("Bu satırla depo mevcudu eksiye düşer.") : QString());
+    }
+    m_writing = writing;
+}
+
+bool VoucherLineGrid::isBelowZero(int row) const
+{
+    return item(row, Marker) && item(row, Marker)->data(kBelowZeroRole).toBool();
+}
+
+void VoucherLineGrid::cellChanged(QTableWidgetItem *cell)
+{
+    if (m_writing)
+        return;
+    const int row = cell->row();
+    const int column = cell->column();
+    if (column == Code) {
+        Q_EMIT stockCodeEntered(row);
+        return;
+    }
+    if (isNumberInput(column)) {
+        const LineNumberInput input = readLineNumber(numberOf(column), cell->text());
+        const bool writing = m_writing;
+        m_writing = true;
+        cell->setForeground(input.ok() ? QBrush() : QBrush(Qt::red));
+        m_writing = writing;
+        if (text(row, Marker) != QLatin1String("+") && !text(row, Code).trimmed().isEmpty())
+            setText(row, Marker, QStringLiteral("+"));
+        computeRow(row);
+        if (!input.ok())
+            Q_EMIT badInput(row, column, input.error);
+    }
+}
+
+QModelIndex VoucherLineGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if (action == MoveNext) {
+        const QModelIndex here = currentIndex();
+        if (here.isValid()) {
+            const int row = here.column() >= Amount ? here.row() + 1 : here.row();
+            const int column = here.column() >= Amount ? int(Code) : here.column() + 1;
+            if (row < rowCount()) {
+                QTimer::singleShot(0, this, [this, row, column] { arrivedAt(row, column); });
+                return model()->index(row, column);
+            }
+            return here;
+        }
+    }
+    return QTableWidget::moveCursor(action, modifiers);
+}
+
+void VoucherLineGrid::arrivedAt(int row, int column)
+{
+    if (column == Code && currentRow() == row && currentColumn() == Code && text(row, Code).trimmed().isEmpty() && state() != EditingState)
+        Q_EMIT pickerWanted(row);
+}
+
+void VoucherLineGrid::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && state() != EditingState) {
+        const QModelIndex next = moveCursor(MoveNext, event->modifiers());
+        setCurrentIndex(next);
+        return;
+    }
+    if (key == Qt::Key_F9 && (currentColumn() == Code || currentColumn() == Name)) {
+        Q_EMIT pickerWanted(currentRow());
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+void VoucherLineGrid::focusInEvent(QFocusEvent *event)
+{
+    QTableWidget::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason || event->reason() == Qt::OtherFocusReason) {
+        const int row = currentRow() < 0 ? 0 : currentRow();
+        QTimer::singleShot(0, this, [this, row] { arrivedAt(row, currentColumn()); });
+    }
+}
+
+void VoucherLineGrid::mousePressEvent(QMouseEvent *event)
+{
+    QTableWidget::mousePressEvent(event);
+    const int row = currentRow();
+    const int column = currentColumn();
+    QTimer::singleShot(0, this, [this, row, column] { arrivedAt(row, column); });
+}
+
+} // namespace stokdepo

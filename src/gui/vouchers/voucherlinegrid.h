@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/vouchers/lineentry.h"
+#include "core/vouchers/voucher.h"
+
+#include <QTableWidget>
+
+#include <optional>
+#include <vector>
+
+namespace stokdepo {
+
+// The line grid of the entry and exit vouchers while one is new or in correction: 250 rows of
+// "-", "Stok Kodu", "Açıklama", "Birim", "KDV%", "Adet", "Fiyat", "KDV Tutarı", "Tutarı". A row counts
+// once its marker "+" is set. The rate, quantity and price cells keep what the user typed (a text that
+// cannot be read stays, red, with its message); the VAT and amount cells are computed by core's
+// `hesapla` as they change, and `totalsChanged` tells the form. Enter moves to the next cell (after
+// the amount, to the code of the next row); a number cell selects its text when its editor opens.
+class VoucherLineGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    enum Column { Marker, Code, Name, Unit, VatRate, Quantity, Price, VatAmount, Amount, ColumnCount };
+
+    explicit VoucherLineGrid(QWidget *parent = nullptr);
+
+    // The rows up to the last one in use, as voucher lines (an unreadable number counts as 0).
+    std::vector<VoucherLine> lines() const;
+    // The grid row of `lines()[index]`.
+    int rowOfLine(int index) const { return index; }
+    void setLines(const std::vector<VoucherLine> &lines);
+    void clearLines();
+
+    // The first row without a stock code; -1 when all 250 are in use.
+    int firstEmptyRow() const;
+    // Writes a card into `row`: marker, code, name, unit, rate, quantity and, when there is one, price;
+    // then computes the row.
+    void putStock(int row, const StockCardLine &card, const QString &quantity, std::optional<double> price);
+    // Sets the price of `row` and computes it.
+    void setPrice(int row, double price);
+    // Marks `row` as a line ("+", quantity 1 when empty) and computes it.
+    void markRow(int row);
+    // Recomputes `row` from its cells and then the totals.
+    void computeRow(int row);
+    VoucherTotals totals() const;
+    // Removes `row`; the rows below move up and the last becomes empty.
+    void removeLine(int row);
+
+    // The first number cell that cannot be taken: row, column and the message.
+    struct BadCell {
+        int row;
+        int column;
+        QString message;
+    };
+    std::optional<BadCell> firstBadCell() const;
+
+    // Shows on `row` that its quantity takes the depot below zero (a warning, not a refusal).
+    void setBelowZero(int row, bool below);
+    bool isBelowZero(int row) const;
+
+    // The number text a cell shows for a computed or proposed value: full precision, Turkish comma.
+    static QString numberText(double value);
+
+Q_SIGNALS:
+    void totalsChanged();
+    // The user typed a stock code into `row`.
+    void stockCodeEntered(int row);
+    // A number cell took a text that cannot be used.
+    void badInput(int row, int column, const QString &message);
+    // The user came to the code cell of an empty row (Enter, a click, the grid taking the focus), or
+    // pressed F9 in the code or name column: the stock picker should come.
+    void pickerWanted(int row);
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void cellChanged(QTableWidgetItem *item);
+    QString text(int row, int column) const;
+    void setText(int row, int column, const QString &text);
+    void setAmount(int row, int column, double value);
+    void arrivedAt(int row, int column);
+
+    bool m_writing = false;
+};
+
+} // namespace stokdepo
