@@ -41,7 +41,7 @@ public:
                 edit->setMaxLength(20);
             else if (index.column() == VoucherLineGrid::Unit)
                 edit->setMaxLength(5);
-            QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+            edit->selectAll(); // a key that opened the editor replaces the selection; F2 leaves it for typing over
         }
     }
 
