@@ -1,5 +1,6 @@
 #include "core/auth/users.h"
 
+#include "core/common/refusal.h"
 #include "core/db/connection.h"
 #include "core/auth/passwords.h"
 
@@ -33,7 +34,7 @@ Rights Rights::parse(const QString &list)
 void addUser(const Connection &companyList, const NewUser &user)
 {
     if (user.shortName.trimmed().isEmpty())
-        throw std::invalid_argument("Kullanıcının kısa adı boş olamaz.");
+        throw Refusal(QStringLiteral("Kullanıcının kısa adı boş olamaz."), QStringLiteral("KAdi"));
     companyList.ensureWritable();
     companyList.exec(QStringLiteral("INSERT INTO kullanicilar (KAdi, Sifre, AdiSoyadi, EKLE, DUZELT, SIL, YONET) "
                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"),

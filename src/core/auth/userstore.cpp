@@ -49,7 +49,7 @@ int UserStore::save(const UserRecord &user, const QString &newPassword)
     requireAdministrator();
     const QString shortName = user.shortName.trimmed();
     if (shortName.isEmpty())
-        throw std::invalid_argument("Kullanıcının kısa adı boş olamaz.");
+        throw Refusal(QStringLiteral("Kullanıcının kısa adı boş olamaz."), QStringLiteral("KAdi"));
     m_list.ensureWritable();
 
     TransactionGuard transaction(m_list);

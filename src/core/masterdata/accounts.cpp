@@ -128,9 +128,9 @@ int AccountStore::save(Record account, RecordMode mode, int id)
 {
     requireRight(m_user, mode == RecordMode::New ? Right::Ekle : Right::Duzelt);
     if (records::text(account, kCode).isEmpty())
-        throw RecordRefused(QString(), kCode);
+        throw Refusal(QString(), kCode);
     if (records::text(account, kParent).isEmpty())
-        throw RecordRefused(QString(), kParent);
+        throw Refusal(QString(), kParent);
     if (mode == RecordMode::Edit) {
         const QString stored = storedCode(id);
         if (isInUse(stored))
@@ -139,7 +139,7 @@ int AccountStore::save(Record account, RecordMode mode, int id)
     const QString code = records::text(account, kCode);
     account.insert(kCode, code);
     if (isCodeTaken(code, mode, id))
-        throw RecordRefused(codeTakenMessage(), kCode);
+        throw Refusal(codeTakenMessage(), kCode);
 
     account.remove(QStringLiteral("ARTAN"));
     TransactionGuard transaction(m_books);
@@ -155,7 +155,7 @@ void AccountStore::remove(int id)
 {
     requireRight(m_user, Right::Sil);
     if (isInUse(storedCode(id)))
-        throw RecordRefused(inUseMessage());
+        throw Refusal(inUseMessage());
     m_books.exec(QStringLiteral("DELETE FROM M_HESAP WHERE ARTAN = ?"), {id});
 }
 

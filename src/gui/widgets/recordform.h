@@ -9,6 +9,8 @@ class QLabel;
 
 namespace stokdepo {
 
+class Refusal;
+
 // The base of the forms that enter one record at a time (the account, the stock card, the supplier,
 // person and depot registers; the vouchers next):
 //  - a mode (browsing, a new record, a record being changed) whose caption the title label shows;
@@ -47,6 +49,12 @@ protected:
     static QList<EnterStep> cycle(const QList<QWidget *> &fields);
 
     void setExitRule(QWidget *field, std::function<void()> rule);
+
+    // The input of a stored column, for a refusal to focus; none by default.
+    virtual QWidget *fieldWidget(const QString &column) const { Q_UNUSED(column); return nullptr; }
+    // Tells a refused save or delete the record forms' way: its message (if any) in a plain message
+    // box, then the focus on the refused field. Pass it to guarded().
+    void tellRefusal(const Refusal &refusal);
 
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
