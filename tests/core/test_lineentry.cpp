@@ -1,8 +1,8 @@
-// The rules of typing voucher lines: numbers and dates as typed, the calculator, the line checks
+// The rules of typing voucher lines: the numbers of a line, the calculator, the line checks
 // before a save, the stock search with Turkish letters, the proposed price, the working year and
 // the balance warning — on real company databases.
 
-#include "core/common/turkishinput.h"
+#include "core/common/arithmetic.h"
 #include "core/db/connection.h"
 #include "core/masterdata/stocksearch.h"
 #include "core/vouchers/lineentry.h"
@@ -21,37 +21,6 @@ class TestLineEntry : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void numbersAsTyped_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("readable");
-        QTest::addColumn<double>("value");
-        QTest::newRow("whole") << "12" << true << 12.0;
-        QTest::newRow("Turkish decimals") << "12,5" << true << 12.5;
-        QTest::newRow("thousands and decimals") << "1.234,56" << true << 1234.56;
-        QTest::newRow("thousands only") << "1.234" << true << 1234.0;
-        QTest::newRow("decimal point") << "12.5" << true << 12.5;
-        QTest::newRow("spaces around") << "  7 " << true << 7.0;
-        QTest::newRow("negative") << "-3" << true << -3.0;
-        QTest::newRow("letters") << "12a" << false << 0.0;
-        QTest::newRow("a word") << "on iki" << false << 0.0;
-        QTest::newRow("two commas") << "1,2,3" << false << 0.0;
-        QTest::newRow("comma at the end") << "12," << false << 0.0;
-        QTest::newRow("comma first") << ",5" << false << 0.0;
-        QTest::newRow("thousands badly grouped") << "1.23,4" << false << 0.0;
-        QTest::newRow("comma before dot") << "1,234.5" << false << 0.0;
-    }
-    void numbersAsTyped()
-    {
-        QFETCH(QString, text);
-        QFETCH(bool, readable);
-        QFETCH(double, value);
-        const std::optional<double> read = parseTurkishNumber(text);
-        QCOMPARE(read.has_value(), readable);
-        if (readable)
-            QCOMPARE(*read, value);
-    }
-
     void lineNumbers_data()
     {
         QTest::addColumn<LineNumber>("column");
@@ -79,25 +48,6 @@ private Q_SLOTS:
             QVERIFY2(input.ok(), qPrintable(input.error));
         else
             QVERIFY2(input.error.contains(error), qPrintable(input.error));
-    }
-
-    void datesAsTyped_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QDate>("date");
-        QTest::newRow("Turkish form") << "05.03.2026" << QDate(2026, 3, 5);
-        QTest::newRow("without zeros") << "5.3.2026" << QDate(2026, 3, 5);
-        QTest::newRow("ISO") << "2026-03-05" << QDate(2026, 3, 5);
-        QTest::newRow("American order is not a date") << "03/05/2026" << QDate();
-        QTest::newRow("no such day") << "31.02.2026" << QDate();
-        QTest::newRow("two-digit year") << "05.03.26" << QDate();
-        QTest::newRow("empty") << "" << QDate();
-    }
-    void datesAsTyped()
-    {
-        QFETCH(QString, text);
-        QFETCH(QDate, date);
-        QCOMPARE(parseTurkishDate(text), date);
     }
 
     void calculator_data()

@@ -136,16 +136,26 @@ private Q_SLOTS:
         // Enter from the last member reaches the grid's first empty code cell: the picker comes.
         QStringList shown;
         ModalHandler<StockPickerDialog> picker([&shown](StockPickerDialog &dialog) {
+            struct Closer { // a failed check must not leave the picker open: the test would wait forever
+                StockPickerDialog &picker;
+                ~Closer() { picker.reject(); }
+            } closer{dialog};
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Stok Seçme İşlemi-Giriş"));
-            typeFocused(QStringLiteral("kurş")); // the name search has the focus
+            auto *name = child<QLineEdit>(dialog, "nameSearchEdit");
+            QTRY_COMPARE(QApplication::focusWidget(), name);
+            typeText(name, QStringLiteral("kurş"));
             shown = dialog.shownCodes();
-            pressFocused(Qt::Key_Return); // to the list
-            pressFocused(Qt::Key_Return); // the card: quantity 1, focus on it
-            QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("quantityEdit"));
-            typeFocused(QStringLiteral("3"));
-            pressFocused(Qt::Key_Return); // transfers; the picker stays open
+            pressKey(name, Qt::Key_Return); // to the list
+            QCOMPARE(QApplication::focusWidget(), child(dialog, "stocksGrid"));
+            pressKey(child(dialog, "stocksGrid"), Qt::Key_Return); // the card: quantity 1, focus on it
+            auto *quantity = child<QLineEdit>(dialog, "quantityEdit");
+            QCOMPARE(QApplication::focusWidget(), quantity);
+            QCOMPARE(quantity->text(), QStringLiteral("1"));
+            quantity->selectAll();
+            typeText(quantity, QStringLiteral("3"));
+            pressKey(quantity, Qt::Key_Return); // transfers; the picker stays open
             QVERIFY(dialog.isVisible());
-            dialog.reject();
         });
         pressFocused(Qt::Key_Return);
         QTRY_COMPARE(picker.count(), 1);
@@ -206,9 +216,15 @@ private Q_SLOTS:
         typeIntoCell(*form, 1, VoucherLineGrid::Quantity, QStringLiteral("2"));
 
         ModalHandler<UnitPriceDialog> calculator([](UnitPriceDialog &dialog) {
-            typeFocused(QStringLiteral("(40+5)/3"));
-            pressFocused(Qt::Key_Return);
-            QVERIFY(!dialog.isVisible());
+            auto *calculation = child<QLineEdit>(dialog, "calculationEdit");
+            QCOMPARE(calculation->text(), QStringLiteral("0"));
+            calculation->selectAll();
+            typeText(calculation, QStringLiteral("(40+5)/3"));
+            pressKey(calculation, Qt::Key_Return); // "&Aktar" is the default button
+            if (dialog.isVisible()) {
+                dialog.reject(); // a failed check must not leave the dialog open
+                QFAIL("Enter did not transfer");
+            }
         });
         {
             const QSignalBlocker quiet(form->linesGrid());

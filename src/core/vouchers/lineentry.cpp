@@ -1,6 +1,6 @@
 #include "core/vouchers/lineentry.h"
 
-#include "core/common/turkishinput.h"
+#include "core/common/turkishtext.h"
 #include "core/costing/lotcost.h"
 #include "core/db/connection.h"
 

@@ -322,30 +322,25 @@ void EntryVoucherForm::buildMenu()
 template <typename Action>
 void EntryVoucherForm::run(Action &&action)
 {
-    guarded([&] {
-        try {
-            action();
-        } catch (const VoucherRefused &refused) {
-            handleRefusal(refused);
+    guarded(std::forward<Action>(action), [this](const Refusal &refusal) {
+        tellRefusal(refusal);
+        if (refusal.reason() == Refusal::Reason::NumberTaken) {
+            m_number->setFocus();
+            m_number->selectAll();
         }
     });
 }
 
-bool EntryVoucherForm::handleRefusal(const VoucherRefused &refused)
+QWidget *EntryVoucherForm::fieldWidget(const QString &column) const
 {
-    switch (refused.reason()) {
-    case VoucherRefused::Reason::MissingRight:
-        return false;
-    case VoucherRefused::Reason::MissingFields:
-        dialogs().information(refused.message());
-        return false;
-    case VoucherRefused::Reason::NumberTaken:
-        dialogs().information(refused.message());
-        m_number->setFocus();
-        m_number->selectAll();
-        return false;
-    }
-    return false;
+    const QHash<QString, QWidget *> fields{{QStringLiteral("TARIH"), m_date},          {QStringLiteral("FISNO"), m_number},
+                                           {QStringLiteral("MTARIH"), m_inspectionDate}, {QStringLiteral("MFISNO"), m_inspectionNumber},
+                                           {QStringLiteral("ISLEMTIPI"), m_kind},       {QStringLiteral("CARIKODU"), m_supplier},
+                                           {QStringLiteral("DTARIH"), m_documentDate},  {QStringLiteral("DNO"), m_documentNumber},
+                                           {QStringLiteral("KAYITYET"), m_recorder},    {QStringLiteral("KOMBASKAN"), m_chair},
+                                           {QStringLiteral("UYE1"), m_member1},         {QStringLiteral("UYE2"), m_member2},
+                                           {QStringLiteral("GDEPO"), m_depot},          {QStringLiteral("TESLIMALAN"), m_receiver}};
+    return fields.value(column);
 }
 
 void EntryVoucherForm::modeChanged(Mode mode)

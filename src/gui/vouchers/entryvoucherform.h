@@ -53,6 +53,7 @@ protected:
     void reject() override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    QWidget *fieldWidget(const QString &column) const override;
 
 private:
     QWidget *buildHeader();
@@ -67,7 +68,6 @@ private:
     void numberLeft();
     void reloadLookups();
     bool editing() const { return mode() != Mode::Browse; }
-    bool handleRefusal(const VoucherRefused &refused);
     bool askToLeave();
     template <typename Action>
     void run(Action &&action);

@@ -1,6 +1,6 @@
 #include "gui/vouchers/unitpricedialog.h"
 
-#include "core/common/turkishinput.h"
+#include "core/common/arithmetic.h"
 #include "gui/vouchers/voucherfields.h"
 #include "gui/widgets/dialogs.h"
 

@@ -1,6 +1,6 @@
 #include "gui/vouchers/voucherfields.h"
 
-#include "core/common/turkishinput.h"
+#include "core/common/turkishtext.h"
 #include "core/masterdata/registerchoices.h"
 
 #include <QEvent>

@@ -1,42 +1,10 @@
-#include "core/common/turkishinput.h"
+#include "core/common/arithmetic.h"
 
-#include <QRegularExpression>
+#include "core/common/turkishtext.h"
 
 #include <cmath>
 
 namespace stokdepo {
-
-std::optional<double> parseTurkishNumber(const QString &text)
-{
-    const QString t = text.trimmed();
-    static const QRegularExpression turkish(QStringLiteral("^([+-]?)(\\d{1,3}(?:\\.\\d{3})+|\\d+)(?:,(\\d+))?$"));
-    static const QRegularExpression point(QStringLiteral("^([+-]?)(\\d+)\\.(\\d+)$"));
-    QRegularExpressionMatch m = turkish.match(t);
-    if (!m.hasMatch())
-        m = point.match(t);
-    if (!m.hasMatch())
-        return std::nullopt;
-    QString plain = m.captured(1) + QString(m.captured(2)).remove(QLatin1Char('.'));
-    if (!m.captured(3).isEmpty())
-        plain += QLatin1Char('.') + m.captured(3);
-    bool ok = false;
-    const double value = plain.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-QDate parseTurkishDate(const QString &text)
-{
-    const QString t = text.trimmed();
-    static const QRegularExpression dotted(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})$"));
-    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
-    if (const QRegularExpressionMatch m = dotted.match(t); m.hasMatch())
-        return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-    if (const QRegularExpressionMatch m = iso.match(t); m.hasMatch())
-        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    return QDate();
-}
 
 namespace {
 
