@@ -6,6 +6,7 @@
 #include "core/costing/costing.h"
 #include "core/costing/lotcost.h"
 #include "core/vouchers/voucherstore.h"
+#include "core/masterdata/stocksearch.h"
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
@@ -129,6 +130,60 @@ void measure(const Options &o, QTextStream &out)
     exits.remove(last);
     report(QStringLiteral("250 satırlı çıkış fişi, maliyetiyle"), voucher, scan, sqlite ? QStringLiteral("≤ 100") : QStringLiteral("≤ 150"));
     ButunCikislariDuzenle(books); // give back what the vouchers drew
+
+    // A 250-line entry voucher: saved, then opened as the form opens a stored one; removed untimed.
+    const VoucherStore entries(books, VoucherKind::Entry, Rights::all());
+    Voucher entry;
+    const double entrySave = timed(
+        11, [&] { entries.save(entry); },
+        [&] {
+            if (!entry.isNew())
+                entries.remove(entry);
+            entry = entries.startNew();
+            entry.number = QStringLiteral("BG%1").arg(offset++);
+            entry.setField(QStringLiteral("ISLEMTIPI"), QStringLiteral("SATIN ALMA"));
+            entry.setField(QStringLiteral("GDEPO"), depot);
+            entry.setField(QStringLiteral("CARIKODU"), QStringLiteral("B"));
+            entry.setField(QStringLiteral("KAYITYET"), 1);
+            entry.setField(QStringLiteral("KOMBASKAN"), 1);
+            for (int l = 0; l < 250; ++l) {
+                VoucherLine line;
+                line.stockCode = codes.at(l % codes.size());
+                line.quantity = 2;
+                line.price = 3.5;
+                line.vatRate = 20;
+                hesapla(line);
+                entry.lines.push_back(line);
+            }
+        });
+    report(QStringLiteral("250 satırlı giriş fişi kaydı"), entrySave, scan, sqlite ? QStringLiteral("≤ 100") : QStringLiteral("≤ 150"));
+    const double entryOpen = timed(21, [&] { entries.load(entry.id); });
+    report(QStringLiteral("250 satırlı kayıtlı fişi açma"), entryOpen, scan, QStringLiteral("≤ 100"));
+    entries.remove(entry);
+
+    // The stock picker: one search per keystroke, as a clerk types the first letters of a name, a
+    // code or a barcode.
+    const StockSearch search(books);
+    const QStringList names = column(books, QStringLiteral("SELECT STOKADI FROM STOK ORDER BY ID"));
+    const QStringList barcodes = column(books, QStringLiteral("SELECT COALESCE(BARKOD, STOKKODU) FROM STOK ORDER BY ID"));
+    const auto typed = [&](const QStringList &values, StockSearchField field) {
+        std::vector<double> ms;
+        for (int i = 0; i < 25; ++i) {
+            const QString value = values.at(int(std::uniform_int_distribution<int>(0, int(values.size()) - 1)(random)));
+            for (int length = 1; length <= std::min<int>(5, int(value.size())); ++length) {
+                QElapsedTimer clock;
+                clock.start();
+                search.find(field, value.left(length));
+                ms.push_back(clock.nsecsElapsed() / 1e6);
+            }
+        }
+        return median(ms);
+    };
+    report(QStringLiteral("stok seçme: ad araması, tuş başına"), typed(names, StockSearchField::Name), scan, QStringLiteral("≤ 30"));
+    report(QStringLiteral("stok seçme: kod araması, tuş başına"), typed(codes, StockSearchField::Code), scan, QStringLiteral("≤ 30"));
+    report(QStringLiteral("stok seçme: barkod araması, tuş başına"), typed(barcodes, StockSearchField::Barcode), scan, QStringLiteral("≤ 30"));
+    const double all = timed(5, [&] { search.find(StockSearchField::All, QString()); });
+    report(QStringLiteral("stok seçme: tüm liste"), all, scan, QStringLiteral("-"));
 
     const StockBalance balances(books);
     const double balance = timed(1001, [&] { balances.of(depot, anyCode()); });

@@ -126,6 +126,7 @@ private Q_SLOTS:
             QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
             typeFocused(typed);
         }
+        QCOMPARE(child<QLineEdit>(*form, "dateEdit")->text(), QStringLiteral("05.03.%1").arg(kYear));
         child(*form, "depotLookup")->setFocus();
         typeFocused(QStringLiteral("M"));
         pressFocused(Qt::Key_Return);

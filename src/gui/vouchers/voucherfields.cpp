@@ -4,6 +4,7 @@
 #include "core/masterdata/registerchoices.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
@@ -32,10 +33,15 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusIn)
-            if (auto *edit = qobject_cast<QLineEdit *>(watched))
-                // After the focus change settles: a mouse click would otherwise place the cursor.
-                QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+        if (event->type() == QEvent::FocusIn) {
+            if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
+                if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+                    // After the click has placed the cursor, which would otherwise undo the selection.
+                    QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+                else
+                    edit->selectAll(); // at once: keys already on their way replace the text
+            }
+        }
         return false;
     }
 };
