@@ -1,5 +1,8 @@
 #include "admin/admincommands.h"
 
+#include "core/costing/stockbalance.h"
+#include "core/masterdata/stocksearch.h"
+
 #include "core/common/turkishtext.h"
 
 #include "demo/democompany.h"
@@ -290,6 +293,36 @@ QString csvField(const QVariant &value)
     if (text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
         text = QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
     return text;
+}
+
+// Finds stock cards as the voucher forms' stock picker does and prints them, one per line:
+// code;name;unit;VAT rate;barcode, and with --depot the balance there.
+int stockSearch(const Invocation &invocation, QTextStream &out)
+{
+    const std::pair<const char *, StockSearchField> fields[] = {
+        {"--name", StockSearchField::Name}, {"--code", StockSearchField::Code}, {"--barcode", StockSearchField::Barcode}};
+    StockSearchField field = StockSearchField::All;
+    QString text;
+    for (const auto &[option, which] : fields)
+        if (invocation.options.contains(QString::fromLatin1(option))) {
+            if (field != StockSearchField::All)
+                throw std::invalid_argument("--name, --code ve --barcode seçeneklerinden yalnızca biri verilebilir.");
+            field = which;
+            text = invocation.option(QString::fromLatin1(option));
+        }
+    const ConnectionSettings settings = settingsOf(invocation);
+    Connection books(QStringLiteral("bag"));
+    QString companyName;
+    openBooks(books, invocation, settings, &companyName);
+    const QString depot = invocation.option(QStringLiteral("--depot"));
+    const StockBalance balances(books);
+    for (const StockSearchRow &row : StockSearch(books).find(field, text)) {
+        QStringList cells{csvField(row.code), csvField(row.name), csvField(row.unit), csvField(row.vatRate), csvField(row.barcode)};
+        if (!depot.isEmpty())
+            cells << csvField(balances.of(depot, row.code));
+        out << cells.join(QLatin1Char(';')) << '\n';
+    }
+    return 0;
 }
 
 // Runs a user SQL report headlessly as the "Raporlar" form does (the same read-only connection,
@@ -630,6 +663,8 @@ int run(const Invocation &invocation, QTextStream &in, QTextStream &out, QTextSt
             return invocation.options.contains(QStringLiteral("--sql")) ? userReport(invocation, out) : report(invocation, out);
         if (command == QLatin1String("voucher add"))
             return voucherAdd(invocation, out);
+        if (command == QLatin1String("stock search"))
+            return stockSearch(invocation, out);
         if (command == QLatin1String("templates"))
             return templates(invocation, out);
     } catch (const std::invalid_argument &) {
@@ -656,6 +691,8 @@ QString usage()
         "        Yoksa örnek şirket listesini (kullanıcı demo / şifre demo) ve \"Demo Kurum\" şirketini oluşturur.\n"
         "        Kullanıcısı olan bir şirket listesine eklemez; --force ile yalnızca şirketi ekler, demo kullanıcısını\n"
         "        asla. --first-use ile yalnızca hiç şirket listesi yokken.\n"
+        "  stock search [--name METIN | --code METIN | --barcode METIN] [--depot DEPO] [--db VERITABANI]\n"
+        "        Stok kartlarını fişlerin stok seçme penceresi gibi arar (baştan; \"%\" her yerde); --depot ile mevcudu da yazar.\n"
         "  recost [--stock STOKKODU] [--db VERITABANI]\n"
         "        Çıkışları ilk giren ilk çıkar kuralıyla yeniden maliyetlendirir (verilmezse en yeni yılın şirketi).\n"
         "  voucher add --kind giris|cikis|istek --depot DEPO [--to-depot DEPO] [--date GG.AA.YYYY] [--number FISNO]\n"

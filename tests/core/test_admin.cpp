@@ -512,6 +512,26 @@ private Q_SLOTS:
         QCOMPARE(books.scalar(QStringLiteral("SELECT ISTENENADET FROM ISTEKHAREKET WHERE FISNO = 'IST-7'")).toDouble(), 4.5);
     }
 
+    // "stock search" finds cards as the picker does (Turkish letters, from the start) with the balance.
+    void stockSearchAsThePicker()
+    {
+        VoucherBooks b;
+        Outcome o = b.voucher({QStringLiteral("--kind"), QStringLiteral("giris"), QStringLiteral("--depot"), QStringLiteral("01"),
+                               QStringLiteral("--field"), QStringLiteral("ISLEMTIPI=SATIN ALMA"), QStringLiteral("--field"), QStringLiteral("CARIKODU=S1"),
+                               QStringLiteral("--field"), QStringLiteral("KAYITYET=1"), QStringLiteral("--field"), QStringLiteral("KOMBASKAN=2"),
+                               QStringLiteral("--lines"), b.linesFile(QStringLiteral("g.csv"), "150.01;7,5;2\n")});
+        QVERIFY2(o.exitCode == 0, qPrintable(o.err));
+        o = admin(b.ini, {QStringLiteral("stock"), QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("KAĞ"),
+                          QStringLiteral("--depot"), QStringLiteral("01"), QStringLiteral("--db"), b.dbName});
+        QVERIFY2(o.exitCode == 0, qPrintable(o.err));
+        QCOMPARE(o.out, QStringLiteral("150.01;Kağıt;PAKET;20;;7,5\n"));
+        o = admin(b.ini, {QStringLiteral("stock"), QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("ğıt"), QStringLiteral("--db"), b.dbName});
+        QCOMPARE(o.out, QString());
+        o = admin(b.ini, {QStringLiteral("stock"), QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("a"), QStringLiteral("--code"),
+                          QStringLiteral("1"), QStringLiteral("--db"), b.dbName});
+        QCOMPARE(o.exitCode, 2);
+    }
+
     void voucherAddRefuses_data()
     {
         QTest::addColumn<QStringList>("arguments");
