@@ -42,7 +42,8 @@ std::vector<StockSearchRow> StockSearch::find(StockSearchField field, const QStr
     QVariantList values;
     if (used != StockSearchField::All)
         values << pattern(text);
-    QSqlQuery rows = m_books.exec(sql(m_books, used), values);
+    const QString statement = sql(m_books, used);
+    QSqlQuery rows = m_books.exec(used == StockSearchField::All ? statement : m_books.dialect().limit(statement, kMatchLimit), values);
     std::vector<StockSearchRow> found;
     while (rows.next())
         found.push_back({rows.value(0).toString(), rows.value(1).toString(), rows.value(2).toDouble(), rows.value(3).toString(),

@@ -28,8 +28,13 @@ class StockSearch {
 public:
     explicit StockSearch(const Connection &books) : m_books(books) {}
 
+    // A search answers at most this many cards: enough to choose from while the text is short, and
+    // a keystroke stays quick on tens of thousands of cards. "All" has no limit.
+    static constexpr int kMatchLimit = 300;
+
     // The cards that match, in the field's order: names in Turkish alphabetical order, codes and
-    // barcodes as text; All (or an empty text) gives every card by account code and stock code.
+    // barcodes as text (at most kMatchLimit); All (or an empty text) gives every card by account code
+    // and stock code.
     std::vector<StockSearchRow> find(StockSearchField field, const QString &text) const;
 
     // The statement and the bound pattern `find` uses (the bench prepares it once).
