@@ -3,6 +3,7 @@
 #include "connection.h"
 #include "dberror.h"
 #include "ddl.h"
+#include "roundedamounts.h"
 #include "transaction.h"
 
 #include <algorithm>
@@ -176,8 +177,9 @@ Migration addTable(int version, const char *table, const char *description)
 
 const SchemaPlan &SchemaPlan::company()
 {
-    static const SchemaPlan plan{QStringLiteral("şirket"), &companySchema(), 2,
-                                 {addTable(2, "CIKISLOT", "çıkışların hangi girişlerden karşılandığı")}};
+    static const SchemaPlan plan{QStringLiteral("şirket"), &companySchema(), 3,
+                                 {addTable(2, "CIKISLOT", "çıkışların hangi girişlerden karşılandığı"),
+                                  {3, QStringLiteral("giriş tutarları kuruşa yuvarlanır"), roundReceiptAmountsToKurus, {}}}};
     return plan;
 }
 

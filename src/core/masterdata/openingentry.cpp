@@ -5,6 +5,7 @@
 #include "data/transaction.h"
 #include "documents/costing.h"
 #include "documents/costinglocks.h"
+#include "documents/money.h"
 #include "records.h"
 
 #include <QSqlQuery>
@@ -25,8 +26,8 @@ QVariant textOrNull(const QString &text)
 
 void computeOpeningAmounts(OpeningEntry &entry)
 {
-    entry.vatAmount = entry.quantity * entry.price / 100 * entry.vatRate;
-    entry.amount = entry.price * entry.quantity;
+    entry.amount = lineAmount(entry.quantity, entry.price);
+    entry.vatAmount = vatOf(entry.amount, entry.vatRate);
 }
 
 OpeningEntries::OpeningEntries(Connection &books, const tkullanici &user) : m_books(books), m_user(user) {}

@@ -3,6 +3,7 @@
 #include "data/apppaths.h"
 #include "data/connection.h"
 #include "documents/numbering.h"
+#include "templaterenderer.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,6 +85,15 @@ std::vector<ReportDefinition> ReportDefinitions::read(const QString &sql, const 
 std::vector<ReportDefinition> ReportDefinitions::activeOf(const QString &key) const
 {
     return read(kColumns + QStringLiteral(" WHERE RAPORADI = ? AND AKTIF = 1") + kBySira, {key});
+}
+
+std::vector<ReportDefinition> ReportDefinitions::activeFitting(const QString &key, const DatasetList &datasets) const
+{
+    std::vector<ReportDefinition> fitting;
+    for (ReportDefinition &definition : activeOf(key))
+        if (templateFits(readTemplate(definition.id), datasets))
+            fitting.push_back(std::move(definition));
+    return fitting;
 }
 
 QString ReportDefinitions::choiceText(const ReportDefinition &definition)
