@@ -104,7 +104,7 @@ class DocumentMap {
 public:
     DocumentMap(QTextDocument &document, double pixel) : m_layout(document.documentLayout()), m_pixel(pixel)
     {
-        m_height = m_layout->documentSize().height();
+        m_layout->documentSize(); // lays the whole document out: positions asked below are final
         walk(document.rootFrame());
         std::sort(m_breaks.begin(), m_breaks.end(), [](const Break &a, const Break &b) { return a.end < b.end; });
         std::sort(m_forced.begin(), m_forced.end());
@@ -132,6 +132,8 @@ private:
             }
             const QTextBlock block = it.currentBlock();
             const QRectF rect = rectOf(block);
+            if (!block.text().trimmed().isEmpty() || block.layout()->lineCount() > 1)
+                m_height = std::max(m_height, rect.bottom()); // trailing empty paragraphs get no page of their own
             if (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
                 m_forced.push_back(rect.top());
             addBreakAt(rect.top());
@@ -144,6 +146,7 @@ private:
     void walkTable(QTextTable *table)
     {
         const QRectF frame = m_layout->frameBoundingRect(table);
+        m_height = std::max(m_height, frame.bottom());
         if (table->format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
             m_forced.push_back(frame.top());
         addBreakAt(frame.top());
@@ -185,10 +188,12 @@ private:
                 continue; // the header stays with the first row under it
             const double previousBottom = bottoms[std::size_t(r - 1)];
             const double nextTop = tops[std::size_t(r)];
-            if (nextTop <= previousBottom)
+            if (nextTop < previousBottom - 0.5)
                 continue; // a cell spans both rows
-            // This page keeps the row's lower border, the next one shows it again above the row.
-            m_breaks.push_back({nextTop - m_pixel, previousBottom + m_pixel});
+            // Between the rows lie their paddings and the border: this page keeps the border under
+            // the row, the next one shows it again above the next row.
+            const double middle = (previousBottom + nextTop) / 2;
+            m_breaks.push_back({std::max(middle, nextTop - m_pixel), std::min(middle, previousBottom + m_pixel)});
         }
         if (headerRows > 0 && headerRows < rows)
             info.headerEnd = tops[std::size_t(headerRows)] - m_pixel;
