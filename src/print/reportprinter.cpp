@@ -92,8 +92,7 @@ struct TableInfo {
     double headerEnd = -1; // the end of its repeated header rows (<thead>); < 0 when it has none
     std::map<QString, CarriedColumn> columns;
     std::vector<CarriedValue> values;
-    double firstCarried = 0;
-    double lastCarried = 0;
+    double firstCarried = 0; // top of the first row with a carried amount
 
     bool carries() const { return !values.empty(); }
     bool continuesAt(double y) const { return y > top + 0.5 && y < bottom - 0.5; }
@@ -157,6 +156,7 @@ private:
         std::vector<double> tops(std::size_t(rows), frame.bottom());
         std::vector<double> bottoms(std::size_t(rows), frame.top());
         TableInfo info;
+        m_lastCarriedRow = -1;
         info.top = frame.top();
         info.bottom = frame.bottom();
         info.left = frame.left();
@@ -186,6 +186,8 @@ private:
         for (int r = 1; r < rows; ++r) {
             if (headerRows > 0 && r <= headerRows)
                 continue; // the header stays with the first row under it
+            if (info.carries() && r > m_lastCarriedRow)
+                continue; // the totals under carried rows stay with the last of them
             const double previousBottom = bottoms[std::size_t(r - 1)];
             const double nextTop = tops[std::size_t(r)];
             if (nextTop < previousBottom - 0.5)
@@ -199,11 +201,8 @@ private:
             info.headerEnd = tops[std::size_t(headerRows)] - m_pixel;
         if (info.carries()) {
             info.firstCarried = info.values.front().rowTop;
-            info.lastCarried = info.values.back().rowTop;
-            for (const CarriedValue &v : info.values) {
+            for (const CarriedValue &v : info.values)
                 info.firstCarried = std::min(info.firstCarried, v.rowTop);
-                info.lastCarried = std::max(info.lastCarried, v.rowTop);
-            }
         }
         m_tables.push_back(std::move(info));
     }
@@ -223,6 +222,7 @@ private:
                 if (found == info.columns.end())
                     info.columns[column] = {rect.left(), rect.right()};
                 info.values.push_back({double(row), column, m.captured(2).toDouble()});
+                m_lastCarriedRow = std::max(m_lastCarriedRow, row);
                 return;
             }
         }
@@ -231,6 +231,7 @@ private:
     QAbstractTextDocumentLayout *m_layout;
     double m_pixel;
     double m_height = 0;
+    int m_lastCarriedRow = -1; // of the table being walked
     std::vector<Break> m_breaks;
     std::vector<double> m_forced;
     std::vector<TableInfo> m_tables;
@@ -315,7 +316,7 @@ int printReport(const QString &html, const reports::PageSetup &setup, QPagedPain
             continue;
         }
         for (const TableInfo &table : map.tables())
-            if (table.carries() && table.firstCarried < start + room && table.lastCarried > start + room - carryHeight) {
+            if (table.carries() && table.firstCarried < start + room && table.bottom > start + room - carryHeight) {
                 room -= carryHeight; // room for the carried total at the foot
                 break;
             }

@@ -12,7 +12,8 @@ class QPagedPaintDevice;
 // On every page after the first it repeats what the template marks as the page head
 // (<!-- sayfa-basi --> ... <!-- /sayfa-basi -->) and, for a table that goes on, its header rows
 // (<thead>). Cells marked <a name="nakli-COLUMN-VALUE"> carry their amounts: a page the table
-// leaves carries "Nakli Yekün" with the sums so far at its foot, and the next page at its head.
+// leaves carries "Nakli Yekün" with the sums so far at its foot, and the next page at its head;
+// the rows under the last carried row (the totals) stay on that row's page.
 // Needs a QGuiApplication (the offscreen platform will do).
 namespace stokdepo::print {
 

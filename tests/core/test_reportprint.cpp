@@ -151,7 +151,10 @@ std::vector<PrintedRow> printedRows(const QString &page)
 QList<double> amountsAfter(const QString &page, const QString &caption)
 {
     QList<double> amounts;
-    const QRegularExpression after(QRegularExpression::escape(caption) + QStringLiteral("\\s+([\\d.,]+)\\s+([\\d.,]+)?"));
+    // The caption where it stands alone: "Toplam" is not the end of "Genel Toplam".
+    const QRegularExpression after(QStringLiteral("(?:^|\\s\\s)") + QRegularExpression::escape(caption)
+                                       + QStringLiteral("\\s+([\\d.,]+)(?:[ \\t]+([\\d.,]+))?"),
+                                   QRegularExpression::MultilineOption);
     for (auto it = after.globalMatch(page); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         amounts << turkishNumber(m.captured(1));
@@ -256,19 +259,28 @@ private Q_SLOTS:
     // A voucher over two pages: the second carries the form title, number, date and depot; the
     // first ends and the second begins with "Nakli Yekün" of the amounts and VAT printed so far;
     // totals, words and signatures only on the last page.
+    void twoPageVoucherCarriesItsTotals_data()
+    {
+        QTest::addColumn<int>("lineCount");
+        QTest::newRow("70 lines") << 70;
+        // Around a full first page: the totals may stand alone on the next page.
+        for (int n = 42; n <= 46; ++n)
+            QTest::newRow(qPrintable(QStringLiteral("%1 lines").arg(n))) << n;
+    }
     void twoPageVoucherCarriesItsTotals()
     {
+        QFETCH(int, lineCount);
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed");
         TestCompany company;
         Connection &db = company.books();
         fillBooks(db);
         std::vector<VoucherLine> lines;
-        for (int i = 1; i <= 70; ++i)
+        for (int i = 1; i <= lineCount; ++i)
             lines.push_back(voucherLine(stockCode(i), i % 7 + 1, 1.005 * i, 18));
         const QString number = saveVoucher(db, VoucherKind::Entry, lines);
         const QStringList pages = printedPages(db, VoucherKind::Entry, number, m_folder.filePath(QStringLiteral("uzun.pdf")));
-        QVERIFY2(pages.size() >= 2, qPrintable(QString::number(pages.size())));
+        QVERIFY2(pages.size() >= 2 || lineCount < 70, qPrintable(QString::number(pages.size())));
 
         double amounts = 0, vats = 0;
         int rowCount = 0;
@@ -284,7 +296,6 @@ private Q_SLOTS:
                 QCOMPARE(carried.value(1), kurus(amounts));
             }
             const std::vector<PrintedRow> rows = printedRows(page);
-            QVERIFY(!rows.empty());
             for (const PrintedRow &r : rows) {
                 QCOMPARE(kurus(r.quantity * r.price), r.amount);
                 amounts += r.amount;
@@ -293,6 +304,7 @@ private Q_SLOTS:
             rowCount += int(rows.size());
             const bool last = p + 1 == pages.size();
             if (!last) { // at the foot: the same sums with this page's rows
+                QVERIFY(!rows.empty());
                 QCOMPARE(carried.size(), p > 0 ? 4 : 2);
                 QCOMPARE(carried.value(carried.size() - 2), kurus(vats));
                 QCOMPARE(carried.value(carried.size() - 1), kurus(amounts));
@@ -301,7 +313,7 @@ private Q_SLOTS:
             QCOMPARE(page.contains(QStringLiteral("Yalnız")), last);
             QCOMPARE(page.contains(QStringLiteral("Teslim Alan")), last);
         }
-        QCOMPARE(rowCount, 70);
+        QCOMPARE(rowCount, lineCount);
         QCOMPARE(amountsAfter(pages.last(), QStringLiteral("Toplam")).value(0), kurus(amounts));
         QCOMPARE(amountsAfter(pages.last(), QStringLiteral("KDV Toplamı")).value(0), kurus(vats));
     }
