@@ -88,7 +88,7 @@ private Q_SLOTS:
         QTest::newRow("negative halves away from zero") << -1.0 << 0.125 << 0.0 << -0.13 << 0.0;
         QTest::newRow("VAT on the rounded amount") << 3.0 << 0.335 << 50.0 << 1.01 << 0.51; // 1,005 x 50 % would be 0,50
         QTest::newRow("VAT rounds half up") << 1.0 << 0.25 << 18.0 << 0.25 << 0.05;       // 0,045
-        QTest::newRow("issue's case") << 12.0 << 43.9163333 << 20.0 << 527.0 << 105.4;
+        QTest::newRow("VAT of 527,00, not of 526,996") << 12.0 << 43.9163333 << 20.0 << 527.0 << 105.4;
     }
     void roundingToTheKurus()
     {
