@@ -81,6 +81,44 @@ QStringList templateNames(const Dataset &dataset)
     return names;
 }
 
+namespace {
+
+// The content of <meta name="`name`" content="...">; null when there is no such tag.
+QString metaContent(const QString &html, const QString &name)
+{
+    static const QRegularExpression metaTag(QStringLiteral("<meta\\s[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression contentAttr(QStringLiteral("\\bcontent\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression nameAttr(QStringLiteral("\\bname\\s*=\\s*[\"']%1[\"']").arg(QRegularExpression::escape(name)),
+                                      QRegularExpression::CaseInsensitiveOption);
+    for (auto it = metaTag.globalMatch(html); it.hasNext();) {
+        const QString tag = it.next().captured(0);
+        if (!nameAttr.match(tag).hasMatch())
+            continue;
+        const QRegularExpressionMatch content = contentAttr.match(tag);
+        if (!content.hasMatch())
+            return QString();
+        return content.captured(1).isNull() ? content.captured(2) : content.captured(1);
+    }
+    return QString();
+}
+
+} // namespace
+
+QStringList datasetsNeededBy(const QString &templateText)
+{
+    static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
+    return metaContent(templateText, QStringLiteral("stokdepo-veri")).split(separators, Qt::SkipEmptyParts);
+}
+
+bool templateFits(const QString &templateText, const DatasetList &datasets)
+{
+    for (const QString &name : datasetsNeededBy(templateText))
+        if (!findDataset(datasets, name))
+            return false;
+    return true;
+}
+
 PageSetup pageSetupOf(const QString &html)
 {
     PageSetup setup;
