@@ -14,6 +14,7 @@
 #include "core/reports/reportdata.h"
 #include "core/reports/templaterenderer.h"
 #include "core/reports/turkishformat.h"
+#include "support/adminprocess.h"
 #include "support/testdatabases.h"
 #include "support/voucherlines.h"
 
@@ -52,21 +53,11 @@ QString pdfInfo(const QString &file)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-struct Outcome {
-    int exitCode;
-    QString out;
-    QString err;
-};
+using Outcome = AdminOutcome;
 
-Outcome admin(const QString &settingsFile, QStringList arguments)
+Outcome admin(const QString &settingsFile, const QStringList &arguments, const QString &input = QString())
 {
-    QProcess process;
-    arguments.prepend(settingsFile);
-    arguments.prepend(QStringLiteral("--settings"));
-    process.start(QStringLiteral(STOKDEPO_BIN_DIR "/stokdepo-admin"), arguments);
-    if (!process.waitForFinished(300000))
-        qFatal("stokdepo-admin did not finish");
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    return runAdmin(settingsFile, arguments, input);
 }
 
 QString longReport(int rows, const QString &orientation)
