@@ -32,8 +32,8 @@ private Q_SLOTS:
                    {QStringLiteral("ADET"), QStringLiteral("1.234,5")},
                    {QStringLiteral("FIYAT"), 12},
                    {QStringLiteral("TEDEN"), 3.0}});
-        // Left out: written as NULL.
-        lines.add({{QStringLiteral("FISNO"), QStringLiteral("0000002")}, {QStringLiteral("ADET"), 2}});
+        // Left out, or an invalid date: written as NULL.
+        lines.add({{QStringLiteral("FISNO"), QStringLiteral("0000002")}, {QStringLiteral("TARIH"), QDate()}, {QStringLiteral("ADET"), 2}});
         QCOMPARE(lines.flush(), 2);
         transaction.commit();
 

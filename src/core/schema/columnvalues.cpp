@@ -56,7 +56,10 @@ QVariant storedValue(const Column &column, const QVariant &value)
         return QVariant(int(n));
     }
     case ColumnType::Float: return number(column, value);
-    case ColumnType::Date: return value.toDate();
+    case ColumnType::Date: {
+        const QDate date = value.toDate();
+        return date.isValid() ? QVariant(date) : typedNull(column);
+    }
     case ColumnType::VarChar:
     case ColumnType::Text: break;
     }

@@ -15,7 +15,8 @@ using Record = QVariantMap;
 bool isIdentityColumn(const Column &column);
 
 // `value` as `column` stores it: a number or a Turkish number text as the column's number type, a
-// date as a date, anything else as text; null and blank texts as a NULL of the column's type.
+// date as a date, anything else as text; null, blank texts and invalid dates as a NULL of the
+// column's type.
 // A text that is no number for a number column is refused with the column as the field to focus.
 QVariant storedValue(const Column &column, const QVariant &value);
 

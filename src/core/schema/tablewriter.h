@@ -15,7 +15,9 @@ class Connection;
 // spelling, each value typed by its column as a form's save types it (blank texts and nulls as
 // NULL). The first row fixes the columns written, in the table's order; a later row may leave some
 // of them out (written as NULL) but may not name another. Columns no row names keep their default.
-// The statement is prepared once; rows go out in the order given (row identities follow it).
+// The statement is prepared once and the values bound; rows go out in the order given (row
+// identities follow it), except that on SQLite rows whose first written column is an integer are
+// written in the order of that column (see BulkWriter).
 //
 //   TableWriter persons(books, "ISIM");
 //   persons.add({{"KODU", 1}, {"ADI", "Ayşe Yılmaz"}, {"UNVAN", "Ambar Memuru"}});
