@@ -97,10 +97,12 @@ private Q_SLOTS:
         QTest::addColumn<QVariantMap>("second");
         const QVariantMap depot{{QStringLiteral("KODU"), QStringLiteral("01")}, {QStringLiteral("ADI"), QStringLiteral("Merkez")}};
         QTest::newRow("unknown table") << QStringLiteral("YOKTABLO") << depot << QVariantMap();
-        QTest::newRow("unknown column first") << QStringLiteral("DEPO") << QVariantMap{{QStringLiteral("KODU"), QStringLiteral("01")},
-                                                                                       {QStringLiteral("ADRES"), QStringLiteral("x")}}
+        QTest::newRow("unknown column first") << QStringLiteral("DEPO")
+                                              << QVariantMap{{QStringLiteral("KODU"), QStringLiteral("01")},
+                                                             {QStringLiteral("ADRES"), QStringLiteral("x")}}
                                               << QVariantMap();
-        QTest::newRow("identity") << QStringLiteral("DEPO") << QVariantMap{{QStringLiteral("ID"), 5}, {QStringLiteral("KODU"), QStringLiteral("01")}}
+        QTest::newRow("identity") << QStringLiteral("DEPO")
+                                  << QVariantMap{{QStringLiteral("ID"), 5}, {QStringLiteral("KODU"), QStringLiteral("01")}}
                                   << QVariantMap();
         QTest::newRow("spelling") << QStringLiteral("DEPO") << QVariantMap{{QStringLiteral("kodu"), QStringLiteral("01")}} << QVariantMap();
         QTest::newRow("column the first row left out")

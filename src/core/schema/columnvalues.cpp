@@ -24,10 +24,7 @@ double number(const Column &column, const QVariant &value)
 
 } // namespace
 
-bool isIdentityColumn(const Column &column)
-{
-    return column.type == ColumnType::Identity || column.type == ColumnType::RowId;
-}
+bool isIdentityColumn(const Column &column) { return column.type == ColumnType::Identity || column.type == ColumnType::RowId; }
 
 QVariant typedNull(const Column &column)
 {

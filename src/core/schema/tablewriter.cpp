@@ -1,5 +1,6 @@
 #include "core/schema/tablewriter.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace stokdepo {
@@ -32,7 +33,7 @@ BulkWriter::Type bulkType(ColumnType type)
 
 } // namespace
 
-TableWriter::TableWriter(const Connection &books, const QString &table) : m_books(books), m_table(companyTable(table)) {}
+TableWriter::TableWriter(const Connection &books, const QString &table) : m_books(books), m_table(companyTable(table)) { }
 
 void TableWriter::fixColumns(const Record &row)
 {
@@ -47,6 +48,11 @@ void TableWriter::fixColumns(const Record &row)
     }
     if (m_columns.empty())
         refuseUnknown(row);
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        m_byName.push_back(i);
+        m_nulls << typedNull(*m_columns[i]);
+    }
+    std::sort(m_byName.begin(), m_byName.end(), [this](std::size_t a, std::size_t b) { return m_columns[a]->name < m_columns[b]->name; });
     m_writer.emplace(m_books, BulkWriter::Operation::Insert, m_table.name, names, types);
 }
 
@@ -66,26 +72,20 @@ void TableWriter::add(const Record &row)
 {
     if (!m_writer)
         fixColumns(row);
-    QVariantList values;
-    values.reserve(int(m_columns.size()));
-    qsizetype named = 0;
-    for (const Column *column : m_columns) {
-        const auto found = row.constFind(column->name);
-        if (found == row.constEnd()) {
-            values << typedNull(*column);
-        } else {
-            values << storedValue(*column, found.value());
-            ++named;
-        }
+    // The row's columns and the written ones, both in name order, walked side by side.
+    QVariantList values = m_nulls;
+    std::size_t k = 0;
+    for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
+        while (k < m_byName.size() && m_columns[m_byName[k]]->name < it.key())
+            ++k;
+        if (k == m_byName.size() || m_columns[m_byName[k]]->name != it.key())
+            refuseUnknown(row);
+        const std::size_t slot = m_byName[k++];
+        values[qsizetype(slot)] = storedValue(*m_columns[slot], it.value());
     }
-    if (named != row.size())
-        refuseUnknown(row);
     m_writer->add(values);
 }
 
-int TableWriter::flush()
-{
-    return m_writer ? m_writer->flush() : 0;
-}
+int TableWriter::flush() { return m_writer ? m_writer->flush() : 0; }
 
 } // namespace stokdepo

@@ -39,7 +39,9 @@ private:
 
     const Connection &m_books;
     const Table &m_table;
-    std::vector<const Column *> m_columns;
+    std::vector<const Column *> m_columns; // written, in the table's order
+    std::vector<std::size_t> m_byName;     // indexes into m_columns in the order of their names
+    QVariantList m_nulls;                  // a NULL of each written column's type
     std::optional<BulkWriter> m_writer;
 };
 
