@@ -24,7 +24,7 @@ namespace stokdepo {
 namespace {
 
 constexpr int kCodesPerStatement = 500;
-constexpr int kRowsForIndexRebuild = 20000;
+constexpr int kRowsForIndexRebuild = 2000;
 
 bool same(double a, double b)
 {

@@ -424,20 +424,22 @@ QStringList dropSecondaryIndexes(const Connection &connection, const QString &ta
 {
     const bool postgres = connection.dialect().isPostgres();
     const QString sql = postgres ? QStringLiteral("SELECT i.indexname, i.indexdef FROM pg_indexes i "
-                                                  "WHERE i.schemaname = current_schema() AND i.tablename = lower(?) "
+                                                  "WHERE i.schemaname = current_schema() AND i.tablename = ? "
                                                   "AND NOT EXISTS (SELECT 1 FROM pg_constraint c WHERE c.conindid = "
                                                   "(quote_ident(i.schemaname) || '.' || quote_ident(i.indexname))::regclass)")
                                  : QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? COLLATE NOCASE "
                                                   "AND sql IS NOT NULL");
     QStringList names;
     QStringList creates;
-    QSqlQuery q = connection.exec(sql, {table});
+    // PostgreSQL keeps unquoted names in lower case; lowered here, as the database's own lower() follows
+    // its Turkish collation ("I" to "ı").
+    QSqlQuery q = connection.exec(sql, {postgres ? table.toLower() : table});
     while (q.next()) {
         names << q.value(0).toString();
         creates << q.value(1).toString();
     }
     for (const QString &name : names)
-        connection.exec(QStringLiteral("DROP INDEX %1").arg(connection.dialect().isPostgres() ? QStringLiteral("\"%1\"").arg(name) : name));
+        connection.exec(QStringLiteral("DROP INDEX %1").arg(postgres ? QStringLiteral("\"%1\"").arg(name) : name));
     return creates;
 }
 
