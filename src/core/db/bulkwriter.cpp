@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <numeric>
 
@@ -299,7 +300,8 @@ void BulkWriter::flushPostgresCopy()
     // Inserts go straight into the table; updates and deletes through a temporary table of keys and
     // values, applied by one statement.
     const bool direct = m_operation == Operation::Insert;
-    const QString scratch = QStringLiteral("bulkrows_%1").arg(m_table.toLower());
+    static std::atomic<int> scratchNumber{0};
+    const QString scratch = QStringLiteral("bulkrows_%1_%2").arg(m_table.toLower()).arg(++scratchNumber);
     QStringList names;
     if (!direct) {
         QStringList definitions;
@@ -307,7 +309,6 @@ void BulkWriter::flushPostgresCopy()
             names << QStringLiteral("c%1").arg(i);
             definitions << QStringLiteral("c%1 %2").arg(i).arg(columnType(m_types.at(std::size_t(i))));
         }
-        execPostgres(conn, QStringLiteral("DROP TABLE IF EXISTS pg_temp.%1").arg(scratch).toUtf8());
         execPostgres(conn, QStringLiteral("CREATE TEMPORARY TABLE %1 (%2)").arg(scratch, definitions.join(QStringLiteral(", "))).toUtf8());
     }
     const QString target = direct ? QStringLiteral("%1 (%2)").arg(m_table, m_columns.join(QStringLiteral(", ")))
