@@ -13,6 +13,9 @@
 #include <QFile>
 
 #include <sys/resource.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <functional>
@@ -34,6 +37,9 @@ double median(std::vector<double> values)
 // process reset its high-water mark); elsewhere the peak since the start.
 void resetPeakMemory()
 {
+#if defined(__GLIBC__)
+    malloc_trim(0); // what earlier calls freed leaves the count
+#endif
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
