@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <functional>
@@ -25,6 +26,7 @@ namespace {
 
 constexpr int kCodesPerStatement = 500;
 constexpr int kRowsForIndexRebuild = 2000;
+constexpr qint64 kIdsPerRead = 100000;
 
 bool same(double a, double b)
 {
@@ -164,6 +166,21 @@ QString codeFilter(const QString &column, int count)
 template <typename Handler>
 void forEachRow(const Connection &books, const QString &sql, const QString &codeColumn, const QStringList *codes, Handler handle)
 {
+    if (!codes && books.dialect().isPostgres()) {
+        // libpq hands over a whole result at once: the rows come in ranges of IDs, so that only one
+        // range is held in memory at a time.
+        const QString table = sql.section(QStringLiteral(" FROM "), 1).section(QLatin1Char(' '), 0, 0); // one table per query here
+        QSqlQuery bounds = books.exec(QStringLiteral("SELECT MIN(ID), MAX(ID) FROM ") + table);
+        if (!bounds.next() || bounds.value(0).isNull())
+            return;
+        const qint64 last = bounds.value(1).toLongLong();
+        for (qint64 first = bounds.value(0).toLongLong(); first <= last; first += kIdsPerRead) {
+            RowCursor rows(books, sql + QStringLiteral(" AND ID >= ? AND ID < ?"), {first, first + kIdsPerRead});
+            while (rows.next())
+                handle(rows);
+        }
+        return;
+    }
     if (!codes) {
         RowCursor rows(books, sql);
         while (rows.next())
