@@ -4,6 +4,7 @@
 #include "core/db/dberror.h"
 #include "core/schema/ddl.h"
 #include "core/db/transaction.h"
+#include "core/schema/roundedamounts.h"
 
 #include <algorithm>
 
@@ -176,8 +177,9 @@ Migration addTable(int version, const char *table, const char *description)
 
 const SchemaPlan &SchemaPlan::company()
 {
-    static const SchemaPlan plan{QStringLiteral("şirket"), &companySchema(), 2,
-                                 {addTable(2, "CIKISLOT", "çıkışların hangi girişlerden karşılandığı")}};
+    static const SchemaPlan plan{QStringLiteral("şirket"), &companySchema(), 3,
+                                 {addTable(2, "CIKISLOT", "çıkışların hangi girişlerden karşılandığı"),
+                                  {3, QStringLiteral("giriş tutarları kuruşa yuvarlanır"), roundReceiptAmountsToKurus, {}}}};
     return plan;
 }
 
