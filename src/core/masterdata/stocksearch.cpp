@@ -2,6 +2,7 @@
 
 #include "core/db/connection.h"
 
+#include <QLocale>
 #include <QSqlQuery>
 
 namespace stokdepo {
@@ -24,7 +25,10 @@ QString StockSearch::sql(const Connection &books, StockSearchField field)
     const Dialect &dialect = books.dialect();
     switch (field) {
     case StockSearchField::Name:
-        return kColumns + QStringLiteral(" WHERE ") + dialect.likeInsensitive(QStringLiteral("STOKADI"), QStringLiteral("?")) +
+        // SQLite: the pattern comes folded already (see find), so the fold runs once per row, not twice.
+        return kColumns + QStringLiteral(" WHERE ") +
+               (dialect.isSqlite() ? QStringLiteral("%1(STOKADI) LIKE ?").arg(QLatin1String(kTurkishLower))
+                                   : dialect.likeInsensitive(QStringLiteral("STOKADI"), QStringLiteral("?"))) +
                QStringLiteral(" ESCAPE '\\' ORDER BY ") + dialect.orderText(QStringLiteral("STOKADI")) + QStringLiteral(", STOKKODU");
     case StockSearchField::Code:
         return kColumns + QStringLiteral(" WHERE STOKKODU LIKE ? ESCAPE '\\' ORDER BY STOKKODU");
@@ -40,7 +44,9 @@ std::vector<StockSearchRow> StockSearch::find(StockSearchField field, const QStr
 {
     const StockSearchField used = text.isEmpty() ? StockSearchField::All : field;
     QVariantList values;
-    if (used != StockSearchField::All)
+    if (used == StockSearchField::Name && m_books.dialect().isSqlite())
+        values << QLocale(QLocale::Turkish, QLocale::Turkey).toLower(pattern(text));
+    else if (used != StockSearchField::All)
         values << pattern(text);
     const QString statement = sql(m_books, used);
     QSqlQuery rows = m_books.exec(used == StockSearchField::All ? statement : m_books.dialect().limit(statement, kMatchLimit), values);
