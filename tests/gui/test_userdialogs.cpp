@@ -154,7 +154,9 @@ private Q_SLOTS:
         button(form, "newButton")->click();
         child<QLineEdit>(form, "shortNameEdit")->setText(QStringLiteral("admin")); // taken
         button(form, "saveButton")->click();
-        QCOMPARE(m_dialogs.texts(QStringLiteral("error")).size(), 1);
+        // Said in Turkish, never as the database words it.
+        QCOMPARE(m_dialogs.shown().size(), 1);
+        QCOMPARE(m_dialogs.shown().first().text, QStringLiteral("\"admin\" kısa adlı bir kullanıcı zaten var; başka bir kısa ad girin."));
         QCOMPARE(form.state(), UsersDialog::State::Insert);
         button(form, "cancelButton")->click();
         QCOMPARE(child<QTableWidget>(form, "usersGrid")->rowCount(), 1);

@@ -2,6 +2,7 @@
 
 #include "core/db/connection.h"
 #include "core/auth/passwords.h"
+#include "core/auth/userstore.h"
 
 #include <QStringList>
 
@@ -35,6 +36,8 @@ void addUser(const Connection &companyList, const NewUser &user)
     if (user.shortName.trimmed().isEmpty())
         throw std::invalid_argument("Kullanıcının kısa adı boş olamaz.");
     companyList.ensureWritable();
+    if (companyList.scalar(QStringLiteral("SELECT COUNT(*) FROM kullanicilar WHERE KAdi = ?"), {user.shortName.trimmed()}).toInt() > 0)
+        throw std::invalid_argument(UserStore::shortNameTakenMessage(user.shortName.trimmed()).toStdString());
     companyList.exec(QStringLiteral("INSERT INTO kullanicilar (KAdi, Sifre, AdiSoyadi, EKLE, DUZELT, SIL, YONET) "
                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"),
                      {user.shortName.trimmed(), Passwords::hash(user.password), user.fullName.trimmed(),

@@ -1,5 +1,7 @@
 #include "core/masterdata/records.h"
 
+#include "core/schema/fieldcaptions.h"
+
 #include "core/db/connection.h"
 #include "core/schema/fieldnames.h"
 #include "core/schema/schema.h"
@@ -42,7 +44,7 @@ double number(const Column &column, const QVariant &value)
     const double turkish = QLocale(QLocale::Turkish, QLocale::Turkey).toDouble(value.toString().trimmed(), &ok);
     if (ok)
         return turkish;
-    throw RecordRefused(QStringLiteral("%1: sayı girin.").arg(column.name), column.name);
+    throw RecordRefused(QStringLiteral("%1: sayı girin.").arg(fieldCaption(column.name)), column.name);
 }
 
 // A NULL of the column's type (PostgreSQL wants typed parameters).
@@ -70,7 +72,7 @@ QVariant stored(const Column &column, const QVariant &value)
     case ColumnType::Bit: {
         const double n = number(column, value);
         if (n != double(qint64(n)))
-            throw RecordRefused(QStringLiteral("%1: tam sayı girin.").arg(column.name), column.name);
+            throw RecordRefused(QStringLiteral("%1: tam sayı girin.").arg(fieldCaption(column.name)), column.name);
         return QVariant(int(n));
     }
     case ColumnType::Float: return number(column, value);

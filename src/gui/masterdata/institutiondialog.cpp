@@ -252,8 +252,12 @@ void InstitutionDialog::reject()
 
 void InstitutionDialog::closeEvent(QCloseEvent *event)
 {
+    // Closing while editing asks before the edit is given up; "Hayır" keeps the form and the edit.
     if (m_editing) {
-        dialogs().ShowWarning(QStringLiteral("Son Değişik. İptal Edilecek ? "));
+        if (!dialogs().Confirm(QStringLiteral("Son Değişik. İptal Edilecek ? "))) {
+            event->ignore();
+            return;
+        }
         setEditing(false);
         showRow();
     }

@@ -33,7 +33,7 @@ QList<GridColumn> stockListColumns()
     const auto column = [](const char *field, const char *caption = "", GridFormat format = GridFormat::Auto) {
         return GridColumn{QString::fromLatin1(field), QString::fromUtf8(caption), format, 0};
     };
-    return {column("STOKKODU"),
+    return {column("STOKKODU", "", GridFormat::StockCode),
             column("SIRA"),
             column("STOKADI"),
             column("BIRIM"),
