@@ -270,8 +270,9 @@ private Q_SLOTS:
         grid.view()->sortByColumn(grid.table()->fieldIndex(QStringLiteral("STOKKODU")), Qt::DescendingOrder);
         QCOMPARE(codes(grid), (QStringList{"B01", "A04", "A02", "A01"}));
 
-        ExportGridToXls(grid); // cancelled: nothing is written
+        ExportGridToXls(grid); // cancelled: nothing is written, nothing said
         QCOMPARE(m_dialogs.texts(QStringLiteral("saveFileName")), QStringList{QStringLiteral("Kaydet")});
+        QCOMPARE(m_dialogs.texts(QStringLiteral("information")), QStringList());
 
         const QString path = m_work->filePath(QStringLiteral("liste.xlsx"));
         QFile old(path);
@@ -281,6 +282,8 @@ private Q_SLOTS:
         m_dialogs.answer(path);
         ExportGridToXls(grid);
         QVERIFY(m_dialogs.texts(QStringLiteral("error")).isEmpty());
+        QCOMPARE(m_dialogs.texts(QStringLiteral("information")), QStringList{exportedMessage(path)});
+        QVERIFY(exportedMessage(path).endsWith(QStringLiteral("liste.xlsx dosyasına yazıldı.")));
 
         const QString strings = unzipped(path, QStringLiteral("xl/sharedStrings.xml"));
         const QString sheet = unzipped(path, QStringLiteral("xl/worksheets/sheet1.xml"));

@@ -240,6 +240,49 @@ private Q_SLOTS:
         QCOMPARE(b.scalar(QStringLiteral("SELECT ADET FROM STOKHAREKET")).toDouble(), 1.0);
     }
 
+    // What a clerk types into the number fields of a card, and what is stored: a field not edited
+    // keeps every decimal it had; the text is selected on entry, so typing replaces it; letters are
+    // refused by the field's caption.
+    void numberFields_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed"); // empty: only the name is edited
+        QTest::addColumn<double>("sfiyat");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not edited") << "" << "" << 7.654321 << "";
+        QTest::newRow("typed over the shown value") << "lastPriceEdit" << "2" << 2.0 << "";
+        QTest::newRow("Turkish notation") << "lastPriceEdit" << "1.234,5" << 1234.5 << "";
+        QTest::newRow("letters") << "lastPriceEdit" << "on" << 7.654321 << "Son Alış Fiyatı: sayı girin.";
+    }
+    void numberFields()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(double, sfiyat);
+        QFETCH(QString, message);
+        Books b;
+        const int id = b.card(QStringLiteral("1500101"), QStringLiteral("Kalem"));
+        b.books.exec(QStringLiteral("UPDATE STOK SET AFIYAT = 12.34567, SFIYAT = 7.654321 WHERE ID = ?"), {id});
+        const tkullanici user = clerk();
+        auto form = shown(new StockCardDialog(b.books, user, id));
+        QCOMPARE(::field(*form, "averagePriceEdit")->text(), QStringLiteral("12,34567"));
+        QCOMPARE(::field(*form, "lastPriceEdit")->text(), QStringLiteral("7,654321"));
+        click(*form, "editButton");
+        typeInto(::field(*form, "nameEdit"), QStringLiteral("Kurşun Kalem"));
+        if (!field.isEmpty()) {
+            QLineEdit *number = ::field(*form, field.toLatin1().constData());
+            number->setFocus(Qt::MouseFocusReason); // no selectAll of our own: the field selects itself
+            QTRY_VERIFY(number->hasSelectedText());
+            typeText(number, typed);
+        }
+        pressKey(form.get(), Qt::Key_F5);
+        QCOMPARE(m_dialogs.texts(QStringLiteral("information")), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(b.scalar(QStringLiteral("SELECT SFIYAT FROM STOK")).toDouble(), sfiyat);
+        QCOMPARE(b.scalar(QStringLiteral("SELECT AFIYAT FROM STOK")).toDouble(), 12.34567);
+        QCOMPARE(b.scalar(QStringLiteral("SELECT STOKADI FROM STOK")).toString(),
+                 message.isEmpty() ? QStringLiteral("Kurşun Kalem") : QStringLiteral("Kalem"));
+    }
+
     // Editing a card with movements keeps its code; copying clears name and barcode.
     void editAndCopy()
     {
@@ -302,9 +345,12 @@ private Q_SLOTS:
         change(QString());
         change(QStringLiteral("150.01.03"));
         change(QStringLiteral("150.01.02"));
+        b.card(QStringLiteral("1500104"), QStringLiteral("Pergel"));
+        change(QStringLiteral("150.01.04")); // the old card has nothing left to move
         QCOMPARE(m_dialogs.texts(QStringLiteral("ShowWarning")),
                  (QStringList{"İki KOD seçili olmalıdır.", "150.01.03 karta ait hareketler var.",
-                              "Kod değiştirme işlemi başarıyla tamamlandı."}));
+                              "Kod değiştirme işlemi başarıyla tamamlandı.",
+                              "150.01.01 koduna ait hareket yok; hiçbir hareket taşınmadı."}));
         QCOMPARE(b.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE STOKKODU = '1500102'")).toInt(), 1);
     }
 
@@ -329,6 +375,12 @@ private Q_SLOTS:
         QCOMPARE(shownCodes(*list->grid()), (QStringList{"1500101", "1500102"}));
         typeText(code, QStringLiteral("02"));
         QCOMPARE(shownCodes(*list->grid()), QStringList{"1500102"});
+        typeInto(code, QStringLiteral("15001")); // the stored digits find the same cards
+        QCOMPARE(shownCodes(*list->grid()), (QStringList{"1500101", "1500102"}));
+        QCOMPARE(list->grid()->table()->displayText(0, list->grid()->table()->fieldIndex(QStringLiteral("STOKKODU"))),
+                 QStringLiteral("150.01.01"));
+        QCOMPARE(list->grid()->caption(QStringLiteral("AFIYAT")), QStringLiteral("Ortalama Fiyat")); // no raw column names
+        QCOMPARE(list->grid()->caption(QStringLiteral("STOKADI")), QStringLiteral("Stok Adı"));
         code->clear();
         QCOMPARE(shownCodes(*list->grid()).size(), 3);
 
@@ -376,6 +428,7 @@ private Q_SLOTS:
         });
         click(*list, "copyButton");
         QCOMPARE(list->grid()->totalRowCount(), 2);
+        QCOMPARE(list->grid()->summaryText(QStringLiteral("STOKKODU")), QStringLiteral("2")); // the footer follows the save
         QCOMPARE(list->grid()->currentValue(QStringLiteral("STOKKODU")).toString(), QStringLiteral("1500102"));
         QCOMPARE(list->grid()->currentValue(QStringLiteral("HESAPADI")).toString(), QStringLiteral("Kırtasiye"));
 

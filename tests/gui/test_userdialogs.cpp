@@ -183,7 +183,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<bool>("changed");
         QTest::newRow("changed") << "eski'Ş" << "yeni'İ" << "yeni'İ" << QStringList{"Kullanıcı Şifresi Değiştirildi"} << true;
-        QTest::newRow("wrong old password") << "Eski'Ş" << "yeni" << "yeni" << QStringList() << false;
+        QTest::newRow("wrong old password") << "Eski'Ş" << "yeni" << "yeni" << QStringList{"Eski Şifre Yanlış Tekrar Deneyiniz"} << false;
         QTest::newRow("new passwords differ") << "eski'Ş" << "yeni" << "yenı"
                                               << QStringList{"Yeni Şifreler Farklı Tekrar Deneyiniz"} << false;
         QTest::newRow("empty new password") << "eski'Ş" << "" << "" << QStringList{"Kullanıcı Şifresi Değiştirildi"} << true;
@@ -217,7 +217,8 @@ private Q_SLOTS:
         QVERIFY(signsIn(f, QStringLiteral("diger"), QStringLiteral("eski'Ş")));
     }
 
-    // Leaving the old password field with a wrong password brings the focus back, without a word.
+    // Leaving the old password field with a wrong password brings the focus back, without a word
+    // (the save says it).
     void wrongOldPasswordHoldsTheFocus()
     {
         ShellFixture f;

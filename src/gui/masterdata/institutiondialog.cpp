@@ -1,5 +1,7 @@
 #include "gui/masterdata/institutiondialog.h"
 
+#include "gui/widgets/dateedit.h"
+
 #include "core/masterdata/institution.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/guarded.h"
@@ -108,7 +110,7 @@ InstitutionDialog::InstitutionDialog(InstitutionDataset &institution, QWidget *p
         grid->addWidget(code, row++, 2);
     }
 
-    m_date = new QDateEdit(this);
+    m_date = new DateEdit(this);
     m_date->setObjectName(QStringLiteral("TARIH"));
     m_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     m_date->setCalendarPopup(true);

@@ -5,6 +5,7 @@
 #include "core/auth/signedinuser.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/displayformat.h"
+#include "gui/widgets/numberfield.h"
 #include "gui/widgets/guarded.h"
 #include "gui/widgets/modalcommand.h"
 #include "gui/masterdata/formparts.h"

@@ -1,12 +1,11 @@
 #include "gui/widgets/recordform.h"
 
-#include "gui/widgets/displayformat.h"
+#include "gui/widgets/numberfield.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 
 namespace stokdepo {
 
@@ -57,35 +56,8 @@ void RecordForm::setExitRule(QWidget *field, std::function<void()> rule)
 
 void RecordForm::setNumberFields(const QList<QLineEdit *> &fields)
 {
-    for (QLineEdit *field : fields) {
-        field->installEventFilter(this);
-        field->setAlignment(Qt::AlignRight);
-        m_numberFields.append(field);
-    }
-}
-
-namespace {
-const char *const kShownValue = "stokdepoShownValue";
-const char *const kShownText = "stokdepoShownText";
-} // namespace
-
-void RecordForm::showNumber(QLineEdit *field, const QVariant &value)
-{
-    const QString text = value.isNull() ? QString() : formatStoredNumber(value.toDouble());
-    field->setText(text);
-    field->setProperty(kShownValue, value);
-    field->setProperty(kShownText, text);
-}
-
-QVariant RecordForm::numberOf(const QLineEdit *field)
-{
-    if (field->text() == field->property(kShownText).toString())
-        return field->property(kShownValue);
-    if (field->text().trimmed().isEmpty())
-        return QVariant();
-    bool ok = false;
-    const double value = parseNumber(field->text(), &ok);
-    return ok ? QVariant(value) : QVariant(field->text());
+    for (QLineEdit *field : fields)
+        makeNumberField(field);
 }
 
 void RecordForm::keyPressEvent(QKeyEvent *event)
@@ -99,14 +71,7 @@ void RecordForm::keyPressEvent(QKeyEvent *event)
 
 bool RecordForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn && m_numberFields.contains(watched)) {
-        // After the focus change settles: a mouse click would otherwise place the cursor over it.
-        auto *field = static_cast<QLineEdit *>(watched);
-        QTimer::singleShot(0, field, [field] {
-            if (field->hasFocus())
-                field->selectAll();
-        });
-    } else if (event->type() == QEvent::FocusOut) {
+    if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             if (const auto rule = m_exits.constFind(watched); rule != m_exits.cend())

@@ -49,14 +49,9 @@ protected:
 
     void setExitRule(QWidget *field, std::function<void()> rule);
 
-    // Number fields: their text is selected when the focus comes in, so what is typed replaces it.
-    // `showNumber` shows a stored value in full (every decimal it has); `numberOf` answers the stored
-    // value itself while the text is the one shown, so a field not edited writes back what was read;
-    // an edited text is read the Turkish way, and a text that is no number is answered as it is (the
-    // save refuses it naming the field).
+    // The form's number fields (gui/widgets/numberfield.h): right aligned, selected on entry; show
+    // and read them with showNumber / numberOf.
     void setNumberFields(const QList<QLineEdit *> &fields);
-    static void showNumber(QLineEdit *field, const QVariant &value);
-    static QVariant numberOf(const QLineEdit *field);
 
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -67,7 +62,6 @@ private:
     QHash<int, std::function<void()>> m_keys;
     QHash<QObject *, std::function<QWidget *()>> m_enter;
     QHash<QObject *, std::function<void()>> m_exits;
-    QList<QObject *> m_numberFields;
 };
 
 } // namespace stokdepo

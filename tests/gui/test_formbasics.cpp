@@ -1,0 +1,73 @@
+// What every form shares: Qt's own buttons and dialogs in Turkish, and dates typed the Turkish way.
+
+#include "dialogsfixture.h"
+#include "guitest.h"
+#include "core/settings/qttranslations.h"
+#include "gui/widgets/dateedit.h"
+
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPushButton>
+
+using namespace stokdepo;
+using namespace stokdepo::testing;
+
+class TestFormBasics : public DialogsFixture {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void qtButtonsSpeakTurkish_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Yes") << int(QMessageBox::Yes) << "&Evet";
+        QTest::newRow("No") << int(QMessageBox::No) << "&Hayır";
+        QTest::newRow("OK") << int(QMessageBox::Ok) << "Tamam";
+        QTest::newRow("Cancel") << int(QMessageBox::Cancel) << "İptal";
+        QTest::newRow("Save") << int(QMessageBox::Save) << "Kaydet";
+    }
+    void qtButtonsSpeakTurkish()
+    {
+        QFETCH(int, button);
+        QFETCH(QString, caption);
+        QVERIFY(installQtTurkish(*QCoreApplication::instance()));
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Dikkat"), QStringLiteral("Soru"),
+                        QMessageBox::StandardButton(button));
+        QCOMPARE(box.button(QMessageBox::StandardButton(button))->text(), caption);
+    }
+
+    // A date typed whole over the field counts as soon as it is one; a text that is no date leaves
+    // the date as it was.
+    void typedDates_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("d.M.yyyy") << "1.3.2016" << QDate(2016, 3, 1);
+        QTest::newRow("dd.MM.yyyy") << "01.03.2016" << QDate(2016, 3, 1);
+        QTest::newRow("d.M.yy") << "5.11.16" << QDate(2016, 11, 5);
+        QTest::newRow("leap day") << "29.2.2016" << QDate(2016, 2, 29);
+        QTest::newRow("no such day") << "31.2.2016" << QDate(2020, 6, 15);
+        QTest::newRow("letters") << "dun" << QDate(2020, 6, 15);
+    }
+    void typedDates()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        QWidget window;
+        auto *edit = new DateEdit(&window);
+        auto *next = new DateEdit(&window);
+        edit->setDate(QDate(2020, 6, 15));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed); // ASCII only: QTest aborts on other letters
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCOMPARE(edit->date(), date);
+        QVERIFY(next->hasFocus());
+        QCOMPARE(edit->text(), date.toString(QStringLiteral("dd.MM.yyyy")));
+    }
+};
+
+STOKDEPO_GUI_ENGINE_TEST_MAIN(TestFormBasics)
+#include "test_formbasics.moc"
