@@ -1,5 +1,7 @@
 #include "admin/admincommands.h"
 
+#include "core/common/turkishtext.h"
+
 #include "demo/democompany.h"
 #include "core/auth/passwords.h"
 #include "core/costing/pricemaintenance.h"
@@ -26,6 +28,7 @@
 #include "print/tablexlsx.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -232,6 +235,18 @@ void openBooks(Connection &books, const Invocation &invocation, const Connection
     books.ensureWritable();
 }
 
+// The shipped default layouts as rapor/<ID>.html in a program folder, where missing; needs no books.
+int templates(const Invocation &invocation, QTextStream &out)
+{
+    const QString folder = invocation.option(QStringLiteral("--dir"));
+    const QString target = QDir(folder.isEmpty() ? AppPaths::programFolder() : folder).filePath(QStringLiteral("rapor"));
+    const int written = reports::installMissingDefaultTemplates(folder);
+    if (written < 0)
+        throw std::runtime_error(QStringLiteral("Rapor tasarımları yazılamadı: %1").arg(target).toStdString());
+    out << QStringLiteral("%1 varsayılan rapor tasarımı yazıldı (%2).\n").arg(written).arg(target);
+    return 0;
+}
+
 int recost(const Invocation &invocation, QTextStream &out)
 {
     const ConnectionSettings settings = settingsOf(invocation);
@@ -302,7 +317,7 @@ int userReport(const Invocation &invocation, QTextStream &out)
     reports::UserReportResult result;
     try {
         result = reports::UserReports::runStatement(books, text, reports::UserReportSettings::read(settingsFileOf(invocation)));
-    } catch (const std::invalid_argument &error) {
+    } catch (const Refusal &error) {
         throw std::runtime_error(error.what()); // the report's text, not the command line, is at fault
     }
     if (hasFrom) {
@@ -374,7 +389,7 @@ int report(const Invocation &invocation, QTextStream &out)
     reports::DatasetList datasets;
     try {
         datasets = reports::datasetsForKey(books, key, invocation.option(QStringLiteral("--fisno")));
-    } catch (const std::invalid_argument &error) {
+    } catch (const Refusal &error) {
         throw std::runtime_error(error.what()); // no such voucher, or a key without data: not a usage error
     }
     const QString html = reports::renderTemplate(templateText, datasets);
@@ -415,20 +430,16 @@ QString depotColumnOf(VoucherKind kind)
     return QStringLiteral("IDEPO");
 }
 
-// A number as a clerk types it ("1.234,5") or as a program writes it ("1234.5").
 bool parseNumber(const QString &text, double *value)
 {
-    bool ok = false;
-    const QString trimmed = text.trimmed();
-    *value = trimmed.toDouble(&ok);
-    if (!ok)
-        *value = QLocale(QLocale::Turkish, QLocale::Turkey).toDouble(trimmed, &ok);
-    return ok;
+    const std::optional<double> number = parseTurkishNumber(text);
+    *value = number.value_or(0.0);
+    return number.has_value();
 }
 
 QDate parseDate(const QString &text, const QString &what)
 {
-    const QDate date = QDate::fromString(text.trimmed(), QStringLiteral("d.M.yyyy"));
+    const QDate date = parseTurkishDate(text);
     if (!date.isValid())
         throw std::invalid_argument(QStringLiteral("%1 GG.AA.YYYY biçiminde bir tarih olmalı: \"%2\".").arg(what, text).toStdString());
     return date;
@@ -566,7 +577,7 @@ int voucherAdd(const Invocation &invocation, QTextStream &out)
     voucher.lines = readVoucherLines(books, kind, depot, linesFile);
     try {
         store.save(voucher);
-    } catch (const VoucherRefused &refused) {
+    } catch (const Refusal &refused) {
         throw std::runtime_error(refused.message().toStdString()); // the form's own texts
     }
     out << voucher.number << '\n';
@@ -619,6 +630,8 @@ int run(const Invocation &invocation, QTextStream &in, QTextStream &out, QTextSt
             return invocation.options.contains(QStringLiteral("--sql")) ? userReport(invocation, out) : report(invocation, out);
         if (command == QLatin1String("voucher add"))
             return voucherAdd(invocation, out);
+        if (command == QLatin1String("templates"))
+            return templates(invocation, out);
     } catch (const std::invalid_argument &) {
         throw;
     } catch (const std::exception &error) {
@@ -649,6 +662,9 @@ QString usage()
         "              [--field SÜTUN=DEĞER]... --lines SATIRLAR.csv [--db VERITABANI]\n"
         "        Bir fişi formun kaydettiği gibi kaydeder ve numarasını yazar. Satırlar: stok kodu;miktar;fiyat\n"
         "        (çıkışta fiyatı maliyetlendirme bulur). --field başlığın diğer alanları (ör. TESLIMEDEN=5).\n"
+        "  templates [--dir KLASÖR]\n"
+        "        Programla gelen rapor tasarımlarını KLASÖR/rapor/<ID>.html olarak yazar; var olanlara dokunmaz\n"
+        "        (verilmezse programın klasörü).\n"
         "  migrate\n"
         "        Şirket listesini ve kayıtlı bütün şirket veritabanlarını güncel şemaya getirir; PostgreSQL'de\n"
         "        kullanıcı raporlarının salt okur rolünü (RaporUser) hazırlar.\n"

@@ -79,7 +79,7 @@ private Q_SLOTS:
                                                                   {QStringLiteral("TAMBARKODU"), QStringLiteral("ÜÇ!")}}));
         QCOMPARE(books.scalar(QStringLiteral("SELECT HAR_BIADI FROM SIRKET")).toString(), QStringLiteral("Birim"));
         QVERIFY(!books.inTransaction());
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, saveInstitution(books, {{QStringLiteral("ID"), 5}}));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, saveInstitution(books, {{QStringLiteral("ID"), 5}}));
     }
 
     void personsInTurkishOrder()

@@ -4,6 +4,7 @@
 #include "core/auth/rights.h"
 #include "core/auth/signedinuser.h"
 #include "core/masterdata/accounts.h"
+#include "support/refusals.h"
 #include "support/testdatabases.h"
 
 #include <QSqlQuery>
@@ -106,8 +107,8 @@ private Q_SLOTS:
         const auto refusal = [&](Record account, RecordMode mode, int id) {
             try {
                 store.save(account, mode, id);
-            } catch (const RecordRefused &refused) {
-                return refused.column() + QLatin1Char('|') + refused.message();
+            } catch (const Refusal &refused) {
+                return refused.field() + QLatin1Char('|') + refused.message();
             }
             return QStringLiteral("saved");
         };
@@ -145,7 +146,7 @@ private Q_SLOTS:
         try {
             store.remove(used);
             QFAIL("an account in use was deleted");
-        } catch (const RecordRefused &refused) {
+        } catch (const Refusal &refused) {
             QCOMPARE(refused.message(), QStringLiteral("İşlem Onaylanmadı Nedeni :\r\nKodu Kullanılmış!\r\nÖnce Hareketlerini Silin!"));
         }
         store.remove(unused);
@@ -183,13 +184,13 @@ private Q_SLOTS:
         const int id = addAccount(company.books(), QStringLiteral("150.001"), QStringLiteral("150"));
         const tkullanici none = clerk(false);
         AccountStore store(company.books(), none);
-        QVERIFY_THROWS_EXCEPTION(RightDenied, store.newAccount());
-        QVERIFY_THROWS_EXCEPTION(RightDenied, store.copyOf(store.load(id)));
-        QVERIFY_THROWS_EXCEPTION(RightDenied, store.beginEdit(QStringLiteral("150.001")));
-        QVERIFY_THROWS_EXCEPTION(RightDenied, store.save({{"KODU", "1"}, {"KEBIR", "1"}}, RecordMode::New));
-        QVERIFY_THROWS_EXCEPTION(RightDenied, store.save({{"KODU", "1"}, {"KEBIR", "1"}}, RecordMode::Edit, id));
-        QVERIFY_THROWS_EXCEPTION(RightDenied, store.remove(id));
-        QVERIFY_THROWS_EXCEPTION(RightDenied, store.removeAll());
+        QVERIFY(refusedForMissingRight([&] { store.newAccount(); }));
+        QVERIFY(refusedForMissingRight([&] { store.copyOf(store.load(id)); }));
+        QVERIFY(refusedForMissingRight([&] { store.beginEdit(QStringLiteral("150.001")); }));
+        QVERIFY(refusedForMissingRight([&] { store.save({{"KODU", "1"}, {"KEBIR", "1"}}, RecordMode::New); }));
+        QVERIFY(refusedForMissingRight([&] { store.save({{"KODU", "1"}, {"KEBIR", "1"}}, RecordMode::Edit, id); }));
+        QVERIFY(refusedForMissingRight([&] { store.remove(id); }));
+        QVERIFY(refusedForMissingRight([&] { store.removeAll(); }));
         QCOMPARE(company.books().scalar(QStringLiteral("SELECT KODU FROM M_HESAP")).toString(), QStringLiteral("150.001"));
     }
 };

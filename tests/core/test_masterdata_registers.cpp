@@ -4,6 +4,7 @@
 #include "core/auth/rights.h"
 #include "core/auth/signedinuser.h"
 #include "core/masterdata/registers.h"
+#include "support/refusals.h"
 #include "support/testdatabases.h"
 
 using namespace stokdepo;
@@ -101,9 +102,9 @@ private Q_SLOTS:
         try {
             store.save(row, RecordMode::New);
             QFAIL("the save was not refused");
-        } catch (const RecordRefused &refused) {
+        } catch (const Refusal &refused) {
             QCOMPARE(refused.message(), message);
-            QCOMPARE(refused.column(), emptied.isEmpty() ? QStringLiteral("KODU") : emptied);
+            QCOMPARE(refused.field(), emptied.isEmpty() ? QStringLiteral("KODU") : emptied);
         }
         QCOMPARE(count(company.books(), QStringLiteral("SELECT COUNT(*) FROM ") + registerInfo(kind).table), 0);
     }
@@ -138,9 +139,9 @@ private Q_SLOTS:
         try {
             store.save(rowOf(kind, QStringLiteral("3")), RecordMode::New);
             QFAIL("the code was taken");
-        } catch (const RecordRefused &refused) {
+        } catch (const Refusal &refused) {
             QCOMPARE(refused.message(), message);
-            QCOMPARE(refused.column(), QStringLiteral("KODU"));
+            QCOMPARE(refused.field(), QStringLiteral("KODU"));
         }
         QVERIFY(store.save(rowOf(kind, QStringLiteral("4")), RecordMode::New) > 0);
     }
@@ -155,7 +156,7 @@ private Q_SLOTS:
         RegisterStore store(company.books(), user, kind);
         store.save(rowOf(kind, QStringLiteral("1")), RecordMode::New);
         const int second = store.save(rowOf(kind, QStringLiteral("2")), RecordMode::New);
-        QVERIFY_THROWS_EXCEPTION(RecordRefused, store.save(rowOf(kind, QStringLiteral("1")), RecordMode::Edit, second));
+        QVERIFY_THROWS_EXCEPTION(Refusal, store.save(rowOf(kind, QStringLiteral("1")), RecordMode::Edit, second));
         store.save(rowOf(kind, QStringLiteral("5")), RecordMode::Edit, second);
         QCOMPARE(store.load(second).value(QStringLiteral("KODU")).toString(), QStringLiteral("5"));
     }
@@ -220,11 +221,11 @@ private Q_SLOTS:
 
         const tkullanici none = clerk(false, false, false);
         RegisterStore store(company.books(), none, kind);
-        QVERIFY_THROWS_EXCEPTION(RightDenied, store.newRecord());
-        QVERIFY_THROWS_EXCEPTION(RightDenied, store.save(rowOf(kind, QStringLiteral("2")), RecordMode::New));
-        QVERIFY_THROWS_EXCEPTION(RightDenied, store.beginEdit(QStringLiteral("1")));
-        QVERIFY_THROWS_EXCEPTION(RightDenied, store.save(rowOf(kind, QStringLiteral("3")), RecordMode::Edit, id));
-        QVERIFY_THROWS_EXCEPTION(RightDenied, store.remove(id));
+        QVERIFY(refusedForMissingRight([&] { store.newRecord(); }));
+        QVERIFY(refusedForMissingRight([&] { store.save(rowOf(kind, QStringLiteral("2")), RecordMode::New); }));
+        QVERIFY(refusedForMissingRight([&] { store.beginEdit(QStringLiteral("1")); }));
+        QVERIFY(refusedForMissingRight([&] { store.save(rowOf(kind, QStringLiteral("3")), RecordMode::Edit, id); }));
+        QVERIFY(refusedForMissingRight([&] { store.remove(id); }));
         QCOMPARE(store.load(id).value(QStringLiteral("KODU")).toString(), QStringLiteral("1"));
         QCOMPARE(count(company.books(), QStringLiteral("SELECT COUNT(*) FROM ") + registerInfo(kind).table), 1);
     }

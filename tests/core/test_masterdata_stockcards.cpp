@@ -10,6 +10,7 @@
 #include "core/common/stockcode.h"
 #include "core/masterdata/stockcodechange.h"
 #include "core/masterdata/unitlist.h"
+#include "support/refusals.h"
 #include "support/testdatabases.h"
 
 #include <QFile>
@@ -49,8 +50,8 @@ QString refusalOf(const std::function<void()> &action)
 {
     try {
         action();
-    } catch (const RecordRefused &refused) {
-        return refused.column() + QLatin1Char('|') + refused.message();
+    } catch (const Refusal &refused) {
+        return refused.field() + QLatin1Char('|') + refused.message();
     }
     return QStringLiteral("done");
 }
@@ -395,14 +396,14 @@ private Q_SLOTS:
         const tkullanici none = clerk(false);
         StockCardStore cards(books, none);
         OpeningEntries entries(books, none);
-        QVERIFY_THROWS_EXCEPTION(RightDenied, cards.newCard());
-        QVERIFY_THROWS_EXCEPTION(RightDenied, cards.copyOf(cards.load(id)));
-        QVERIFY_THROWS_EXCEPTION(RightDenied, cards.beginEdit(QStringLiteral("15001")));
-        QVERIFY_THROWS_EXCEPTION(RightDenied, cards.save(cards.load(id), RecordMode::Edit, id));
-        QVERIFY_THROWS_EXCEPTION(RightDenied, cards.remove(id));
-        QVERIFY_THROWS_EXCEPTION(RightDenied, entries.start(QStringLiteral("15001"), QString(), 0));
-        QVERIFY_THROWS_EXCEPTION(RightDenied, entries.remove(QStringLiteral("15001")));
-        QVERIFY_THROWS_EXCEPTION(RightDenied, StockCodeChange(books, none).moveMovements(QStringLiteral("15001"), QStringLiteral("15002")));
+        QVERIFY(refusedForMissingRight([&] { cards.newCard(); }));
+        QVERIFY(refusedForMissingRight([&] { cards.copyOf(cards.load(id)); }));
+        QVERIFY(refusedForMissingRight([&] { cards.beginEdit(QStringLiteral("15001")); }));
+        QVERIFY(refusedForMissingRight([&] { cards.save(cards.load(id), RecordMode::Edit, id); }));
+        QVERIFY(refusedForMissingRight([&] { cards.remove(id); }));
+        QVERIFY(refusedForMissingRight([&] { entries.start(QStringLiteral("15001"), QString(), 0); }));
+        QVERIFY(refusedForMissingRight([&] { entries.remove(QStringLiteral("15001")); }));
+        QVERIFY(refusedForMissingRight([&] { StockCodeChange(books, none).moveMovements(QStringLiteral("15001"), QStringLiteral("15002")); }));
         QCOMPARE(scalarInt(books, QStringLiteral("SELECT COUNT(*) FROM STOK")), 2);
     }
 

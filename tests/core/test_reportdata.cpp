@@ -159,7 +159,7 @@ private Q_SLOTS:
                                         QStringLiteral(">2,5<"), QStringLiteral(">1<"), QStringLiteral("Fatma Çelik"), QStringLiteral("Ayşe Demir")})
             QVERIFY2(html.contains(expected), qPrintable(expected));
 
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, voucherPrintDatasets(db, VoucherKind::Entry, QStringLiteral("9999999")));
+        QVERIFY_THROWS_EXCEPTION(Refusal, voucherPrintDatasets(db, VoucherKind::Entry, QStringLiteral("9999999")));
     }
 
     void listsByKey()
@@ -187,8 +187,8 @@ private Q_SLOTS:
         QVERIFY(list.contains(QStringLiteral("Kalem")));
         QVERIFY(!list.contains(QStringLiteral("Kağıt")));
 
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, datasetsForKey(db, QStringLiteral("HARBIRIMTAS")));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, datasetsForKey(db, keys::entryVoucher()));
+        QVERIFY_THROWS_EXCEPTION(Refusal, datasetsForKey(db, QStringLiteral("HARBIRIMTAS")));
+        QVERIFY_THROWS_EXCEPTION(Refusal, datasetsForKey(db, keys::entryVoucher()));
     }
 
     void everyShippedLayoutRendersWithoutData()

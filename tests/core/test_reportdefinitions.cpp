@@ -8,6 +8,7 @@
 #include "core/company/databases.h"
 #include "core/company/defaultlayouts.h"
 #include "core/reports/reportdefinitions.h"
+#include "support/refusals.h"
 #include "support/testdatabases.h"
 
 #include <QDir>
@@ -126,13 +127,9 @@ private Q_SLOTS:
             {QStringLiteral("cancel"), [](ReportDefinitions &d) { d.cancel(); }},
         };
 
+        // Only `right` is missing, so the silent refusal names it.
         ReportDefinitions refused(db, lacking);
-        try {
-            commands.at(command)(refused);
-            QFAIL("ran without its right");
-        } catch (const RightDenied &denied) {
-            QCOMPARE(int(denied.right()), right);
-        }
+        QVERIFY(refusedForMissingRight([&] { commands.at(command)(refused); }));
         QCOMPARE(snapshot(db), before);
         QVERIFY(!refused.isEditing());
 
@@ -149,7 +146,7 @@ private Q_SLOTS:
         list.showKey(QStringLiteral("CIKISRAPOR"));
         QVERIFY(list.rename(id, QStringLiteral("GIRISRAPOR")));
         QCOMPARE(db.scalar(QStringLiteral("SELECT RAPORADI FROM RAPOR WHERE ID = ?"), {id}).toString(), QStringLiteral("GIRISRAPOR"));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, list.rename(id, QStringLiteral("  ")));
+        QVERIFY_THROWS_EXCEPTION(Refusal, list.rename(id, QStringLiteral("  ")));
         QVERIFY(list.makePassive(id));
         QCOMPARE(db.scalar(QStringLiteral("SELECT AKTIF FROM RAPOR WHERE ID = ?"), {id}).toInt(), 0);
         QVERIFY(list.activeOf(QStringLiteral("GIRISRAPOR")).empty());

@@ -137,7 +137,7 @@ private Q_SLOTS:
         try {
             UserReports::run(company.books(), reports.at(1), settings);
             QFAIL("ran a missing file");
-        } catch (const std::invalid_argument &error) {
+        } catch (const Refusal &error) {
             QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("B raporu isimli rapor bulunamadi"));
         }
     }
@@ -229,7 +229,7 @@ private Q_SLOTS:
                 QCOMPARE(error.kind(), DbError::Kind::ReadOnly);
                 QVERIFY(error.message().startsWith(QStringLiteral("Kullanıcı raporları yalnızca okur")));
             }
-        } catch (const std::invalid_argument &error) {
+        } catch (const Refusal &error) {
             QVERIFY2(refusal != QLatin1String("okuma"), error.what());
         }
         QCOMPARE(books(db), before);

@@ -4,6 +4,7 @@
 #include "core/auth/users.h"
 #include "core/company/databases.h"
 #include "core/db/dberror.h"
+#include "core/common/refusal.h"
 #include "support/testdatabases.h"
 
 using namespace stokdepo;
@@ -85,8 +86,8 @@ private Q_SLOTS:
         QCOMPARE(row.value(4).toInt(), 0);
         QCOMPARE(row.value(5).toString(), QStringLiteral("Ali O'Neil"));
 
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, addUser(list, {QStringLiteral("o'neil"), QString(), QStringLiteral("x"), Rights::all()}));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, addUser(list, {QStringLiteral("  "), QString(), QStringLiteral("x"), Rights::all()}));
+        QVERIFY_THROWS_EXCEPTION(Refusal, addUser(list, {QStringLiteral("o'neil"), QString(), QStringLiteral("x"), Rights::all()}));
+        QVERIFY_THROWS_EXCEPTION(Refusal, addUser(list, {QStringLiteral("  "), QString(), QStringLiteral("x"), Rights::all()}));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "core/auth/userstore.h"
 #include "core/company/databases.h"
 #include "core/db/dberror.h"
+#include "support/refusals.h"
 #include "support/testdatabases.h"
 
 using namespace stokdepo;
@@ -46,9 +47,9 @@ private Q_SLOTS:
         tkullanici clerk;
         clerk.YetkiEkle = clerk.YetkiSil = clerk.YetkiDuzelt = true;
         UserStore store(l.list, clerk);
-        QVERIFY_THROWS_EXCEPTION(RightDenied, store.list());
-        QVERIFY_THROWS_EXCEPTION(RightDenied, store.save({0, QStringLiteral("yeni"), QString(), Rights::all()}, QStringLiteral("x")));
-        QVERIFY_THROWS_EXCEPTION(RightDenied, store.remove(1));
+        QVERIFY(refusedForMissingRight([&] { store.list(); }));
+        QVERIFY(refusedForMissingRight([&] { store.save({0, QStringLiteral("yeni"), QString(), Rights::all()}, QStringLiteral("x")); }));
+        QVERIFY(refusedForMissingRight([&] { store.remove(1); }));
         QCOMPARE(l.list.scalar(QStringLiteral("SELECT COUNT(*) FROM kullanicilar")).toInt(), 1);
     }
 
@@ -92,8 +93,8 @@ private Q_SLOTS:
     {
         List l;
         UserStore store(l.list, l.admin);
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, store.save({0, QStringLiteral("  "), QString(), Rights::all()}, QString()));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, store.save({0, QStringLiteral("admin"), QString(), Rights::all()}, QString()));
+        QVERIFY_THROWS_EXCEPTION(Refusal, store.save({0, QStringLiteral("  "), QString(), Rights::all()}, QString()));
+        QVERIFY_THROWS_EXCEPTION(Refusal, store.save({0, QStringLiteral("admin"), QString(), Rights::all()}, QString()));
         QVERIFY_THROWS_EXCEPTION(DbError, store.save({0, QStringLiteral("uzunbirkisaad_16"), QString(), Rights::all()}, QString()));
         QCOMPARE(store.list().size(), 1);
     }

@@ -5,6 +5,7 @@
 #include "core/costing/stockbalance.h"
 #include "core/db/dberror.h"
 #include "core/vouchers/voucherstore.h"
+#include "support/refusals.h"
 #include "support/testdatabases.h"
 #include "support/voucherlines.h"
 
@@ -89,8 +90,8 @@ private Q_SLOTS:
         try {
             store.save(v);
             QFAIL("saved without its required fields");
-        } catch (const VoucherRefused &refused) {
-            QCOMPARE(refused.reason(), VoucherRefused::Reason::MissingFields);
+        } catch (const Refusal &refused) {
+            QCOMPARE(refused.reason(), Refusal::Reason::MissingFields);
         }
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM STOKFIS")), 0);
 
@@ -169,8 +170,8 @@ private Q_SLOTS:
         try {
             store.save(v);
             QFAIL("took another voucher's number");
-        } catch (const VoucherRefused &refused) {
-            QCOMPARE(refused.reason(), VoucherRefused::Reason::NumberTaken);
+        } catch (const Refusal &refused) {
+            QCOMPARE(refused.reason(), Refusal::Reason::NumberTaken);
         }
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE FISNO = ?"), {QStringLiteral("0000002")}), 1);
 
@@ -212,19 +213,11 @@ private Q_SLOTS:
         fillExitHeader(v, QStringLiteral("01"));
         admin.save(v);
 
-        const auto refusedSilently = [](auto &&operation) {
-            try {
-                operation();
-            } catch (const VoucherRefused &refused) {
-                return refused.reason() == VoucherRefused::Reason::MissingRight && refused.message().isEmpty();
-            }
-            return false;
-        };
         const VoucherStore readOnly(db, VoucherKind::Exit, Rights{});
-        QVERIFY(refusedSilently([&] { readOnly.startNew(); }));
-        QVERIFY(refusedSilently([&] { readOnly.beginCorrection(v.id); }));
-        QVERIFY(refusedSilently([&] { Voucher copy = v; readOnly.save(copy); }));
-        QVERIFY(refusedSilently([&] { readOnly.remove(v); }));
+        QVERIFY(refusedForMissingRight([&] { readOnly.startNew(); }));
+        QVERIFY(refusedForMissingRight([&] { readOnly.beginCorrection(v.id); }));
+        QVERIFY(refusedForMissingRight([&] { Voucher copy = v; readOnly.save(copy); }));
+        QVERIFY(refusedForMissingRight([&] { readOnly.remove(v); }));
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM CSTOKFIS")), 1);
 
         // A request voucher's deletion needs no right.

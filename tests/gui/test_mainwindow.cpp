@@ -489,7 +489,7 @@ private Q_SLOTS:
             if (failAt == QLatin1String("prepare"))
                 throw std::runtime_error("hazırlanamadı");
             if (failAt == QLatin1String("denied"))
-                throw RightDenied(Right::Duzelt);
+                throw Refusal::missingRight();
         };
         command.beforeShow = [&](QDialog &) {
             log << QStringLiteral("beforeShow");

@@ -1,5 +1,6 @@
 #include "core/auth/firststart.h"
 
+#include "core/common/refusal.h"
 #include "core/db/connection.h"
 #include "core/company/databases.h"
 #include "core/db/dberror.h"
@@ -76,7 +77,7 @@ FirstStartResult runFirstStart(Connection &companyList, const ConnectionSettings
     const bool needsCompany = !listHasCompany(companyList);
     const QString problem = firstStartProblem(input, needsCompany);
     if (!problem.isEmpty())
-        throw std::invalid_argument(problem.toStdString());
+        throw Refusal(problem);
     if (companyList.scalar(QStringLiteral("SELECT COUNT(*) FROM kullanicilar")).toInt() > 0)
         throw DbError(DbError::Kind::General,
                       QStringLiteral("Şirket listesinde kullanıcı var; ilk kurulum yapılamaz. Tanımlı bir kullanıcı ile giriş yapınız."));

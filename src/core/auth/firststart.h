@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/refusal.h"
+
 #include "core/auth/signin.h"
 
 #include <QString>
@@ -31,7 +33,7 @@ struct FirstStartResult {
 
 // Creates what a first start needs, all or nothing: the company-list database when missing, the
 // administrator with every right, and, when the list has no company, the institution's company
-// database with its SIRKET row. Leaves `companyList` open. Throws std::invalid_argument for a
+// database with its SIRKET row. Leaves `companyList` open. Throws Refusal for a
 // problem of the input and DbError when a database refuses.
 FirstStartResult runFirstStart(Connection &companyList, const ConnectionSettings &settings,
                                const FirstStartInput &input);

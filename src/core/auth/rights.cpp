@@ -15,28 +15,10 @@ bool hasRight(const tkullanici &user, Right right)
     return false;
 }
 
-namespace {
-const char *rightName(Right right)
-{
-    switch (right) {
-    case Right::Ekle: return "EKLE";
-    case Right::Sil: return "SIL";
-    case Right::Duzelt: return "DUZELT";
-    case Right::Yonet: return "YONET";
-    }
-    return "?";
-}
-} // namespace
-
-RightDenied::RightDenied(Right right)
-    : std::runtime_error(std::string("Bu işlem için yetkiniz yok (") + rightName(right) + ")."), m_right(right)
-{
-}
-
 void requireRight(const tkullanici &user, Right right)
 {
     if (!hasRight(user, right))
-        throw RightDenied(right);
+        throw Refusal::missingRight();
 }
 
 } // namespace stokdepo

@@ -1,5 +1,6 @@
 #include "core/auth/users.h"
 
+#include "core/common/refusal.h"
 #include "core/db/connection.h"
 #include "core/auth/passwords.h"
 #include "core/auth/userstore.h"
@@ -34,10 +35,10 @@ Rights Rights::parse(const QString &list)
 void addUser(const Connection &companyList, const NewUser &user)
 {
     if (user.shortName.trimmed().isEmpty())
-        throw std::invalid_argument("Kullanıcının kısa adı boş olamaz.");
+        throw Refusal(QStringLiteral("Kullanıcının kısa adı boş olamaz."), QStringLiteral("KAdi"));
     companyList.ensureWritable();
     if (companyList.scalar(QStringLiteral("SELECT COUNT(*) FROM kullanicilar WHERE KAdi = ?"), {user.shortName.trimmed()}).toInt() > 0)
-        throw std::invalid_argument(UserStore::shortNameTakenMessage(user.shortName.trimmed()).toStdString());
+        throw Refusal(UserStore::shortNameTakenMessage(user.shortName.trimmed()), QStringLiteral("KAdi"));
     companyList.exec(QStringLiteral("INSERT INTO kullanicilar (KAdi, Sifre, AdiSoyadi, EKLE, DUZELT, SIL, YONET) "
                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"),
                      {user.shortName.trimmed(), Passwords::hash(user.password), user.fullName.trimmed(),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/refusal.h"
+
 #include <QString>
 
 namespace stokdepo {
@@ -27,7 +29,7 @@ struct NewUser {
 };
 
 // Adds a user to the company-list database with the password hashed. Throws DbError (duplicate
-// short name, overlong text) or std::invalid_argument (empty short name).
+// short name, overlong text) or Refusal (empty short name).
 void addUser(const Connection &companyList, const NewUser &user);
 
 } // namespace stokdepo

@@ -54,13 +54,13 @@ int UserStore::save(const UserRecord &user, const QString &newPassword)
     requireAdministrator();
     const QString shortName = user.shortName.trimmed();
     if (shortName.isEmpty())
-        throw std::invalid_argument("Kullanıcının kısa adı boş olamaz.");
+        throw Refusal(QStringLiteral("Kullanıcının kısa adı boş olamaz."), QStringLiteral("KAdi"));
     m_list.ensureWritable();
 
     TransactionGuard transaction(m_list);
     int id = user.id;
     if (m_list.scalar(QStringLiteral("SELECT COUNT(*) FROM kullanicilar WHERE KAdi = ? AND ID <> ?"), {shortName, id}).toInt() > 0)
-        throw std::invalid_argument(shortNameTakenMessage(shortName).toStdString());
+        throw Refusal(shortNameTakenMessage(shortName), QStringLiteral("KAdi"));
     const QVariantList rights{int(user.rights.ekle), int(user.rights.sil), int(user.rights.duzelt), int(user.rights.yonet)};
     if (id == 0) {
         id = m_list.insertReturningId(

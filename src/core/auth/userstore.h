@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/refusal.h"
+
 #include "core/auth/users.h"
 
 #include <QList>
@@ -18,7 +20,7 @@ struct UserRecord {
     Rights rights;
 };
 
-// The user definitions on the company list, for administrators only: every call throws RightDenied
+// The user definitions on the company list, for administrators only: every call throws Refusal::missingRight()
 // unless the acting user has the right YONET. Changes take effect at the user's next sign-in.
 class UserStore {
 public:
@@ -31,9 +33,8 @@ public:
 
     // Inserts (id 0) or updates a user and answers its id. `newPassword` is hashed; left empty, an
     // existing user keeps the password it has and a new user gets the empty password. Throws
-    // std::invalid_argument for an empty short name or one another user has
-    // (shortNameTakenMessage), DbError for an overlong text, and std::runtime_error when the change
-    // would leave no administrator.
+    // Refusal for an empty short name or one another user has (shortNameTakenMessage), DbError for
+    // an overlong text, and std::runtime_error when the change would leave no administrator.
     int save(const UserRecord &user, const QString &newPassword);
 
     // Deletes a user; the last administrator cannot be deleted.

@@ -131,9 +131,9 @@ int AccountStore::save(Record account, RecordMode mode, int id)
 {
     requireRight(m_user, mode == RecordMode::New ? Right::Ekle : Right::Duzelt);
     if (records::text(account, kCode).isEmpty())
-        throw RecordRefused(missingCodeMessage(), kCode);
+        throw Refusal(missingCodeMessage(), kCode);
     if (records::text(account, kParent).isEmpty())
-        throw RecordRefused(missingParentMessage(), kParent);
+        throw Refusal(missingParentMessage(), kParent);
     if (mode == RecordMode::Edit) {
         const QString stored = storedCode(id);
         if (isInUse(stored))
@@ -142,7 +142,7 @@ int AccountStore::save(Record account, RecordMode mode, int id)
     const QString code = records::text(account, kCode);
     account.insert(kCode, code);
     if (isCodeTaken(code, mode, id))
-        throw RecordRefused(codeTakenMessage(), kCode);
+        throw Refusal(codeTakenMessage(), kCode);
 
     account.remove(QStringLiteral("ARTAN"));
     TransactionGuard transaction(m_books);
@@ -158,7 +158,7 @@ void AccountStore::remove(int id)
 {
     requireRight(m_user, Right::Sil);
     if (isInUse(storedCode(id)))
-        throw RecordRefused(inUseMessage());
+        throw Refusal(inUseMessage());
     m_books.exec(QStringLiteral("DELETE FROM M_HESAP WHERE ARTAN = ?"), {id});
 }
 

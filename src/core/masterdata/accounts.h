@@ -22,7 +22,7 @@ struct BoundQuery {
 // main account.
 //
 // An account is in use while a stock card carries its code (STOK.MUHASEBEKODU): it cannot be deleted
-// and keeps its stored code when edited. Rights are checked here (RightDenied).
+// and keeps its stored code when edited. Rights are checked here (Refusal::missingRight).
 class AccountStore {
 public:
     AccountStore(Connection &books, const tkullanici &user);
@@ -59,7 +59,7 @@ public:
     // check's message. An account in use keeps its stored code.
     int save(Record account, RecordMode mode, int id = 0);
 
-    // Deletes the account `id` (SIL); refused (RecordRefused) while it is in use.
+    // Deletes the account `id` (SIL); refused (Refusal) while it is in use.
     void remove(int id);
     // Empties the account plan (SIL). Stock cards keep their account codes.
     void removeAll();

@@ -75,7 +75,7 @@ void saveInstitution(Connection &books, const QVariantMap &values)
     QVariantList bound;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         if (!institutionEditableColumns().contains(it.key()))
-            throw std::invalid_argument(QStringLiteral("Kurum bilgilerinde \"%1\" alanı düzeltilemez.").arg(it.key()).toStdString());
+            throw std::logic_error(QStringLiteral("Kurum bilgilerinde \"%1\" alanı düzeltilemez.").arg(it.key()).toStdString());
         columns << it.key();
         bound << storedValue(it.key(), it.value());
     }

@@ -40,7 +40,7 @@ private:
 
 // Writes the edited institution columns in one short transaction: the row there is is updated, an
 // empty SIRKET gets its first row. Empty texts, a null person code and an invalid date are stored
-// as NULL. Throws std::invalid_argument for a column that is not editable, DbError when the database
+// as NULL. Throws std::logic_error for a column that is not editable, DbError when the database
 // refuses (an overlong text), in which case nothing is written.
 void saveInstitution(Connection &books, const QVariantMap &values);
 

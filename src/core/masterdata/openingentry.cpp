@@ -73,9 +73,9 @@ void OpeningEntries::save(OpeningEntry &entry)
 {
     requireRight(m_user, entry.isNew() ? Right::Ekle : Right::Duzelt);
     if (entry.quantity == 0)
-        throw RecordRefused(QString(), QStringLiteral("ADET"));
+        throw Refusal(QString(), QStringLiteral("ADET"));
     if (entry.depot.trimmed().isEmpty())
-        throw RecordRefused(missingDepotMessage(), QStringLiteral("GDEPO"));
+        throw Refusal(missingDepotMessage(), QStringLiteral("GDEPO"));
     computeOpeningAmounts(entry);
     const QVariant date = entry.date.isValid() ? QVariant(entry.date) : QVariant(QMetaType::fromType<QDate>());
 
@@ -83,7 +83,7 @@ void OpeningEntries::save(OpeningEntry &entry)
     lockStockCodesForCosting(m_books, {entry.stockCode}); // the entry is a lot: no costing of the card meanwhile
     if (entry.isNew()) {
         if (find(entry.stockCode))
-            throw RecordRefused(QStringLiteral("Bu kartın devir girişi var."));
+            throw Refusal(QStringLiteral("Bu kartın devir girişi var."));
         entry.id = m_books.insertReturningId(
             QStringLiteral("INSERT INTO STOKHAREKET (FISNO, DURUM, ISLEM, CKODU, AYIR, STOKKODU, GDEPO, TARIH, ADET, FIYAT, "
                            "KDVORAN, KDVTUTAR, TUTAR, BIRIM) VALUES ('DEVIR', 'GIRIS', 'DEVIR GIRIS', 'DEVIR', 'DFISI', "

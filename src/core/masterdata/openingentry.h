@@ -32,7 +32,7 @@ struct OpeningEntry {
 // KDVTUTAR = quantity x price / 100 x rate and TUTAR = price x quantity, not rounded.
 void computeOpeningAmounts(OpeningEntry &entry);
 
-// Reading and writing the opening entries. Rights are checked here (RightDenied): EKLE to make an
+// Reading and writing the opening entries. Rights are checked here (Refusal::missingRight): EKLE to make an
 // entry, DUZELT to change one, SIL to delete one.
 class OpeningEntries {
 public:
@@ -43,7 +43,7 @@ public:
     // shown, or a new one dated today for quantity 1 (EKLE). Amounts are computed.
     OpeningEntry start(const QString &stockCode, const QString &unit, double vatRate) const;
     // Saves the entry in one transaction with the re-costing of the card's issues (the entry is one
-    // of their lots). Refuses (RecordRefused) a quantity of 0 without a word (column ADET) and a
+    // of their lots). Refuses (Refusal) a quantity of 0 without a word (column ADET) and a
     // missing depot (column GDEPO). Amounts are computed again before writing.
     void save(OpeningEntry &entry);
     // Deletes the card's entry and re-costs its issues (SIL).

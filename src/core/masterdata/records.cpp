@@ -1,6 +1,7 @@
 #include "core/masterdata/records.h"
 
 #include "core/schema/fieldcaptions.h"
+#include "core/common/turkishtext.h"
 
 #include "core/db/connection.h"
 #include "core/schema/fieldnames.h"
@@ -12,11 +13,6 @@
 #include <QSqlRecord>
 
 namespace stokdepo {
-
-RecordRefused::RecordRefused(const QString &message, const QString &column)
-    : std::invalid_argument(message.toStdString()), m_message(message), m_column(column)
-{
-}
 
 namespace records {
 
@@ -37,14 +33,15 @@ bool isIdentity(const Column &column)
 
 double number(const Column &column, const QVariant &value)
 {
-    bool ok = false;
-    const double plain = value.toDouble(&ok);
-    if (ok)
-        return plain;
-    const double turkish = QLocale(QLocale::Turkish, QLocale::Turkey).toDouble(value.toString().trimmed(), &ok);
-    if (ok)
-        return turkish;
-    throw RecordRefused(QStringLiteral("%1: sayı girin.").arg(fieldCaption(column.name)), column.name);
+    if (value.typeId() != QMetaType::QString) {
+        bool ok = false;
+        const double stored = value.toDouble(&ok);
+        if (ok)
+            return stored;
+    } else if (const std::optional<double> typed = parseTurkishNumber(value.toString())) {
+        return *typed;
+    }
+    throw Refusal(QStringLiteral("%1: sayı girin.").arg(fieldCaption(column.name)), column.name);
 }
 
 // A NULL of the column's type (PostgreSQL wants typed parameters).
@@ -72,7 +69,7 @@ QVariant stored(const Column &column, const QVariant &value)
     case ColumnType::Bit: {
         const double n = number(column, value);
         if (n != double(qint64(n)))
-            throw RecordRefused(QStringLiteral("%1: tam sayı girin.").arg(fieldCaption(column.name)), column.name);
+            throw Refusal(QStringLiteral("%1: tam sayı girin.").arg(fieldCaption(column.name)), column.name);
         return QVariant(int(n));
     }
     case ColumnType::Float: return number(column, value);

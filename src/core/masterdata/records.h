@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/refusal.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -19,19 +21,6 @@ using Record = QVariantMap;
 
 // Whether a form starts a new row or changes a stored one.
 enum class RecordMode { New, Edit };
-
-// A save, delete or entry refused by a rule of the books. `message` is what the user is told (empty:
-// nothing is said, the field only takes the focus); `column` is the field that takes the focus.
-class RecordRefused : public std::invalid_argument {
-public:
-    explicit RecordRefused(const QString &message, const QString &column = QString());
-    QString message() const { return m_message; }
-    const QString &column() const { return m_column; }
-
-private:
-    QString m_message;
-    QString m_column;
-};
 
 namespace records {
 

@@ -112,7 +112,7 @@ void RegisterStore::checkRequired(const Record &record) const
 {
     for (int i = 0; i < m_info.required.size(); ++i)
         if (records::text(record, m_info.required.at(i)).isEmpty())
-            throw RecordRefused(m_info.requiredMessages.at(i), m_info.required.at(i));
+            throw Refusal(m_info.requiredMessages.at(i), m_info.required.at(i));
 }
 
 QVariant RegisterStore::codeValue(const Record &record) const
@@ -124,7 +124,7 @@ QVariant RegisterStore::codeValue(const Record &record) const
     bool ok = false;
     const int number = code.toInt(&ok);
     if (!ok || number < 0 || number > 32767)
-        throw RecordRefused(m_info.requiredMessages.constFirst(), kCode);
+        throw Refusal(m_info.requiredMessages.constFirst(), kCode);
     return number;
 }
 
@@ -152,14 +152,14 @@ int RegisterStore::save(Record record, RecordMode mode, int id)
     if (mode == RecordMode::Edit) {
         const QVariant stored = storedCode(id);
         if (!stored.isValid())
-            throw RecordRefused(QStringLiteral("Kayıt bulunamadı."));
+            throw Refusal(QStringLiteral("Kayıt bulunamadı."));
         if (isInUse(stored))
             record.insert(kCode, stored);
     }
     const QVariant code = codeValue(record);
     record.insert(kCode, code);
     if (codeTaken(code, mode, id))
-        throw RecordRefused(m_info.codeTakenMessage, kCode);
+        throw Refusal(m_info.codeTakenMessage, kCode);
 
     record.remove(QStringLiteral("ID"));
     TransactionGuard transaction(m_books);

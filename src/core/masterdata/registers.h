@@ -27,7 +27,7 @@ struct RegisterInfo {
 const RegisterInfo &registerInfo(RegisterKind kind);
 
 // The rules of one register: new rows, the code checks, the in-use protection and deletion, with the
-// rights checked here (RightDenied). Every code is bound, never spliced.
+// rights checked here (Refusal::missingRight). Every code is bound, never spliced.
 //
 // A row is in use when the books refer to its code:
 //  - a supplier when an entry voucher names it (STOKFIS.CARIKODU);
@@ -52,7 +52,7 @@ public:
     bool isInUse(const QVariant &code) const;
 
     // Saves a new row (EKLE) or the row `id` (DUZELT) in one short transaction and answers its ID.
-    // Refuses (RecordRefused) a missing required field, a new code the register may not take (an
+    // Refuses (Refusal) a missing required field, a new code the register may not take (an
     // existing code; for a depot also a code that movement lines already carry) and an edited code
     // that another row has. An edited row in use keeps its stored code whatever was typed.
     int save(Record record, RecordMode mode, int id = 0);

@@ -91,7 +91,7 @@ Record StockCardStore::copyOf(const Record &card) const
     requireRight(m_user, Right::Ekle);
     const QString account = records::text(card, kAccount);
     if (account.isEmpty())
-        throw RecordRefused(QString(), kAccount);
+        throw Refusal(QString(), kAccount);
     Record copy;
     for (const char *kept : {"TARIH", "KULLANICI", "MUHASEBEKODU", "AFIYAT", "SFIYAT", "KDVORAN", "BIRIM", "TIPI", "GRUP",
                              "SICILNO", "HESAPADI"})
@@ -131,7 +131,7 @@ int StockCardStore::save(Record card, RecordMode mode, int id)
     require(kStockCode, "-Stok Kodu Girin");
     require(kName, "-Stok Adını Girin");
     if (!missing.isEmpty())
-        throw RecordRefused(missing.join(QStringLiteral("\r\n")), focus);
+        throw Refusal(missing.join(QStringLiteral("\r\n")), focus);
 
     QString previousCode;
     if (mode == RecordMode::Edit) {
@@ -142,7 +142,7 @@ int StockCardStore::save(Record card, RecordMode mode, int id)
     const QString code = storedStockCode(records::text(card, kStockCode));
     card.insert(kStockCode, code);
     if (isCodeTaken(code, mode == RecordMode::Edit ? id : 0))
-        throw RecordRefused(codeTakenOnSaveMessage(), kStockCode);
+        throw Refusal(codeTakenOnSaveMessage(), kStockCode);
 
     const AccountCodeParts parts = accountCodeParts(records::text(card, kAccount));
     card.insert(QStringLiteral("HESAPKODU"), parts.hesapKodu);
@@ -169,7 +169,7 @@ void StockCardStore::remove(int id)
     requireRight(m_user, Right::Sil);
     const QString code = storedCode(id);
     if (hasMovements(code))
-        throw RecordRefused(hasMovementsMessage());
+        throw Refusal(hasMovementsMessage());
     TransactionGuard transaction(m_books);
     m_books.exec(QStringLiteral("DELETE FROM STOKALT WHERE STOKKODU = ?"), {code});
     m_books.exec(QStringLiteral("DELETE FROM STOK WHERE ID = ?"), {id});

@@ -26,7 +26,7 @@ struct DerivedStockCode {
     QString stockCode;
 };
 
-// Stock cards (STOK). Rights are checked here (RightDenied); every value is bound.
+// Stock cards (STOK). Rights are checked here (Refusal::missingRight); every value is bound.
 //
 // A card with movement lines (an opening entry counts) keeps its stock code when edited and cannot
 // be deleted; the code change moves its movements to another card first.
@@ -52,7 +52,7 @@ public:
     Record newCard() const;
     // A copy of `card` (EKLE): the account, unit, VAT rate, prices, date, type, group, registry number
     // and user kept; name and barcode cleared; the next sequence number under the same account and
-    // the stock code made from it. A card without an account code is not copied (RecordRefused
+    // the stock code made from it. A card without an account code is not copied (Refusal
     // without a message).
     Record copyOf(const Record &card) const;
     // Starts editing the card whose stored code is `storedCode` (DUZELT); true when it has movements,

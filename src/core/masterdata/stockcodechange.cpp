@@ -25,16 +25,16 @@ int StockCodeChange::moveMovements(const QString &typedOldCode, const QString &t
     const QString newCode = storedStockCode(typedNewCode);
     requireRight(m_user, Right::Duzelt);
     if (oldCode.isEmpty() || newCode.isEmpty())
-        throw RecordRefused(bothCodesMessage());
+        throw Refusal(bothCodesMessage());
 
     TransactionGuard transaction(m_books);
     // Both codes' lines and trace move: no costing of either may run meanwhile, and the checks
     // below read what such a costing committed.
     lockStockCodesForCosting(m_books, {oldCode, newCode});
     if (m_books.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK WHERE STOKKODU = ?"), {newCode}).toInt() == 0)
-        throw RecordRefused(bothCodesMessage());
+        throw Refusal(bothCodesMessage());
     if (m_books.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE STOKKODU = ?"), {newCode}).toInt() > 0)
-        throw RecordRefused(targetHasMovementsMessage(newCode));
+        throw Refusal(targetHasMovementsMessage(newCode));
     QSqlQuery moved = m_books.exec(QStringLiteral("UPDATE STOKHAREKET SET STOKKODU = ? WHERE STOKKODU = ?"), {newCode, oldCode});
     const int lines = moved.numRowsAffected();
     m_books.exec(QStringLiteral("UPDATE CIKISLOT SET STOKKODU = ? WHERE STOKKODU = ?"), {newCode, oldCode});

@@ -14,7 +14,7 @@ class StockCodeChange {
 public:
     StockCodeChange(Connection &books, const tkullanici &user);
 
-    // Refuses (RecordRefused) an empty code, a target that is no stock card (both "İki KOD seçili
+    // Refuses (Refusal) an empty code, a target that is no stock card (both "İki KOD seçili
     // olmalıdır.") and a target that has movement lines (the target, dotted, + " karta ait
     // hareketler var."). Codes may be typed dotted or as stored. Answers how many lines moved.
     int moveMovements(const QString &oldCode, const QString &newCode);

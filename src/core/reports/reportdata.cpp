@@ -1,5 +1,6 @@
 #include "core/reports/reportdata.h"
 
+#include "core/common/refusal.h"
 #include "core/db/connection.h"
 #include "core/schema/sharedstatements.h"
 #include "core/common/numberwords.h"
@@ -80,7 +81,7 @@ DatasetList voucherPrintDatasets(const Connection &books, VoucherKind kind, cons
     Dataset header = read(books, headerDatasetOf(kind), headerStatementOf(kind) + QStringLiteral(" WHERE %1.FISNO = ?").arg(info.headerTable),
                           {number});
     if (header.rows.empty())
-        throw std::invalid_argument(QStringLiteral("%1 numaralı fiş bulunamadı.").arg(number).toStdString());
+        throw Refusal(QStringLiteral("%1 numaralı fiş bulunamadı.").arg(number));
 
     Dataset lines;
     if (kind == VoucherKind::Request)
@@ -140,7 +141,7 @@ DatasetList datasetsForKey(const Connection &books, const QString &key, const QS
 {
     const auto voucher = [&](VoucherKind kind) {
         if (number.trimmed().isEmpty())
-            throw std::invalid_argument(QStringLiteral("%1 için fiş numarası verilmeli.").arg(key).toStdString());
+            throw Refusal(QStringLiteral("%1 için fiş numarası verilmeli.").arg(key));
         return voucherPrintDatasets(books, kind, number.trimmed());
     };
     if (key == keys::entryVoucher())
@@ -159,9 +160,8 @@ DatasetList datasetsForKey(const Connection &books, const QString &key, const QS
         datasets.push_back(suppliersDataset(books));
         return datasets;
     }
-    throw std::invalid_argument(QStringLiteral("\"%1\" raporu burada basılamaz; basılabilen raporlar: %2.")
-                                    .arg(key, printableKeys().join(QStringLiteral(", ")))
-                                    .toStdString());
+    throw Refusal(QStringLiteral("\"%1\" raporu burada basılamaz; basılabilen raporlar: %2.")
+                      .arg(key, printableKeys().join(QStringLiteral(", "))));
 }
 
 } // namespace stokdepo::reports

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/refusal.h"
+
 #include "core/reports/dataset.h"
 #include "core/vouchers/numbering.h"
 
@@ -37,7 +39,7 @@ QString linesDatasetOf(VoucherKind kind);
 // looked-up names, GTOPLAMYAZI (the grand total in words, entry and exit) and, nested, its lines
 // and its depot ("dmADOTDEPO": the receiving depot of an entry, the issuing depot of an exit, the
 // requesting unit of a request); the lines again at the top level; and every depot as
-// "dmADOTDEPO". Throws std::invalid_argument when there is no such voucher.
+// "dmADOTDEPO". Throws Refusal when there is no such voucher.
 DatasetList voucherPrintDatasets(const Connection &books, VoucherKind kind, const QString &number);
 
 // What a list form prints: the shared datasets with `filterText` (the grid's DataGrid::filterText())
@@ -52,7 +54,7 @@ Dataset stockCardsDataset(const Connection &books);
 Dataset suppliersDataset(const Connection &books);
 
 // The datasets a key prints when nothing is filtered: a voucher by its number for the voucher
-// keys, every row for the lists (with the shared datasets). Throws std::invalid_argument for a key
+// keys, every row for the lists (with the shared datasets). Throws Refusal for a key
 // that cannot be printed this way, or a voucher key without a number.
 DatasetList datasetsForKey(const Connection &books, const QString &key, const QString &number = QString());
 // The keys datasetsForKey knows.

@@ -1,5 +1,6 @@
 #include "core/reports/reportdefinitions.h"
 
+#include "core/common/refusal.h"
 #include "core/settings/apppaths.h"
 #include "core/db/connection.h"
 #include "core/common/codes.h"
@@ -61,7 +62,7 @@ ReportDefinitions::ReportDefinitions(Connection &books, Rights rights) : m_books
 void ReportDefinitions::require(bool granted, Right right) const
 {
     if (!granted)
-        throw RightDenied(right);
+        throw Refusal::missingRight();
 }
 
 std::vector<ReportDefinition> ReportDefinitions::read(const QString &sql, const QVariantList &values) const
@@ -142,7 +143,7 @@ ReportDefinition ReportDefinitions::startEdit(int id)
     require(m_rights.duzelt, Right::Duzelt);
     std::optional<ReportDefinition> stored = find(id);
     if (!stored)
-        throw std::invalid_argument("Rapor tanımı bulunamadı; başka bir kullanıcı silmiş olabilir.");
+        throw Refusal(QStringLiteral("Rapor tanımı bulunamadı; başka bir kullanıcı silmiş olabilir."));
     stored->active = true;
     m_pending = stored;
     return *m_pending;
@@ -177,7 +178,7 @@ bool ReportDefinitions::rename(int id, const QString &name)
     if (isEditing())
         return false;
     if (name.trimmed().isEmpty())
-        throw std::invalid_argument("Rapor adı boş olamaz.");
+        throw Refusal(QStringLiteral("Rapor adı boş olamaz."), QStringLiteral("RAPORADI"));
     m_books.exec(QStringLiteral("UPDATE RAPOR SET RAPORADI = ? WHERE ID = ?"), {name, id});
     reload();
     return true;

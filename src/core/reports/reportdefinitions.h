@@ -32,7 +32,7 @@ QString readTemplate(int id);
 void saveTemplate(int id, const QString &text);
 
 // The report definitions of a company: the output choice list and the definitions list with its
-// commands. A command whose right is missing throws RightDenied (app/rights.h) before it does
+// commands. A command whose right is missing throws Refusal::missingRight() (app/rights.h) before it does
 // anything: the form says nothing. A command that must not run while a change is pending
 // answers false (or nothing) and changes nothing.
 class ReportDefinitions {
@@ -68,7 +68,7 @@ public:
     void cancel();
 
     // "Kaydet": the current name for the input box, then the name entered. Throws
-    // std::invalid_argument for an empty name.
+    // Refusal for an empty name.
     bool rename(int id, const QString &name);
     // "Göster": the definition is no longer offered.
     bool makePassive(int id);

@@ -1,5 +1,6 @@
 #include "core/reports/userreportrun.h"
 
+#include "core/common/refusal.h"
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
 #include "core/schema/fieldnames.h"
@@ -273,14 +274,14 @@ UserReportResult UserReportRun::runSqlite(const QString &statement)
         throw DbError(DbError::Kind::General, message);
     }
     if (!query)
-        throw std::invalid_argument("Rapor dosyasında çalıştırılacak bir sorgu yok.");
+        throw Refusal(QStringLiteral("Rapor dosyasında çalıştırılacak bir sorgu yok."));
     if (!splitSqlStatements(QString::fromUtf8(tail), Engine::SQLite).isEmpty())
-        throw std::invalid_argument("Rapor dosyasında tek bir sorgu bulunmalı; \";\" ile ayrılmış birden çok komut çalıştırılmaz.");
+        throw Refusal(QStringLiteral("Rapor dosyasında tek bir sorgu bulunmalı; \";\" ile ayrılmış birden çok komut çalıştırılmaz."));
     if (!sqlite3_stmt_readonly(query.get()))
         throw DbError(DbError::Kind::ReadOnly, UserReports::readOnlyMessage());
     const int columns = sqlite3_column_count(query.get());
     if (columns == 0)
-        throw std::invalid_argument(noRowsMessage().toStdString());
+        throw Refusal(noRowsMessage());
 
     UserReportResult result;
     QStringList names;
@@ -373,7 +374,7 @@ UserReportResult UserReportRun::runPostgres(const QString &statement)
         fail(described.get());
     const int columns = PQnfields(described.get());
     if (columns == 0)
-        throw std::invalid_argument(noRowsMessage().toStdString());
+        throw Refusal(noRowsMessage());
     if (PQnparams(described.get()) > 0)
         throw DbError(DbError::Kind::General, QStringLiteral("Rapor dosyasında parametre kullanılamaz."));
 

@@ -1,5 +1,6 @@
 #include "core/reports/userreports.h"
 
+#include "core/common/refusal.h"
 #include "core/settings/apppaths.h"
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
@@ -102,7 +103,7 @@ QString UserReports::readStatement(const UserReport &report)
 {
     QFile file(report.path);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
-        throw std::invalid_argument(missingMessage(report.name).toStdString());
+        throw Refusal(missingMessage(report.name));
     return decodeStatement(file.readAll());
 }
 
@@ -116,9 +117,9 @@ QString UserReports::singleStatement(const QString &text, Engine engine)
 {
     const QList<SqlStatementSpan> statements = splitSqlStatements(text, engine);
     if (statements.isEmpty())
-        throw std::invalid_argument("Rapor dosyasında çalıştırılacak bir sorgu yok.");
+        throw Refusal(QStringLiteral("Rapor dosyasında çalıştırılacak bir sorgu yok."));
     if (statements.size() > 1)
-        throw std::invalid_argument("Rapor dosyasında tek bir sorgu bulunmalı; \";\" ile ayrılmış birden çok komut çalıştırılmaz.");
+        throw Refusal(QStringLiteral("Rapor dosyasında tek bir sorgu bulunmalı; \";\" ile ayrılmış birden çok komut çalıştırılmaz."));
     // A report reads. What does not begin like a query is refused here; what hides a change inside
     // a query the engine refuses when it runs.
     static const QSet<QString> readingWords{QStringLiteral("SELECT"), QStringLiteral("WITH"), QStringLiteral("VALUES"),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/refusal.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -61,7 +63,7 @@ public:
     // The reports of the folder (created when missing), by name: plain files ending in .SQL in any
     // letter case, subfolders not searched.
     static QList<UserReport> list();
-    // The report's statement; UTF-8 with or without a byte-order mark. Throws std::invalid_argument
+    // The report's statement; UTF-8 with or without a byte-order mark. Throws Refusal
     // with "<name> isimli rapor bulunamadi" when the file is gone.
     static QString readStatement(const UserReport &report);
     static QString missingMessage(const QString &name) { return name + QStringLiteral(" isimli rapor bulunamadi"); }
@@ -71,12 +73,12 @@ public:
     // Runs the report read-only on the books `books` has open, through a connection of its own
     // (UserReportRun). Throws DbError: the database's own message for a statement it rejects, a clear
     // sentence (kind ReadOnly) for one that would change data, the row and time limits; and
-    // std::invalid_argument for an empty text or more than one statement.
+    // Refusal for an empty text or more than one statement.
     static UserReportResult run(const Connection &books, const UserReport &report, const UserReportSettings &settings);
     static UserReportResult runStatement(const Connection &books, const QString &statement, const UserReportSettings &settings);
 
     // The statement without its trailing ";" when the text holds exactly one as `engine` reads it;
-    // throws std::invalid_argument otherwise, and DbError(ReadOnly) when it does not begin like a
+    // throws Refusal otherwise, and DbError(ReadOnly) when it does not begin like a
     // query (SELECT, WITH, VALUES, TABLE or a parenthesis).
     static QString singleStatement(const QString &text, Engine engine);
     static QString readOnlyMessage();

@@ -59,7 +59,7 @@ VoucherStore::VoucherStore(Connection &books, VoucherKind kind, Rights rights) :
 void VoucherStore::requireRight(bool granted) const
 {
     if (!granted)
-        throw VoucherRefused(VoucherRefused::Reason::MissingRight, QString());
+        throw Refusal::missingRight();
 }
 
 QString VoucherStore::lineCountText(int count)
@@ -169,10 +169,10 @@ SaveOutcome VoucherStore::save(Voucher &voucher) const
     requireRight(voucher.isNew() ? m_rights.ekle : m_rights.duzelt);
     const QString missing = missingFields(voucher);
     if (!missing.isEmpty())
-        throw VoucherRefused(VoucherRefused::Reason::MissingFields, missing);
+        throw Refusal(missing, QString(), Refusal::Reason::MissingFields);
     const VoucherNumbering numbering(m_books, m_kind);
     if (numbering.isTakenBeforeSave(voucher.number, voucher.id))
-        throw VoucherRefused(VoucherRefused::Reason::NumberTaken, VoucherNumbering::takenBeforeSaveMessage());
+        throw Refusal(VoucherNumbering::takenBeforeSaveMessage(), QString(), Refusal::Reason::NumberTaken);
 
     Voucher working = voucher;
     SaveOutcome outcome;
@@ -195,7 +195,7 @@ SaveOutcome VoucherStore::save(Voucher &voucher) const
         transaction.commit();
     } catch (const DbError &error) {
         if (error.kind() == DbError::Kind::DuplicateKey) // another workstation saved this number first
-            throw VoucherRefused(VoucherRefused::Reason::NumberTaken, VoucherNumbering::takenBeforeSaveMessage());
+            throw Refusal(VoucherNumbering::takenBeforeSaveMessage(), QString(), Refusal::Reason::NumberTaken);
         throw;
     }
     working.originalNumber = working.number;

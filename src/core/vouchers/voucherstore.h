@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/refusal.h"
+
 #include "core/auth/users.h"
 #include "core/costing/costing.h"
 #include "core/vouchers/voucher.h"
@@ -14,17 +16,6 @@ class Connection;
 
 // Why a voucher operation did not happen. A missing right carries no text: the command does
 // nothing and says nothing.
-class VoucherRefused : public std::runtime_error {
-public:
-    enum class Reason { MissingRight, MissingFields, NumberTaken };
-    VoucherRefused(Reason reason, const QString &message) : std::runtime_error(message.toStdString()), m_reason(reason) {}
-    Reason reason() const { return m_reason; }
-    QString message() const { return QString::fromStdString(what()); }
-
-private:
-    Reason m_reason;
-};
-
 struct SaveOutcome {
     int id = 0;
     CostingResult costing; // exit vouchers: what the costing of their stock codes changed
@@ -51,7 +42,7 @@ public:
     // The joined messages of the missing required fields, in order; empty when nothing is missing.
     QString missingFields(const Voucher &voucher) const;
 
-    // Saves a new voucher or a correction. Throws VoucherRefused (right, fields, number) before
+    // Saves a new voucher or a correction. Throws Refusal (right, fields, number) before
     // writing anything, or DbError after rolling back.
     SaveOutcome save(Voucher &voucher) const;
 

@@ -1,7 +1,9 @@
 #include "gui/auth/firststartdialog.h"
 
+#include "core/common/refusal.h"
 #include "core/auth/signin.h"
 #include "gui/widgets/dialogs.h"
+#include "gui/widgets/guarded.h"
 #include "core/db/connection.h"
 
 #include <QDate>
@@ -115,8 +117,8 @@ void FirstStartDialog::setUp()
         const FirstStartResult result = runFirstStart(m_list, m_settings, in);
         openBooks(m_books, m_settings, result.company);
         m_user = result.user;
-    } catch (const std::invalid_argument &refused) {
-        dialogs().ShowWarning(QString::fromUtf8(refused.what()));
+    } catch (const Refusal &refused) {
+        warnOfRefusal(refused);
         return;
     } catch (const std::exception &error) {
         dialogs().error(QString::fromUtf8(error.what()));

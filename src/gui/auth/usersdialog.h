@@ -25,7 +25,7 @@ class UsersDialog : public QDialog {
 public:
     enum class State { Browse, Edit, Insert };
 
-    // Throws RightDenied unless `actor` is an administrator.
+    // Throws Refusal::missingRight() unless `actor` is an administrator.
     UsersDialog(Connection &companyList, const tkullanici &actor, QWidget *parent = nullptr);
 
     State state() const { return m_state; }

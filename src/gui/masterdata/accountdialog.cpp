@@ -193,22 +193,14 @@ bool AccountDialog::save()
 {
     bool saved = false;
     guarded([&] {
-        try {
-            m_id = m_store.save(editedRecord(), mode() == Mode::New ? RecordMode::New : RecordMode::Edit, m_id);
-        } catch (const RecordRefused &refused) {
-            if (!refused.message().isEmpty())
-                dialogs().information(refused.message());
-            if (QLineEdit *edit = editOf(refused.column()))
-                edit->setFocus();
-            return;
-        }
+        m_id = m_store.save(editedRecord(), mode() == Mode::New ? RecordMode::New : RecordMode::Edit, m_id);
         m_record = m_store.load(m_id);
         showRecord();
         setMode(Mode::Browse, QString());
         m_savedMessage->show();
         m_savedMessageTimer->start();
         saved = true;
-    });
+    }, [this](const Refusal &refused) { tellRefusal(refused); });
     return saved;
 }
 
@@ -252,17 +244,12 @@ void AccountDialog::remove()
     if (!dialogs().yesNo(QStringLiteral("Kaydı Silmek"), deleteQuestion()))
         return;
     guarded([this] {
-        try {
-            m_store.remove(m_id);
-        } catch (const RecordRefused &refused) {
-            dialogs().information(refused.message());
-            return;
-        }
+        m_store.remove(m_id);
         m_id = 0;
         m_record.clear();
         showRecord();
         setMode(Mode::Browse, QString());
-    });
+    }, [this](const Refusal &refused) { tellRefusal(refused); });
 }
 
 void AccountDialog::removeAll()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "gui/widgets/recordform.h"
+
+#include <QLineEdit>
 #include "core/masterdata/accounts.h"
 
 class QLabel;
@@ -55,6 +57,7 @@ private:
     // Saves the row being entered; false when a check refused it.
     bool save();
     QLineEdit *editOf(const QString &column) const;
+    QWidget *fieldWidget(const QString &column) const override { return editOf(column); }
 
     Connection &m_books;
     AccountStore m_store;

@@ -156,21 +156,19 @@ void OpeningEntryPanel::save()
         return;
     quantityLeft();
     guarded([this] {
-        try {
-            m_entries.save(m_entry);
-        } catch (const RecordRefused &refused) {
-            if (refused.column() == QLatin1String("ADET")) {
-                markQuantity(true);
-                m_quantity->setFocus();
-                return;
-            }
-            if (!refused.message().isEmpty())
-                dialogs().ShowWarning(refused.message());
-            m_depot->setFocus();
-            return;
-        }
+        m_entries.save(m_entry);
         m_stored = m_entry;
         setEditing(false);
+    }, [this](const Refusal &refused) {
+        if (refused.reason() == Refusal::Reason::MissingRight)
+            return;
+        if (refused.field() == QLatin1String("ADET")) {
+            markQuantity(true);
+            m_quantity->setFocus();
+            return;
+        }
+        warnOfRefusal(refused);
+        m_depot->setFocus();
     });
 }
 

@@ -174,21 +174,14 @@ void RegisterDialog::save()
         return;
     }
     guarded([this] {
-        int id = 0;
-        try {
-            id = m_store.save(editedRecord(), mode() == Mode::New ? RecordMode::New : RecordMode::Edit, m_editedId);
-        } catch (const RecordRefused &refusal) {
-            refused(refusal);
-            return;
-        }
-        backToList(id);
+        backToList(m_store.save(editedRecord(), mode() == Mode::New ? RecordMode::New : RecordMode::Edit, m_editedId));
         // The depot form marks a save with a single blank.
         if (m_layout.kind == RegisterKind::Depot)
             m_title->setText(QStringLiteral(" "));
-    });
+    }, [this](const Refusal &refusal) { refused(refusal); });
 }
 
-void RegisterDialog::refused(const RecordRefused &refusal)
+void RegisterDialog::refused(const Refusal &refusal)
 {
     if (!refusal.message().isEmpty()) {
         if (m_layout.refusalsAsWarnings)
@@ -196,7 +189,7 @@ void RegisterDialog::refused(const RecordRefused &refusal)
         else
             dialogs().information(refusal.message());
     }
-    if (QLineEdit *edit = m_edits.value(refusal.column()))
+    if (QLineEdit *edit = m_edits.value(refusal.field()))
         edit->setFocus();
 }
 

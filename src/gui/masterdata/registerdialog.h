@@ -87,7 +87,7 @@ private:
     QWidget *buildButtons();
     void showCurrentRow();
     Record editedRecord() const;
-    void refused(const RecordRefused &refusal);
+    void refused(const Refusal &refusal);
     void backToList(int locateId);
     void discard();
     bool mayClose();

@@ -347,21 +347,12 @@ void StockCardDialog::save()
     if (mode() == Mode::Browse)
         return;
     guarded([this] {
-        int id = 0;
-        try {
-            id = m_store.save(editedCard(), mode() == Mode::New ? RecordMode::New : RecordMode::Edit, m_id);
-        } catch (const RecordRefused &refused) {
-            if (!refused.message().isEmpty())
-                dialogs().information(refused.message());
-            if (QWidget *field = widgetOf(refused.column()))
-                field->setFocus();
-            return;
-        }
+        const int id = m_store.save(editedCard(), mode() == Mode::New ? RecordMode::New : RecordMode::Edit, m_id);
         m_id = id;
         m_card = m_store.load(id);
         setMode(Mode::Browse, QStringLiteral(" "));
         showCard();
-    });
+    }, [this](const Refusal &refused) { tellRefusal(refused); });
 }
 
 void StockCardDialog::startEdit()
@@ -383,11 +374,7 @@ void StockCardDialog::copy()
     if (busy() || m_id == 0)
         return;
     guarded([this] {
-        try {
-            m_card = m_store.copyOf(m_card);
-        } catch (const RecordRefused &) {
-            return; // a card without an account code is not copied
-        }
+        m_card = m_store.copyOf(m_card); // a card without an account code is refused without a word
         const QString accountName = m_card.value(QStringLiteral("HESAPADI")).toString();
         m_id = 0;
         showCard();
@@ -404,17 +391,12 @@ void StockCardDialog::remove()
     if (!dialogs().Confirm(QStringLiteral("Kayıt Silmek\r\nKaydı Silmek İstiyormusunuz")))
         return;
     guarded([this] {
-        try {
-            m_store.remove(m_id);
-        } catch (const RecordRefused &refused) {
-            dialogs().information(refused.message());
-            return;
-        }
+        m_store.remove(m_id);
         m_id = 0;
         m_card.clear();
         dialogs().ShowWarning(StockCardStore::deletedMessage());
         close();
-    });
+    }, [this](const Refusal &refused) { tellRefusal(refused); });
 }
 
 void StockCardDialog::cancel()

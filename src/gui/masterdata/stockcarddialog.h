@@ -67,6 +67,7 @@ private:
     void stockCodeLeft();
     Record editedCard() const;
     QWidget *widgetOf(const QString &column) const;
+    QWidget *fieldWidget(const QString &column) const override { return widgetOf(column); }
     bool busy() const;
     void runHint();
 

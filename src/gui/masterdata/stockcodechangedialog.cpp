@@ -64,11 +64,8 @@ void StockCodeChangeDialog::save()
         int moved = 0;
         try {
             moved = StockCodeChange(m_books, m_user).moveMovements(m_oldCode->text().trimmed(), m_newCode->currentText());
-        } catch (const RecordRefused &refused) {
-            dialogs().ShowWarning(refused.message());
-            return;
-        } catch (const RightDenied &) {
-            throw;
+        } catch (const Refusal &) {
+            throw; // told by guarded
         } catch (const std::exception &error) {
             dialogs().ShowWarning(StockCodeChange::failedMessage(QString::fromUtf8(error.what())));
             return;

@@ -164,7 +164,7 @@ reports::DatasetList ReportDefinitionsDialog::designData(const ReportDefinition 
         return *m_data;
     try {
         return reports::datasetsForKey(m_books, definition.key);
-    } catch (const std::invalid_argument &) {
+    } catch (const Refusal &) {
         return reports::sharedDatasets(m_books); // a voucher key wants its voucher, or the key prints nothing yet
     }
 }
@@ -335,7 +335,7 @@ void ReportDefinitionsDialog::design()
         m_definitions.templateFileForDesign(id); // DUZELT, or nothing happens
         const std::optional<ReportDefinition> definition = m_definitions.find(id);
         if (!definition)
-            throw std::invalid_argument("Rapor tanımı bulunamadı; başka bir kullanıcı silmiş olabilir.");
+            throw Refusal(QStringLiteral("Rapor tanımı bulunamadı; başka bir kullanıcı silmiş olabilir."));
         reports::DatasetList data = designData(*definition);
         runModal(ModalCommand::of<ReportDesignerDialog>([&](QWidget *owner) { return new ReportDesignerDialog(*definition, std::move(data), m_user, owner); }),
                  m_user, this);

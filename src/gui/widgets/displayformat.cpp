@@ -1,5 +1,7 @@
 #include "gui/widgets/displayformat.h"
 
+#include "core/common/turkishtext.h"
+
 #include "core/reports/turkishformat.h"
 
 namespace stokdepo {
@@ -22,29 +24,13 @@ QString formatStoredNumber(double value)
 
 double parseNumber(const QString &text, bool *ok)
 {
-    const QString trimmed = text.trimmed();
-    bool good = false;
-    double value = turkishLocale().toDouble(trimmed, &good);
-    if (!good)
-        value = QLocale::c().toDouble(trimmed, &good);
+    const std::optional<double> value = parseTurkishNumber(text);
     if (ok)
-        *ok = good;
-    return good ? value : 0.0;
+        *ok = value.has_value();
+    return value.value_or(0.0);
 }
 
-QDate parseDate(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    for (const QString &format : {QStringLiteral("d.M.yyyy"), QStringLiteral("yyyy-MM-dd"), QStringLiteral("d.M.yy")}) {
-        QDate date = QDate::fromString(trimmed, format);
-        if (date.isValid()) {
-            if (format.endsWith(QLatin1String("yy")) && !format.endsWith(QLatin1String("yyyy")) && date.year() < 1950)
-                date = date.addYears(100);
-            return date;
-        }
-    }
-    return QDate();
-}
+QDate parseDate(const QString &text) { return parseTurkishDate(text); }
 
 QString foldTurkish(const QString &text)
 {

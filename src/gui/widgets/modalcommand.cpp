@@ -1,5 +1,7 @@
 #include "gui/widgets/modalcommand.h"
 
+#include "core/common/refusal.h"
+
 #include "core/auth/signedinuser.h"
 #include "gui/widgets/dialogs.h"
 
@@ -17,6 +19,7 @@ ModalOutcome runModal(const ModalCommand &command, const tkullanici &user, QWidg
     std::unique_ptr<QDialog> form;
     bool prepareStarted = false;
     bool denied = false;
+    QString refusal;
     QString failure;
     try {
         form = command.create(owner);
@@ -29,8 +32,9 @@ ModalOutcome runModal(const ModalCommand &command, const tkullanici &user, QWidg
         if (command.beforeShow)
             command.beforeShow(*form);
         form->exec();
-    } catch (const RightDenied &) {
-        denied = true; // a core service refused: as silent as the check above
+    } catch (const Refusal &refused) {
+        denied = true; // a missing right is as silent as the check above; a rule says why
+        refusal = refused.message();
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());
         if (failure.isEmpty())
@@ -52,6 +56,8 @@ ModalOutcome runModal(const ModalCommand &command, const tkullanici &user, QWidg
         dialogs().error(failure);
         return ModalOutcome::Failed;
     }
+    if (!refusal.isEmpty())
+        dialogs().ShowWarning(refusal);
     return denied ? ModalOutcome::NotAllowed : ModalOutcome::Shown;
 }
 

@@ -1,5 +1,7 @@
 #include "gui/widgets/recordform.h"
 
+#include "core/common/refusal.h"
+#include "gui/widgets/dialogs.h"
 #include "gui/widgets/numberfield.h"
 
 #include <QFocusEvent>
@@ -87,6 +89,14 @@ bool RecordForm::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void RecordForm::tellRefusal(const Refusal &refusal)
+{
+    if (!refusal.message().isEmpty())
+        dialogs().information(refusal.message());
+    if (QWidget *field = fieldWidget(refusal.field()))
+        field->setFocus();
 }
 
 } // namespace stokdepo

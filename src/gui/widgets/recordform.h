@@ -10,6 +10,8 @@ class QLineEdit;
 
 namespace stokdepo {
 
+class Refusal;
+
 // The base of the forms that enter one record at a time (the account, the stock card, the supplier,
 // person and depot registers; the vouchers next):
 //  - a mode (browsing, a new record, a record being changed) whose caption the title label shows;
@@ -52,6 +54,12 @@ protected:
     // The form's number fields (gui/widgets/numberfield.h): right aligned, selected on entry; show
     // and read them with showNumber / numberOf.
     void setNumberFields(const QList<QLineEdit *> &fields);
+
+    // The input of a stored column, for a refusal to focus; none by default.
+    virtual QWidget *fieldWidget(const QString &column) const { Q_UNUSED(column); return nullptr; }
+    // Tells a refused save or delete the record forms' way: its message (if any) in a plain message
+    // box, then the focus on the refused field. Pass it to guarded().
+    void tellRefusal(const Refusal &refusal);
 
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,0 +1,26 @@
+# cmake -DBUILD_DIR=<build> -DPREFIX=<empty folder> -P CheckInstall.cmake
+#
+# Installs the build into PREFIX and checks that the program folder holds what the programs read
+# from it, and that the commands on the PATH reach them.
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}" RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed (${result})")
+endif()
+file(GLOB program_dir "${PREFIX}/lib*/stokdepo")
+foreach(expected stokdepo stokdepo-admin BIRIM.TXT rapor/1.html OzelRapor)
+  if(NOT EXISTS "${program_dir}/${expected}")
+    message(FATAL_ERROR "not installed: ${program_dir}/${expected}")
+  endif()
+endforeach()
+file(GLOB sql_reports "${program_dir}/OzelRapor/*.SQL")
+file(GLOB layouts "${program_dir}/rapor/*.html")
+if(NOT sql_reports OR NOT layouts)
+  message(FATAL_ERROR "no example reports or no layouts in ${program_dir}")
+endif()
+execute_process(COMMAND "${PREFIX}/bin/stokdepo-admin" --help RESULT_VARIABLE result OUTPUT_VARIABLE help)
+if(NOT result EQUAL 0 OR NOT help MATCHES "templates")
+  message(FATAL_ERROR "the installed stokdepo-admin does not run from bin/ (${result})")
+endif()
+file(REMOVE_RECURSE "${PREFIX}")
+message(STATUS "Installed and found: ${program_dir}")
