@@ -3,6 +3,7 @@
 #include "gui/shell/startup.h"
 #include "gui/shell/statuspanels.h"
 #include "gui/widgets/dialogs.h"
+#include "gui/widgets/displayformat.h"
 #include "gui/widgets/guarded.h"
 
 #include <QAction>
@@ -106,18 +107,47 @@ MainWindow::~MainWindow()
     m_institution.close();
 }
 
+namespace {
+
+// `caption` with a mnemonic (Alt + letter) on its first letter that no other caption of the bar has
+// taken yet; a caption that brings its own keeps it.
+QString withMnemonic(const QString &caption, QString &taken)
+{
+    const int own = caption.indexOf(QLatin1Char('&'));
+    if (own >= 0) {
+        taken += foldTurkish(caption.mid(own + 1, 1));
+        return caption;
+    }
+    for (int i = 0; i < caption.size(); ++i) {
+        const QString letter = foldTurkish(caption.mid(i, 1));
+        if (caption.at(i).isLetter() && !taken.contains(letter)) {
+            taken += letter;
+            return QString(caption).insert(i, QLatin1Char('&'));
+        }
+    }
+    return caption;
+}
+
+} // namespace
+
 void MainWindow::buildMenu()
 {
     auto *bar = new QMenuBar(this);
     bar->setObjectName(QStringLiteral("mainMenu"));
     QMenu *menu = nullptr;
+    QString menuCaptionInUse;
+    QString takenMnemonics;
+    for (const CommandRow &row : commandTable())
+        if (!row.menu || !*row.menu)
+            withMnemonic(QString::fromUtf8(row.caption), takenMnemonics); // items on the bar itself keep theirs
     for (const CommandRow &row : commandTable()) {
         const QString menuCaption = QString::fromUtf8(row.menu);
         QWidget *container = bar;
         if (!menuCaption.isEmpty()) {
-            if (!menu || menu->title() != menuCaption) {
-                menu = bar->addMenu(menuCaption);
+            if (!menu || menuCaptionInUse != menuCaption) {
+                menu = bar->addMenu(withMnemonic(menuCaption, takenMnemonics));
                 menu->setSeparatorsCollapsible(false);
+                menuCaptionInUse = menuCaption;
             }
             container = menu;
         }
