@@ -4,13 +4,43 @@
 #include "guitest.h"
 #include "core/settings/qttranslations.h"
 #include "gui/widgets/dateedit.h"
+#include "gui/widgets/recordform.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
 using namespace stokdepo;
 using namespace stokdepo::testing;
+
+namespace {
+
+// A record form that declares no Enter order: Enter follows the tab order of its fields.
+class PlainRecordForm : public RecordForm {
+public:
+    PlainRecordForm() : RecordForm(nullptr)
+    {
+        auto *layout = new QVBoxLayout(this);
+        const auto add = [&](QWidget *field, const char *name) {
+            field->setObjectName(QString::fromLatin1(name));
+            layout->addWidget(field);
+        };
+        add(new QLineEdit(this), "code");
+        auto *unit = new QComboBox(this);
+        unit->setEditable(true);
+        add(unit, "unit");
+        add(new DateEdit(this), "date");
+        add(new QLineEdit(this), "name");
+        auto *button = new QPushButton(QStringLiteral("Kaydet"), this);
+        button->setAutoDefault(false);
+        add(button, "save");
+    }
+};
+
+} // namespace
 
 class TestFormBasics : public DialogsFixture {
     Q_OBJECT
@@ -34,6 +64,34 @@ private Q_SLOTS:
         QMessageBox box(QMessageBox::Question, QStringLiteral("Dikkat"), QStringLiteral("Soru"),
                         QMessageBox::StandardButton(button));
         QCOMPARE(box.button(QMessageBox::StandardButton(button))->text(), caption);
+    }
+
+    // Enter in a field moves on to the next one, whatever kind of field it is.
+    void enterMovesOn_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("edit to combo") << "code" << "unit";
+        QTest::newRow("editable combo to date") << "unit" << "date";
+        QTest::newRow("date to edit") << "date" << "name";
+        QTest::newRow("edit to button") << "name" << "save";
+    }
+    void enterMovesOn()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        PlainRecordForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QWidget *start = form.findChild<QWidget *>(from);
+        start->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QWidget *focus = QApplication::focusWidget();
+        while (focus && focus->parentWidget() != &form)
+            focus = focus->parentWidget(); // the edit inside a combo or date field is that field
+        QVERIFY(focus);
+        QCOMPARE(focus->objectName(), to);
+        QVERIFY(form.isVisible());
     }
 
     // A date typed whole over the field counts as soon as it is one; a text that is no date leaves

@@ -1,6 +1,7 @@
 #include "gui/masterdata/institutiondialog.h"
 
 #include "gui/widgets/dateedit.h"
+#include "gui/widgets/recordform.h"
 
 #include "core/masterdata/institution.h"
 #include "gui/widgets/dialogs.h"
@@ -10,6 +11,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -250,6 +252,12 @@ void InstitutionDialog::closeClicked()
 void InstitutionDialog::reject()
 {
     close(); // Esc closes through the same question as the close box
+}
+
+void InstitutionDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (!RecordForm::enterMovesOn(this, event))
+        QDialog::keyPressEvent(event);
 }
 
 void InstitutionDialog::closeEvent(QCloseEvent *event)

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QLabel;
+class QKeyEvent;
 class QLineEdit;
 
 namespace stokdepo {
@@ -28,6 +29,12 @@ public:
     Mode mode() const { return m_mode; }
     // The caption the title label shows: "Yeni", "Düzeltme", ... or empty.
     QString modeCaption() const;
+
+    // Enter in an input field of `form` (an edit, a combo box, a date or number spin box, a check
+    // box) moves the focus on to the next field in tab order, as Tab does. Answers whether the key
+    // was taken. Every record form does this for the fields its Enter order does not name; other
+    // forms call it from their keyPressEvent.
+    static bool enterMovesOn(QWidget *form, QKeyEvent *event);
 
 protected:
     explicit RecordForm(QWidget *parent);
