@@ -367,6 +367,13 @@ int report(const Invocation &invocation, QTextStream &out)
     openBooks(books, invocation, settings, &companyName);
     reports::installMissingDefaultTemplates();
 
+    reports::DatasetList datasets;
+    try {
+        datasets = reports::datasetsForKey(books, key, invocation.option(QStringLiteral("--fisno")));
+    } catch (const Refusal &error) {
+        throw std::runtime_error(error.what()); // no such voucher, or a key without data: not a usage error
+    }
+
     const reports::ReportDefinitions definitions(books, Rights{});
     int layout = 0;
     if (invocation.options.contains(QStringLiteral("--layout"))) {
@@ -377,7 +384,7 @@ int report(const Invocation &invocation, QTextStream &out)
             throw std::invalid_argument(QStringLiteral("--layout %1, \"%2\" raporunun bir tasarımı değil.")
                                             .arg(invocation.option(QStringLiteral("--layout")), key).toStdString());
     } else {
-        const std::vector<reports::ReportDefinition> active = definitions.activeOf(key);
+        const std::vector<reports::ReportDefinition> active = definitions.activeFitting(key, datasets);
         if (active.empty())
             throw DbError(DbError::Kind::General, reports::ReportDefinitions::noActiveDefinitionMessage(key));
         layout = active.front().id;
@@ -385,13 +392,11 @@ int report(const Invocation &invocation, QTextStream &out)
     const QString templateText = reports::readTemplate(layout);
     if (templateText.isEmpty())
         throw DbError(DbError::Kind::General, QStringLiteral("Rapor şablonu bulunamadı: %1").arg(reports::templatePath(layout)));
-
-    reports::DatasetList datasets;
-    try {
-        datasets = reports::datasetsForKey(books, key, invocation.option(QStringLiteral("--fisno")));
-    } catch (const Refusal &error) {
-        throw std::runtime_error(error.what()); // no such voucher, or a key without data: not a usage error
-    }
+    if (!reports::templateFits(templateText, datasets))
+        throw std::runtime_error(QStringLiteral("Tasarım %1 şu verileri ister: %2; \"%3\" bunları vermez.")
+                                     .arg(layout)
+                                     .arg(reports::datasetsNeededBy(templateText).join(QStringLiteral(", ")), key)
+                                     .toStdString());
     const QString html = reports::renderTemplate(templateText, datasets);
     if (suffix == QLatin1String("pdf")) {
         const int pages = print::writePdf(html, outFile);

@@ -10,6 +10,7 @@
 #include "core/schema/schema.h"
 #include "core/common/numberwords.h"
 #include "core/vouchers/voucherstore.h"
+#include "core/common/money.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -498,7 +499,7 @@ struct Move {
     int receiver = 0;  // TALAN
     double consumed = 0; // E_CIKAN: what later issues took from this receipt
 
-    double amount() const { return quantity * price; }
+    double amount() const { return lineAmount(quantity, price); }
 };
 
 struct EntryVoucher {
@@ -1105,7 +1106,7 @@ void writeVouchers(const Connection &books, const DemoYear &demo)
         const double amount = move.amount();
         line({move.voucher, move.date, card.code, text(move.party), text(move.into), text(move.outOf),
               double(move.quantity), move.price, amount, card.unit, move.state, double(card.vat),
-              amount * card.vat / 100.0, move.operation, person(move.giver), person(move.receiver), move.kind,
+              vatOf(amount, card.vat), move.operation, person(move.giver), person(move.receiver), move.kind,
               move.consumed});
     }
 
@@ -1119,9 +1120,11 @@ void writeVouchers(const Connection &books, const DemoYear &demo)
             const Move &move = demo.moves[std::size_t(index)];
             const double amount = move.amount();
             totals.amount += amount;
-            totals.vat += amount * demo.cards[std::size_t(move.card)].vat / 100.0;
+            totals.vat += vatOf(amount, demo.cards[std::size_t(move.card)].vat);
             totals.quantity += move.quantity;
         }
+        totals.amount = roundToKurus(totals.amount);
+        totals.vat = roundToKurus(totals.vat);
         return totals;
     };
 
@@ -1137,8 +1140,8 @@ void writeVouchers(const Connection &books, const DemoYear &demo)
         entry({voucher.date, voucher.number, day(voucher.reportDate), text(voucher.reportNumber), voucher.operation,
                voucher.depot, text(voucher.supplier), day(voucher.invoiceDate), text(voucher.invoiceNumber),
                person(voucher.receiver), int(RecordKeeper), int(BoardChair), int(BoardMember1), int(BoardMember2),
-               amountText(QStringLiteral("STOKFIS"), totals.amount + totals.vat), totals.amount, totals.vat,
-               totals.amount + totals.vat, QStringLiteral("GIRIS"),
+               amountText(QStringLiteral("STOKFIS"), roundToKurus(totals.amount + totals.vat)), totals.amount, totals.vat,
+               roundToKurus(totals.amount + totals.vat), QStringLiteral("GIRIS"),
                fitToColumn(QStringLiteral("STOKFIS"), QStringLiteral("KALEM"), VoucherStore::lineCountText(int(voucher.lines.size()))),
                fitToColumn(QStringLiteral("STOKFIS"), QStringLiteral("ADET"),
                            VoucherStore::quantityText(int(voucher.lines.size()), totals.quantity))});
@@ -1154,7 +1157,7 @@ void writeVouchers(const Connection &books, const DemoYear &demo)
         const Totals totals = totalsOf(voucher.lines);
         issue({voucher.date, voucher.number, voucher.operation, text(voucher.to), voucher.from, person(voucher.giver),
                person(voucher.receiver), int(RecordKeeper), int(BoardChair), totals.amount, totals.vat,
-               totals.amount + totals.vat, QStringLiteral("CIKIS"), amountText(QStringLiteral("CSTOKFIS"), totals.amount + totals.vat),
+               roundToKurus(totals.amount + totals.vat), QStringLiteral("CIKIS"), amountText(QStringLiteral("CSTOKFIS"), roundToKurus(totals.amount + totals.vat)),
                int(BoardMember1), int(BoardMember2)});
     }
 

@@ -6,6 +6,7 @@
 #include "core/company/databases.h"
 #include "core/schema/ddl.h"
 #include "core/schema/migrations.h"
+#include "support/adminprocess.h"
 #include "support/testdatabases.h"
 
 #include <QDate>
@@ -23,23 +24,11 @@ using namespace stokdepo::testing;
 
 namespace {
 
-struct Outcome {
-    int exitCode;
-    QString out;
-    QString err;
-};
+using Outcome = AdminOutcome;
 
-Outcome admin(const QString &settingsFile, QStringList arguments, const QString &input = QString())
+Outcome admin(const QString &settingsFile, const QStringList &arguments, const QString &input = QString())
 {
-    QProcess process;
-    arguments.prepend(settingsFile);
-    arguments.prepend(QStringLiteral("--settings"));
-    process.start(QStringLiteral(STOKDEPO_BIN_DIR "/stokdepo-admin"), arguments);
-    process.write(input.toUtf8());
-    process.closeWriteChannel();
-    if (!process.waitForFinished(300000))
-        qFatal("stokdepo-admin did not finish");
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    return runAdmin(settingsFile, arguments, input);
 }
 
 // A company with two depots and a stock card, ready for vouchers from the command line.

@@ -4,6 +4,7 @@
 #include "core/db/connection.h"
 #include "core/costing/costing.h"
 #include "core/costing/lotcost.h"
+#include "core/common/money.h"
 #include "support/testdatabases.h"
 
 #include <QDate>
@@ -48,6 +49,7 @@ struct Ledger {
 // its depot from the oldest.
 struct Expected {
     QMap<int, double> price;    // issue line -> unit price, for lines the lots cover
+    QMap<int, QMap<double, double>> atPrice; // issue line -> quantity drawn at each lot price
     QMap<int, double> drawn;    // issue line -> quantity drawn
     QMap<int, double> consumed; // receipt line -> E_CIKAN
 };
@@ -87,6 +89,7 @@ Expected computePlainly(Connection &db)
             need -= take;
             cost += take * lot.price;
             got += take;
+            e.atPrice[issue.id][lot.price] += take;
         }
         e.drawn[issue.id] = got;
         if (need <= 1e-9 && got > 0)
@@ -115,8 +118,16 @@ class TestCosting : public QObject {
             QSqlQuery line = db.exec(QStringLiteral("SELECT FIYAT, TUTAR, KDVTUTAR, ADET, KDVORAN FROM STOKHAREKET WHERE ID = ?"), {it.key()});
             QVERIFY(line.next());
             QVERIFY2(close(line.value(0).toDouble(), it.value()), qPrintable(QStringLiteral("price of %1").arg(it.key())));
-            QVERIFY(close(line.value(1).toDouble(), it.value() * line.value(3).toDouble()));
-            QVERIFY(close(line.value(2).toDouble(), line.value(1).toDouble() * line.value(4).toDouble() / 100));
+            // To the kuruş, per lot price.
+            double amount = 0, vat = 0;
+            const QMap<double, double> &parts = e.atPrice[it.key()];
+            for (auto part = parts.cbegin(); part != parts.cend(); ++part) {
+                const double partAmount = roundToKurus(part.key() * part.value());
+                amount += partAmount;
+                vat += roundToKurus(partAmount * line.value(4).toDouble() / 100);
+            }
+            QVERIFY(close(line.value(1).toDouble(), roundToKurus(amount)));
+            QVERIFY(close(line.value(2).toDouble(), roundToKurus(vat)));
         }
     }
 
@@ -206,6 +217,39 @@ private Q_SLOTS:
         QCOMPARE(header.value(1).toDouble(), 2.0);
         QCOMPARE(header.value(2).toDouble(), 12.0);
         QCOMPARE(header.value(3).toString(), QStringLiteral("oniki TL"));
+    }
+
+    // An issue drawn from lots at two prices costs, per price, quantity x price rounded to the kuruş,
+    // and its VAT per price, rounded: 12 x 24,56 + 17 x 27,28 = 758,48, never 29 x 26,15... = 758,35
+    // or the average price's product. The header sums the rounded lines.
+    void multiLotIssueIsTheSumOfItsRoundedParts()
+    {
+        TestCompany company;
+        Connection &db = company.books();
+        Ledger ledger{db};
+        ledger.receipt(QStringLiteral("A"), QStringLiteral("01"), 1, 12, 24.56);
+        ledger.receipt(QStringLiteral("A"), QStringLiteral("01"), 2, 17, 27.28);
+        ledger.receipt(QStringLiteral("B"), QStringLiteral("01"), 1, 10, 0.125);
+        const int twoLots = ledger.issue(QStringLiteral("0000001"), QStringLiteral("A"), QStringLiteral("01"), 3, 29, QString(), 18);
+        const int half = ledger.issue(QStringLiteral("0000001"), QStringLiteral("B"), QStringLiteral("01"), 3, 1, QString(), 18);
+        recostStockCodes(db, {QStringLiteral("A"), QStringLiteral("B")});
+
+        const auto amounts = [&](int id) {
+            QSqlQuery q = db.exec(QStringLiteral("SELECT TUTAR, KDVTUTAR FROM STOKHAREKET WHERE ID = ?"), {id});
+            q.next();
+            return std::make_pair(q.value(0).toDouble(), q.value(1).toDouble());
+        };
+        QCOMPARE(amounts(twoLots).first, 758.48);
+        QCOMPARE(amounts(twoLots).second, 53.05 + 83.48); // 294,72 x 18 % = 53,0496; 463,76 x 18 % = 83,4768
+        QCOMPARE(amounts(half).first, 0.13);
+        QCOMPARE(amounts(half).second, 0.02);             // 0,13 x 18 % = 0,0234
+        QSqlQuery header = db.exec(QStringLiteral("SELECT TUTAR, TUTARKDV, GTOPLAM, YAZI FROM CSTOKFIS WHERE FISNO = '0000001'"));
+        QVERIFY(header.next());
+        QCOMPARE(header.value(0).toDouble(), 758.61);
+        QCOMPARE(header.value(1).toDouble(), 136.55);
+        QCOMPARE(header.value(2).toDouble(), 895.16);
+        QCOMPARE(header.value(3).toString(), QStringLiteral("sekizyüzdoksanbeş TL onaltı KR"));
+        QCOMPARE(recostStockCodes(db, {QStringLiteral("A"), QStringLiteral("B")}).linesRepriced, 0); // stable
     }
 
     // A later receipt is not there yet; an issue beyond the lots takes the latest price into the depot.

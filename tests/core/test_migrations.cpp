@@ -120,7 +120,7 @@ private Q_SLOTS:
         QFETCH(bool, converted);
         Fresh f;
         createSchema(f.db, SchemaPlan::company());
-        f.db.exec(QStringLiteral("UPDATE schema_version SET version = 2"));
+        f.db.exec(QStringLiteral("UPDATE schema_version SET version = 3"));
         const QString dotted = QStringLiteral("150.01.0118");
         f.db.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI) VALUES (?, 'Kağıt'), (?, 'Kalem')"), {dotted, otherCard});
         f.db.exec(QStringLiteral("INSERT INTO STOKALT (ID, STOKKODU) VALUES (1, ?)"), {dotted});
@@ -135,10 +135,10 @@ private Q_SLOTS:
         };
         if (converted) {
             QVERIFY(prepareOnOpen(f.db, SchemaPlan::company()));
-            QCOMPARE(readSchemaVersion(f.db), 3);
+            QCOMPARE(readSchemaVersion(f.db), 4);
         } else {
             QVERIFY_THROWS_EXCEPTION(DbError, migrate(f.db, SchemaPlan::company()));
-            QCOMPARE(readSchemaVersion(f.db), 2);
+            QCOMPARE(readSchemaVersion(f.db), 3);
         }
         const QString expected = converted ? QStringLiteral("150010118") : dotted;
         const QList<QPair<QString, int>> counts{{QStringLiteral("STOK"), 1},         {QStringLiteral("STOKALT"), 1},
@@ -148,6 +148,45 @@ private Q_SLOTS:
             QVERIFY2(codesIn(table, expected) == count, qPrintable(table));
         QCOMPARE(codesIn(QStringLiteral("STOKHAREKET"), otherCard), 1);
         QCOMPARE(f.db.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK WHERE STOKKODU LIKE '%.%'")).toInt(), converted ? 0 : 1);
+    }
+
+    // Receipts stored unrounded by older versions get their amounts to the kuruş, and the entry
+    // headers the sums of their lines and the words; exit lines are left to the next re-cost.
+    void receiptAmountsAreRoundedToTheKurus()
+    {
+        Fresh f;
+        createSchema(f.db, SchemaPlan::company());
+        f.db.exec(QStringLiteral("UPDATE schema_version SET version = 2"));
+        const auto line = [&](const char *number, const char *direction, const char *origin, double quantity, double price) {
+            const double amount = quantity * price;
+            return f.db.insertReturningId(QStringLiteral("INSERT INTO STOKHAREKET (FISNO, DURUM, AYIR, STOKKODU, ADET, FIYAT, KDVORAN, TUTAR, KDVTUTAR) "
+                                                         "VALUES (?, ?, ?, 'A', ?, ?, 18, ?, ?)"),
+                                          {QLatin1String(number), QLatin1String(direction), QLatin1String(origin), quantity, price, amount,
+                                           amount * 0.18});
+        };
+        const int first = line("0000001", "GIRIS", "GFISI", 7, 1.005);    // 7,035 -> 7,04; VAT 1,2672 -> 1,27
+        const int second = line("0000001", "GIRIS", "GFISI", 3, 33.3333); // 99,9999 -> 100,00; VAT 18,00
+        const int opening = line("DEVIR", "GIRIS", "DFISI", 1, 0.125);    // 0,13; VAT 0,0234 -> 0,02
+        const int issue = line("0000001", "CIKIS", "CFISI", 1, 0.125);
+        f.db.exec(QStringLiteral("INSERT INTO STOKFIS (FISNO, DURUM, TUTAR, TUTARKDV, GTOPLAM, YAZI) VALUES ('0000001', 'GIRIS', 107.0349, 19.266, "
+                                 "126.3009, 'yüzyirmialtı TL otuz KR')"));
+
+        QVERIFY(prepareOnOpen(f.db, SchemaPlan::company()));
+        const auto amounts = [&](int id) {
+            QSqlQuery q = f.db.exec(QStringLiteral("SELECT TUTAR, KDVTUTAR FROM STOKHAREKET WHERE ID = ?"), {id});
+            q.next();
+            return std::make_pair(q.value(0).toDouble(), q.value(1).toDouble());
+        };
+        QCOMPARE(amounts(first), std::make_pair(7.04, 1.27));
+        QCOMPARE(amounts(second), std::make_pair(100.0, 18.0));
+        QCOMPARE(amounts(opening), std::make_pair(0.13, 0.02));
+        QCOMPARE(amounts(issue).first, 0.125); // the re-cost's business
+        QSqlQuery header = f.db.exec(QStringLiteral("SELECT TUTAR, TUTARKDV, GTOPLAM, YAZI FROM STOKFIS"));
+        QVERIFY(header.next());
+        QCOMPARE(header.value(0).toDouble(), 107.04);
+        QCOMPARE(header.value(1).toDouble(), 19.27);
+        QCOMPARE(header.value(2).toDouble(), 126.31);
+        QCOMPARE(header.value(3).toString(), QStringLiteral("yüzyirmialtı TL otuzbir KR"));
     }
 
     // Books that have the tables but no version record are checked, then stamped and brought up to

@@ -28,7 +28,12 @@ private Q_SLOTS:
         QTest::newRow("1.250.000,75") << 1250000.75 << "birmilyonikiyüzellibin, yetmişbeş" << "birmilyonikiyüzellibin TL yetmişbeş KR";
         QTest::newRow("-5") << -5.0 << "" << "";
         QTest::newRow("2.000.000.000.000") << 2000000000000.0 << "ikitrilyon" << "ikitrilyon TL";
-        QTest::newRow("12,999 rounds the hundredths") << 12.999 << "oniki, yüz" << "oniki TL yüz KR";
+        QTest::newRow("12,999 carries into the lira") << 12.999 << "onüç" << "onüç TL";
+        QTest::newRow("252,996 carries") << 252.996 << "ikiyüzelliüç" << "ikiyüzelliüç TL";
+        QTest::newRow("0,995 carries to one lira") << 0.995 << "bir" << "bir TL";
+        QTest::newRow("half a kuruş rounds up") << 35.405 << "otuzbeş, kırkbir" << "otuzbeş TL kırkbir KR";
+        QTest::newRow("below half a kuruş") << 0.004 << "" << "";
+        QTest::newRow("1,005 is a half, not 1,00499") << 1.005 << "bir, bir" << "bir TL bir KR";
         QTest::newRow("111.111") << 111111.0 << "yüzonbirbinyüzonbir" << "yüzonbirbinyüzonbir TL";
         QTest::newRow("milyar") << 3000001000.0 << "üçmilyarbin" << "üçmilyarbin TL";
     }

@@ -8,8 +8,15 @@
 #include "core/company/defaultlayouts.h"
 #include "core/reports/reportdata.h"
 #include "core/reports/templaterenderer.h"
+#include "core/settings/apppaths.h"
+#include "core/reports/printedvoucher.h"
+#include "core/reports/reportdata.h"
+#include "core/reports/reportdefinitions.h"
+#include "core/reports/templaterenderer.h"
 #include "support/testdatabases.h"
 #include "support/voucherlines.h"
+
+#include <QTemporaryDir>
 
 using namespace stokdepo;
 using namespace stokdepo::reports;
@@ -44,6 +51,7 @@ Voucher saveEntry(Connection &db)
     v.setField(QStringLiteral("TESLIMALAN"), 3);
     v.setField(QStringLiteral("UYE1"), 4);
     v.setField(QStringLiteral("DNO"), QStringLiteral("FTR-77"));
+    v.setField(QStringLiteral("MFISNO"), QStringLiteral("MKK-3"));
     v.setField(QStringLiteral("DTARIH"), QDate(2026, 3, 2));
     v.lines = {voucherLine(QStringLiteral("A"), 1000, 1234.565), voucherLine(QStringLiteral("B"), 2.5, 10.31, 0)};
     store.save(v);
@@ -97,13 +105,87 @@ private Q_SLOTS:
 
         const QString html = renderTemplate(shippedTemplate(1), datasets);
         for (const QString &expected : {QStringLiteral("TAŞINIR İŞLEM FİŞİ"), QStringLiteral("Deneme Kurumu"), QStringLiteral("Ankara / Çankaya"),
-                                        v.number, QStringLiteral("Merkez Ambarı"), QStringLiteral("SATIN ALMA"), QStringLiteral("Ak &amp; &lt;Ortak&gt; Ltd."),
-                                        QStringLiteral("Kağıt &lt;A4&gt;"), QStringLiteral("1.234,57"), QStringLiteral("1.234.565,00"),
+                                        v.number, QStringLiteral("Merkez Ambarı"), QStringLiteral("Satın Alma"), QStringLiteral("Ak &amp; &lt;Ortak&gt; Ltd."),
+                                        QStringLiteral("Kağıt &lt;A4&gt;"), QStringLiteral(">1.234,565<"), QStringLiteral("1.234.565,00"),
                                         QStringLiteral(">2,5<"), QStringLiteral("FTR-77"), QStringLiteral("02.03.2026"), AmountInWords(total),
                                         QStringLiteral("Fatma Çelik"), QStringLiteral("Zeynep Arslan"), QStringLiteral("Mustafa Doğan"),
                                         QStringLiteral("Ayşe Demir")})
             QVERIFY2(html.contains(expected), qPrintable(expected));
         QVERIFY(!html.contains(QStringLiteral("Kağıt <A4>")));
+
+        // The inspection commission signs only a receipt that has an inspection report.
+        const QString commission = QStringLiteral("Muayene ve Kabul Komisyonu</b>");
+        QVERIFY(html.contains(commission));
+        db.exec(QStringLiteral("UPDATE STOKFIS SET MFISNO = NULL"));
+        const QString without = renderTemplate(shippedTemplate(1), voucherPrintDatasets(db, VoucherKind::Entry, v.number));
+        QVERIFY(!without.contains(commission));
+        QVERIFY(!without.contains(QStringLiteral("Fatma Çelik")));
+    }
+
+    void officialWording_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("dotted");
+        QTest::newRow("consumable") << "150010118" << "150.01.01.18";
+        QTest::newRow("durable, odd digit") << "2550402041" << "255.04.02.04.1";
+        QTest::newRow("account only") << "150" << "150";
+        QTest::newRow("not digits") << "A-1" << "A-1";
+    }
+    void officialWording()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, dotted);
+        QCOMPARE(dottedStockCode(code), dotted);
+    }
+
+    void kindOfTransaction_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("transfer");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("purchase") << int(VoucherKind::Entry) << "SATIN ALMA" << false << "Satın Alma";
+        QTest::newRow("count surplus") << int(VoucherKind::Entry) << "SAYIM FAZLASI" << false << "Sayım Fazlası";
+        QTest::newRow("consumption") << int(VoucherKind::Exit) << "TUKETIM" << false << "Tüketime Çıkış";
+        QTest::newRow("transfer") << int(VoucherKind::Exit) << "CIKIS" << true << "Devir Çıkışı";
+        QTest::newRow("return") << int(VoucherKind::Exit) << "IADE" << false << "İade Çıkışı";
+        QTest::newRow("unknown stays") << int(VoucherKind::Exit) << "ÖZEL" << false << "ÖZEL";
+    }
+    void kindOfTransaction()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, stored);
+        QFETCH(bool, transfer);
+        QFETCH(QString, printed);
+        QCOMPARE(transactionKindWording(VoucherKind(kind), stored, transfer), printed);
+    }
+
+    // Each shipped layout names the dataset it prints; a form is offered only the layouts it feeds:
+    // the stock list's rows do not feed the account plan's layout, nor the other way round.
+    void layoutsFitTheirForm()
+    {
+        TestCompany company;
+        Connection &db = company.books();
+        fillMasterData(db);
+        const ReportDefinitions definitions(db, Rights::all());
+        const auto offered = [&](const QString &dataset) {
+            const DatasetList datasets = listPrintDatasets(db, dataset, {QStringLiteral("KODU")}, {}, QString());
+            QList<int> ids;
+            for (const ReportDefinition &d : definitions.activeFitting(QStringLiteral("STOKLISTE"), datasets))
+                ids << d.id;
+            return ids;
+        };
+        QTemporaryDir programFolder;
+        AppPaths::setProgramFolder(programFolder.path());
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM RAPOR")).toInt() == 0)
+            seedDefaultReportDefinitions(db);
+        QVERIFY(installMissingDefaultTemplates() > 0);
+        QCOMPARE(offered(QStringLiteral("dmSTOK")), QList<int>{4});
+        QCOMPARE(offered(QStringLiteral("DMHESAP")), QList<int>{6});
+        for (const DefaultLayout &layout : defaultLayouts())
+            QVERIFY2(!datasetsNeededBy(shippedTemplate(layout.id)).isEmpty(), qPrintable(layout.key));
+        QVERIFY(templateFits(QStringLiteral("<p>no declaration</p>"), {}));
+        AppPaths::setProgramFolder(QString());
     }
 
     void exitAndRequestVoucherPrints()
@@ -133,7 +215,7 @@ private Q_SLOTS:
         QCOMPARE(findDataset(datasets, QStringLiteral("DMQSTOKHARE"))->rows.size(), size_t(1));
         QCOMPARE(findDataset(datasets, QStringLiteral("DMQSTOKHARE"))->value(0, QStringLiteral("DURUM")).toString(), QStringLiteral("CIKIS"));
         QString html = renderTemplate(shippedTemplate(2), datasets);
-        for (const QString &expected : {QStringLiteral("ÇIKIŞ – TUKETIM"), QStringLiteral("Mustafa Doğan"), QStringLiteral("Zeynep Arslan"),
+        for (const QString &expected : {QStringLiteral("Tüketime Çıkış"), QStringLiteral("Mustafa Doğan"), QStringLiteral("Zeynep Arslan"),
                                         QStringLiteral("12.345,65"), AmountInWords(header.value(0, QStringLiteral("GTOPLAM")).toDouble())})
             QVERIFY2(html.contains(expected), qPrintable(expected));
 

@@ -30,7 +30,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("raw");
         QTest::newRow("amount") << "TUTAR" << QVariant(1234.56) << "1.234,56" << "1234.56";
         QTest::newRow("amount, millions") << "GTOPLAM" << QVariant(1234567.891) << "1.234.567,89" << "1234567.891";
-        QTest::newRow("amount rounds half up") << "FIYAT" << QVariant(2.675001) << "2,68" << "2.675001";
+        QTest::newRow("amount rounds half up") << "TUTAR" << QVariant(2.675001) << "2,68" << "2.675001";
+        QTest::newRow("price keeps its decimals") << "FIYAT" << QVariant(2.675001) << "2,675001" << "2.675001";
+        QTest::newRow("price, two decimals at least") << "FIYAT" << QVariant(24.5) << "24,50" << "24.5";
+        QTest::newRow("price, binary tail dropped") << "AFIYAT" << QVariant(1.0050000000001) << "1,005" << "1.0050000000001";
         QTest::newRow("no minus zero") << "TUTAR" << QVariant(-0.001) << "0,00" << "-0.001";
         QTest::newRow("negative amount") << "TUTAR" << QVariant(-1500.5) << "-1.500,50" << "-1500.5";
         QTest::newRow("price stored as an integer") << "FIYAT" << QVariant(qlonglong(5)) << "5,00" << "5";

@@ -11,6 +11,7 @@
 #include "core/reports/userreportrun.h"
 #include "core/reports/userreports.h"
 #include "support/reportrole.h"
+#include "support/adminprocess.h"
 #include "support/testdatabases.h"
 
 #include <QDir>
@@ -67,21 +68,11 @@ UserReportResult runReport(TestCompany &company, const QString &text)
 const QString kEndlessRows = QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT n FROM r");
 const QString kEndlessCount = QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT COUNT(*) AS n FROM r");
 
-struct Outcome {
-    int exitCode;
-    QString out;
-    QString err;
-};
+using Outcome = AdminOutcome;
 
-Outcome admin(const QString &settingsFile, QStringList arguments, const QString &input = QString())
+Outcome admin(const QString &settingsFile, const QStringList &arguments, const QString &input = QString())
 {
-    QProcess process;
-    process.start(QStringLiteral(STOKDEPO_BIN_DIR "/stokdepo-admin"), QStringList{QStringLiteral("--settings"), settingsFile} + arguments);
-    process.write(input.toUtf8());
-    process.closeWriteChannel();
-    if (!process.waitForFinished(300000))
-        qFatal("stokdepo-admin did not finish");
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    return runAdmin(settingsFile, arguments, input);
 }
 
 QStringList column(const UserReportResult &result, int index)

@@ -6,6 +6,7 @@
 #include "core/db/dberror.h"
 #include "core/vouchers/voucherstore.h"
 #include "support/refusals.h"
+#include "core/common/money.h"
 #include "support/testdatabases.h"
 #include "support/voucherlines.h"
 
@@ -70,6 +71,49 @@ private Q_SLOTS:
         QCOMPARE(t.tutar, 35.0);
         QCOMPARE(t.tutarKdv, vat);
         QCOMPARE(t.gtoplam, 35.0 + vat);
+    }
+
+    // Money to the kuruş: halves away from zero, VAT on the rounded amount, totals as sums of the
+    // rounded lines, so printed columns add up.
+    void roundingToTheKurus_data()
+    {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<double>("vat");
+        QTest::newRow("half a kuruş up") << 1.0 << 0.125 << 0.0 << 0.13 << 0.0;
+        QTest::newRow("binary 1,005 is a half") << 1.0 << 1.005 << 0.0 << 1.01 << 0.0;
+        QTest::newRow("29 x 26,15 (binary below)") << 29.0 << 26.15 << 0.0 << 758.35 << 0.0;
+        QTest::newRow("below half down") << 3.0 << 0.3333 << 0.0 << 1.0 << 0.0;
+        QTest::newRow("negative halves away from zero") << -1.0 << 0.125 << 0.0 << -0.13 << 0.0;
+        QTest::newRow("VAT on the rounded amount") << 3.0 << 0.335 << 50.0 << 1.01 << 0.51; // 1,005 x 50 % would be 0,50
+        QTest::newRow("VAT rounds half up") << 1.0 << 0.25 << 18.0 << 0.25 << 0.05;       // 0,045
+        QTest::newRow("VAT of 527,00, not of 526,996") << 12.0 << 43.9163333 << 20.0 << 527.0 << 105.4;
+    }
+    void roundingToTheKurus()
+    {
+        QFETCH(double, quantity);
+        QFETCH(double, price);
+        QFETCH(double, rate);
+        QFETCH(double, amount);
+        QFETCH(double, vat);
+        const LineAmounts a = hesapla(rate, quantity, price);
+        QCOMPARE(a.amount, amount);
+        QCOMPARE(a.vatAmount, vat);
+        QCOMPARE(roundToKurus(quantity * price), amount);
+    }
+
+    // Three lines of 0,333... VAT each: the total VAT is three rounded VATs, not the VAT of the sum.
+    void totalsAreSumsOfRoundedLines()
+    {
+        std::vector<VoucherLine> lines;
+        for (int i = 0; i < 3; ++i)
+            lines.push_back(voucherLine(QStringLiteral("A"), 1, 1.665, 20)); // amount 1,67 (half up), VAT 0,334 -> 0,33
+        const VoucherTotals t = ToplamHesapla(lines);
+        QCOMPARE(t.tutar, 5.01);
+        QCOMPARE(t.tutarKdv, 0.99); // the VAT of 5,01 would be 1,00
+        QCOMPARE(t.gtoplam, 6.0);
     }
 
     void entryVoucherFirstSaveAndTheNextProposal()

@@ -184,6 +184,41 @@ private Q_SLOTS:
         QVERIFY(m_dialogs.shown().isEmpty());
     }
 
+    // The stock list and the account plan share "STOKLISTE": each form is offered, and has
+    // pre-selected, only the layout its rows can feed, whatever the order.
+    void onlyLayoutsTheFormCanFeed_data()
+    {
+        QTest::addColumn<QString>("dataset");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("stock list") << "dmSTOK" << "Stok Listesi";
+        QTest::newRow("account plan") << "DMHESAP" << "Hesap Planı";
+    }
+    void onlyLayoutsTheFormCanFeed()
+    {
+        QFETCH(QString, dataset);
+        QFETCH(QString, offered);
+        Books b;
+        const int accounts = b.define(QStringLiteral("STOKLISTE"), QStringLiteral("Hesap Planı"), 1);
+        const int cards = b.define(QStringLiteral("STOKLISTE"), QStringLiteral("Stok Listesi"), 2);
+        const int free = b.define(QStringLiteral("STOKLISTE"), QStringLiteral("Serbest"), 3);
+        reports::saveTemplate(accounts, QStringLiteral("<html><head><meta name=\"stokdepo-veri\" content=\"DMHESAP\"></head><body></body></html>"));
+        reports::saveTemplate(cards, QStringLiteral("<html><head><meta name=\"stokdepo-veri\" content=\"dmSTOK\"></head><body></body></html>"));
+        reports::saveTemplate(free, QStringLiteral("<p>no declaration: fits every form</p>"));
+        const int expected = dataset == QLatin1String("dmSTOK") ? cards : accounts;
+
+        QStringList choices;
+        int selected = 0;
+        whenModal<OutputChoiceDialog>([&](OutputChoiceDialog &form) {
+            choices = form.choices();
+            selected = form.selectedId();
+            form.reject();
+        });
+        QWidget owner;
+        printReport(&owner, b.db(), QStringLiteral("STOKLISTE"), PrintRows{dataset, {QStringLiteral("KODU")}, {}, QString()});
+        QCOMPARE(choices, (QStringList{QStringLiteral("%1: %2").arg(expected).arg(offered), QStringLiteral("%1: Serbest").arg(free)}));
+        QCOMPARE(selected, expected);
+    }
+
     // The choice stays open: one layout, then the other, each with its own template; a layout
     // without a template file previews an empty page and says nothing.
     void severalLayoutsInTurn()

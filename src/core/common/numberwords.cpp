@@ -1,5 +1,7 @@
 #include "core/common/numberwords.h"
 
+#include "core/common/money.h"
+
 #include <cmath>
 
 namespace stokdepo {
@@ -20,10 +22,13 @@ struct Parts {
     double hundredths;
 };
 
+// The value is rounded to hundredths first, so that 12,999 is 13 and a hundredth part never reads
+// "yüz".
 Parts split(double value)
 {
-    const double whole = std::trunc(value);
-    return {whole, std::nearbyint((value - whole) * 100.0)};
+    const double rounded = roundToKurus(value);
+    const double whole = std::trunc(rounded);
+    return {whole, std::round((rounded - whole) * 100.0)};
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/costing/costinglocks.h"
 #include "core/costing/lotcost.h"
 #include "core/common/numberwords.h"
+#include "core/common/money.h"
 
 #include <QDate>
 #include <QHash>
@@ -81,6 +82,29 @@ struct Issue {
     bool covered;
     double newPrice;
     std::vector<Draw> draws;
+
+    // To the kuruş. A line the lots cover is priced per lot price: the quantity drawn at that price
+    // x the price, rounded, and its VAT, rounded; the line's amount and VAT are the sums of these.
+    // The printed voucher shows one row per lot price, so every row has quantity x price = amount
+    // and the rows add up to the line. Any other line costs quantity x price.
+    std::pair<double, double> newAmounts() const
+    {
+        if (!covered) {
+            const double amount = lineAmount(quantity, newPrice);
+            return {amount, vatOf(amount, vatRate)};
+        }
+        std::map<double, double> quantityAtPrice;
+        for (const Draw &draw : draws)
+            quantityAtPrice[draw.price] += draw.quantity;
+        double amount = 0.0;
+        double vat = 0.0;
+        for (const auto &[price, drawn] : quantityAtPrice) {
+            const double part = lineAmount(drawn, price);
+            amount += part;
+            vat += vatOf(part, vatRate);
+        }
+        return {roundToKurus(amount), roundToKurus(vat)};
+    }
 };
 
 struct StoredDraw {
@@ -341,8 +365,7 @@ private:
                           {BulkWriter::Type::Int, BulkWriter::Type::Float, BulkWriter::Type::Float, BulkWriter::Type::Float});
         QSet<QString> changedVouchers;
         for (const Issue &issue : m_issues) {
-            const double amount = issue.newPrice * issue.quantity;
-            const double vat = amount * issue.vatRate / 100.0;
+            const auto [amount, vat] = issue.newAmounts();
             if (same(issue.newPrice, issue.price) && same(amount, issue.amount) && same(vat, issue.vatAmount))
                 continue;
             prices.add({issue.id, issue.newPrice, amount, vat});
@@ -426,18 +449,18 @@ private:
             for (const Issue &issue : m_issues) {
                 if (!issue.fromExitVoucher || issue.number < 0 || !numbers.contains(m_numbers.code(issue.number)))
                     continue;
-                const double amount = issue.newPrice * issue.quantity;
+                const auto [amount, vat] = issue.newAmounts();
                 auto &s = sums[m_numbers.code(issue.number)];
                 s.first += amount;
-                s.second += amount * issue.vatRate / 100.0;
+                s.second += vat;
             }
         } else {
             forEachRow(m_books,
                        QStringLiteral("SELECT FISNO, TUTAR, KDVTUTAR FROM STOKHAREKET WHERE DURUM = 'CIKIS' AND AYIR = 'CFISI'"),
                        QStringLiteral("FISNO"), &list, [&sums](RowCursor &r) {
                            auto &s = sums[r.text(0)];
-                           s.first += r.real(1);
-                           s.second += r.real(2);
+                           s.first += roundToKurus(r.real(1));
+                           s.second += roundToKurus(r.real(2));
                        });
         }
         BulkWriter headers(m_books, BulkWriter::Operation::Update, QStringLiteral("CSTOKFIS"),
@@ -449,8 +472,10 @@ private:
             const QString number = r.text(1);
             if (!m_codes && !numbers.contains(number))
                 return;
-            const auto s = sums.value(number);
-            const double total = s.first + s.second;
+            auto s = sums.value(number);
+            s.first = roundToKurus(s.first);
+            s.second = roundToKurus(s.second);
+            const double total = roundToKurus(s.first + s.second);
             const bool sameNumbers = same(s.first, r.real(2)) && same(s.second, r.real(3)) && same(total, r.real(4));
             const QString words = fitToColumn(QStringLiteral("CSTOKFIS"), QStringLiteral("YAZI"), AmountInWords(total));
             if (sameNumbers && words == r.text(5))

@@ -26,7 +26,9 @@ using CostingProgress = std::function<void(int done, int total)>;
 // - each receipt line (DURUM 'GIRIS', opening entries included) is a lot of its receiving depot;
 // - issue lines (DURUM 'CIKIS') are walked by date, then ID; each draws its quantity from the open
 //   lots of its issuing depot dated on or before it, oldest first (then by ID);
-// - a line the lots cover gets the drawn average as its price; a line they do not cover gets the
+// - a line the lots cover gets the drawn average as its price; its amount and VAT are summed over
+//   its lot prices: (quantity drawn at that price x price) rounded to the kuruş (money.h), and the
+//   VAT of that part, rounded; a line they do not cover gets the
 //   price of the latest movement into that depot (or keeps its own when there is none), and its
 //   shortfall stays visible in CIKISLOT;
 // - E_CIKAN of every lot becomes what was drawn from it; CIKISLOT records each draw;

@@ -6,6 +6,8 @@
 #include "core/costing/costing.h"
 #include "core/costing/costinglocks.h"
 #include "core/masterdata/records.h"
+#include "core/common/money.h"
+#include "core/masterdata/records.h"
 
 #include <QSqlQuery>
 
@@ -25,8 +27,8 @@ QVariant textOrNull(const QString &text)
 
 void computeOpeningAmounts(OpeningEntry &entry)
 {
-    entry.vatAmount = entry.quantity * entry.price / 100 * entry.vatRate;
-    entry.amount = entry.price * entry.quantity;
+    entry.amount = lineAmount(entry.quantity, entry.price);
+    entry.vatAmount = vatOf(entry.amount, entry.vatRate);
 }
 
 OpeningEntries::OpeningEntries(Connection &books, const tkullanici &user) : m_books(books), m_user(user) {}

@@ -29,7 +29,7 @@ struct OpeningEntry {
     bool isNew() const { return id == 0; }
 };
 
-// KDVTUTAR = quantity x price / 100 x rate and TUTAR = price x quantity, not rounded.
+// TUTAR = price x quantity and KDVTUTAR = TUTAR x rate / 100, each rounded to the kuruş.
 void computeOpeningAmounts(OpeningEntry &entry);
 
 // Reading and writing the opening entries. Rights are checked here (Refusal::missingRight): EKLE to make an

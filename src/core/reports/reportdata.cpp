@@ -5,6 +5,7 @@
 #include "core/schema/sharedstatements.h"
 #include "core/common/numberwords.h"
 #include "core/vouchers/voucherkind.h"
+#include "core/reports/printedvoucher.h"
 
 #include <stdexcept>
 
@@ -37,6 +38,26 @@ QString headerStatementOf(VoucherKind kind)
     case VoucherKind::Request: return statements::requestVoucherHeaders();
     }
     return {};
+}
+
+// Adds the field `name` to every row of `dataset`, valued by `valueOf(row)`.
+template <typename ValueOf>
+void addField(Dataset &dataset, const QString &name, ValueOf valueOf)
+{
+    dataset.fields << name;
+    for (DataRow &row : dataset.rows) {
+        const QVariant value = valueOf(row);
+        row.values.resize(dataset.fields.size());
+        row.values.last() = value;
+    }
+}
+
+// TASINIRKODU: the stock code with dots by level, as the official forms print it.
+void addDottedStockCode(Dataset &dataset)
+{
+    const int code = dataset.fieldIndex(QStringLiteral("STOKKODU"));
+    addField(dataset, QStringLiteral("TASINIRKODU"),
+             [code](const DataRow &row) { return QVariant(dottedStockCode(row.values.value(code).toString())); });
 }
 
 } // namespace
@@ -93,14 +114,23 @@ DatasetList voucherPrintDatasets(const Connection &books, VoucherKind kind, cons
                          + QStringLiteral(" WHERE STOKHAREKET.FISNO = ? AND STOKHAREKET.DURUM = ? AND STOKHAREKET.AYIR = ? ORDER BY STOKHAREKET.ID"),
                      {number, info.direction, info.origin});
 
+    if (kind == VoucherKind::Exit)
+        lines = linesPerLotPrice(books, lines);
+    addDottedStockCode(lines);
+
     if (kind != VoucherKind::Request) {
         // The stored words are cut to the column's width; the print carries them whole.
-        header.fields << QStringLiteral("GTOPLAMYAZI");
-        for (DataRow &row : header.rows) {
-            const QVariant total = row.values.value(header.fieldIndex(QStringLiteral("GTOPLAM")));
-            row.values.resize(header.fields.size());
-            row.values.last() = total.isNull() ? QVariant(QString()) : QVariant(AmountInWords(total.toDouble()));
-        }
+        const int total = header.fieldIndex(QStringLiteral("GTOPLAM"));
+        addField(header, QStringLiteral("GTOPLAMYAZI"), [total](const DataRow &row) {
+            const QVariant value = row.values.value(total);
+            return value.isNull() ? QVariant(QString()) : QVariant(AmountInWords(value.toDouble()));
+        });
+        const int storedKind = header.fieldIndex(QStringLiteral("ISLEMTIPI"));
+        const int receivingDepot = header.fieldIndex(QStringLiteral("GDEPO"));
+        addField(header, QStringLiteral("ISLEMCESIDI"), [=](const DataRow &row) {
+            const bool transfer = kind == VoucherKind::Exit && !row.values.value(receivingDepot).toString().trimmed().isEmpty();
+            return QVariant(transactionKindWording(kind, row.values.value(storedKind).toString(), transfer));
+        });
     }
 
     const Dataset depots = read(books, QStringLiteral("dmADOTDEPO"), QStringLiteral("SELECT * FROM DEPO ORDER BY KODU"));
@@ -118,13 +148,23 @@ DatasetList listPrintDatasets(const Connection &books, const QString &datasetNam
                               const QVector<QVector<QVariant>> &rows, const QString &filterText, const QString &selection)
 {
     DatasetList datasets = sharedDatasets(books, filterText, selection);
-    datasets.push_back(datasetFromRows(datasetName, fields, rows));
+    Dataset shown = datasetFromRows(datasetName, fields, rows);
+    if (shown.fieldIndex(QStringLiteral("STOKKODU")) >= 0)
+        addDottedStockCode(shown);
+    datasets.push_back(std::move(shown));
     return datasets;
 }
 
 Dataset stockCardsDataset(const Connection &books)
 {
-    return read(books, QStringLiteral("dmSTOK"), statements::stockCards());
+    Dataset cards = read(books, QStringLiteral("dmSTOK"), statements::stockCards());
+    addDottedStockCode(cards);
+    return cards;
+}
+
+Dataset accountsDataset(const Connection &books)
+{
+    return read(books, QStringLiteral("DMHESAP"), QStringLiteral("SELECT * FROM M_HESAP ORDER BY KODU"));
 }
 
 Dataset suppliersDataset(const Connection &books)
@@ -150,9 +190,10 @@ DatasetList datasetsForKey(const Connection &books, const QString &key, const QS
         return voucher(VoucherKind::Exit);
     if (key == keys::requestVoucher())
         return voucher(VoucherKind::Request);
-    if (key == keys::stockList()) {
+    if (key == keys::stockList()) { // the stock list's and the account plan's layouts share the key
         DatasetList datasets = sharedDatasets(books);
         datasets.push_back(stockCardsDataset(books));
+        datasets.push_back(accountsDataset(books));
         return datasets;
     }
     if (key == keys::supplierList()) {

@@ -48,8 +48,11 @@ DatasetList voucherPrintDatasets(const Connection &books, VoucherKind kind, cons
 DatasetList listPrintDatasets(const Connection &books, const QString &datasetName, const QStringList &fields,
                               const QVector<QVector<QVariant>> &rows, const QString &filterText, const QString &selection = QString());
 
-// The stock cards with their account names ("dmSTOK"), ordered by account and stock code.
+// The stock cards with their account names and TASINIRKODU (the code with dots by level,
+// "150.01.01.18"), as "dmSTOK", ordered by account and stock code.
 Dataset stockCardsDataset(const Connection &books);
+// The account plan ("DMHESAP"), ordered by code.
+Dataset accountsDataset(const Connection &books);
 // The suppliers ("DMADOTSATICI"), ordered by code.
 Dataset suppliersDataset(const Connection &books);
 

@@ -4,6 +4,8 @@
 #include "core/settings/apppaths.h"
 #include "core/db/connection.h"
 #include "core/common/codes.h"
+#include "core/vouchers/numbering.h"
+#include "core/reports/templaterenderer.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,6 +87,15 @@ std::vector<ReportDefinition> ReportDefinitions::read(const QString &sql, const 
 std::vector<ReportDefinition> ReportDefinitions::activeOf(const QString &key) const
 {
     return read(kColumns + QStringLiteral(" WHERE RAPORADI = ? AND AKTIF = 1") + kBySira, {key});
+}
+
+std::vector<ReportDefinition> ReportDefinitions::activeFitting(const QString &key, const DatasetList &datasets) const
+{
+    std::vector<ReportDefinition> fitting;
+    for (ReportDefinition &definition : activeOf(key))
+        if (templateFits(readTemplate(definition.id), datasets))
+            fitting.push_back(std::move(definition));
+    return fitting;
 }
 
 QString ReportDefinitions::choiceText(const ReportDefinition &definition)

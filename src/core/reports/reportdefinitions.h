@@ -2,6 +2,7 @@
 
 #include "core/auth/rights.h"
 #include "core/auth/users.h"
+#include "core/reports/dataset.h"
 
 #include <QString>
 #include <QVariantList>
@@ -41,6 +42,10 @@ public:
 
     // The output choice: the active definitions of `key`, by SIRA (then ID).
     std::vector<ReportDefinition> activeOf(const QString &key) const;
+    // Those of them whose template the print's `datasets` can feed (templateFits): what the output
+    // choice offers, the first pre-selected. Layouts of one key may serve different forms (the
+    // stock list and the account plan share "STOKLISTE").
+    std::vector<ReportDefinition> activeFitting(const QString &key, const DatasetList &datasets) const;
     // "12: Taşınır İşlem Fişi" and back (the text before the first ":"; 0 when it is no number).
     static QString choiceText(const ReportDefinition &definition);
     static int idOfChoice(const QString &choiceText);

@@ -81,54 +81,79 @@ QStringList templateNames(const Dataset &dataset)
     return names;
 }
 
-PageSetup pageSetupOf(const QString &html)
+namespace {
+
+// The content of <meta name="`name`" content="...">; null when there is no such tag.
+QString metaContent(const QString &html, const QString &name)
 {
-    PageSetup setup;
     static const QRegularExpression metaTag(QStringLiteral("<meta\\s[^>]*>"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression nameAttr(QStringLiteral("\\bname\\s*=\\s*[\"']stokdepo-sayfa[\"']"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression contentAttr(QStringLiteral("\\bcontent\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"),
                                                 QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression nameAttr(QStringLiteral("\\bname\\s*=\\s*[\"']%1[\"']").arg(QRegularExpression::escape(name)),
+                                      QRegularExpression::CaseInsensitiveOption);
     for (auto it = metaTag.globalMatch(html); it.hasNext();) {
         const QString tag = it.next().captured(0);
         if (!nameAttr.match(tag).hasMatch())
             continue;
         const QRegularExpressionMatch content = contentAttr.match(tag);
         if (!content.hasMatch())
-            break;
-        const QString text = content.captured(1).isNull() ? content.captured(2) : content.captured(1);
-        for (const QString &part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            const QString key = part.section(QLatin1Char('='), 0, 0).trimmed().toLower();
-            const QString value = part.section(QLatin1Char('='), 1).trimmed().toLower();
-            if (key == QLatin1String("yon")) {
-                if (value == QLatin1String("yatay"))
-                    setup.landscape = true;
-                else if (value == QLatin1String("dikey"))
-                    setup.landscape = false;
-            } else if (key == QLatin1String("kenar")) {
-                QList<double> mm;
-                bool allOk = true;
-                for (const QString &number : value.split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts)) {
-                    bool ok = false;
-                    const double v = number.toDouble(&ok);
-                    allOk = allOk && ok && v >= 0 && v <= 100;
-                    mm << v;
-                }
-                if (!allOk)
-                    continue;
-                if (mm.size() == 1)
-                    setup.topMm = setup.rightMm = setup.bottomMm = setup.leftMm = mm[0];
-                else if (mm.size() == 2) {
-                    setup.topMm = setup.bottomMm = mm[0];
-                    setup.rightMm = setup.leftMm = mm[1];
-                } else if (mm.size() == 4) {
-                    setup.topMm = mm[0];
-                    setup.rightMm = mm[1];
-                    setup.bottomMm = mm[2];
-                    setup.leftMm = mm[3];
-                }
+            return QString();
+        return content.captured(1).isNull() ? content.captured(2) : content.captured(1);
+    }
+    return QString();
+}
+
+} // namespace
+
+QStringList datasetsNeededBy(const QString &templateText)
+{
+    static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
+    return metaContent(templateText, QStringLiteral("stokdepo-veri")).split(separators, Qt::SkipEmptyParts);
+}
+
+bool templateFits(const QString &templateText, const DatasetList &datasets)
+{
+    for (const QString &name : datasetsNeededBy(templateText))
+        if (!findDataset(datasets, name))
+            return false;
+    return true;
+}
+
+PageSetup pageSetupOf(const QString &html)
+{
+    PageSetup setup;
+    const QString text = metaContent(html, QStringLiteral("stokdepo-sayfa"));
+    for (const QString &part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString key = part.section(QLatin1Char('='), 0, 0).trimmed().toLower();
+        const QString value = part.section(QLatin1Char('='), 1).trimmed().toLower();
+        if (key == QLatin1String("yon")) {
+            if (value == QLatin1String("yatay"))
+                setup.landscape = true;
+            else if (value == QLatin1String("dikey"))
+                setup.landscape = false;
+        } else if (key == QLatin1String("kenar")) {
+            QList<double> mm;
+            bool allOk = true;
+            for (const QString &number : value.split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts)) {
+                bool ok = false;
+                const double v = number.toDouble(&ok);
+                allOk = allOk && ok && v >= 0 && v <= 100;
+                mm << v;
+            }
+            if (!allOk)
+                continue;
+            if (mm.size() == 1)
+                setup.topMm = setup.rightMm = setup.bottomMm = setup.leftMm = mm[0];
+            else if (mm.size() == 2) {
+                setup.topMm = setup.bottomMm = mm[0];
+                setup.rightMm = setup.leftMm = mm[1];
+            } else if (mm.size() == 4) {
+                setup.topMm = mm[0];
+                setup.rightMm = mm[1];
+                setup.bottomMm = mm[2];
+                setup.leftMm = mm[3];
             }
         }
-        break;
     }
     return setup;
 }

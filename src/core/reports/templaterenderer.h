@@ -61,4 +61,12 @@ struct PageSetup {
 // declare or declares wrongly.
 PageSetup pageSetupOf(const QString &html);
 
+// The datasets a template needs, declared in its head as
+//   <meta name="stokdepo-veri" content="DMHESAP">
+// (several names separated by commas or blanks). Empty when it declares none.
+QStringList datasetsNeededBy(const QString &templateText);
+// Whether `datasets` can feed the template: every dataset it declares is there. A template that
+// declares nothing fits everything.
+bool templateFits(const QString &templateText, const DatasetList &datasets);
+
 } // namespace stokdepo::reports

@@ -51,6 +51,14 @@ QString formatAmount(double value)
     return turkish().toString(rounded(value, 2), 'f', 2);
 }
 
+QString formatPrice(double value)
+{
+    QString text = turkish().toString(rounded(value, 6), 'f', 6);
+    while (text.endsWith(QLatin1Char('0')) && text.size() - text.lastIndexOf(turkish().decimalPoint().at(0)) > 3)
+        text.chop(1);
+    return text;
+}
+
 QString formatQuantity(double value)
 {
     QString text = turkish().toString(rounded(value, 3), 'f', 3);
@@ -96,6 +104,8 @@ FieldKind numberKindOf(const QString &field)
     const QString name = field.toUpper();
     if (quantities.contains(name) || name.endsWith(QLatin1String("ADET")) || name.endsWith(QLatin1String("ADETTOP")))
         return FieldKind::Quantity;
+    if (name.endsWith(QLatin1String("FIYAT")) && floatColumns().contains(name))
+        return FieldKind::Price;
     if (floatColumns().contains(name))
         return FieldKind::Amount;
     return FieldKind::Integer;
@@ -175,6 +185,8 @@ QString printedText(const QString &field, const QVariant &value)
         return QString::number(value.toLongLong());
     case FieldKind::Amount:
         return formatAmount(value.toDouble());
+    case FieldKind::Price:
+        return formatPrice(value.toDouble());
     case FieldKind::Quantity:
         return formatQuantity(value.toDouble());
     case FieldKind::Date: {

@@ -9,6 +9,9 @@ namespace stokdepo::reports {
 
 // "1.234,56": two decimals, "." between thousands, "," before the decimals.
 QString formatAmount(double value);
+// Unit prices: "24,56", "1,005", "43,916333": two decimals at least, up to six, so that a printed
+// quantity x price gives the printed amount.
+QString formatPrice(double value);
 // "1.250", "12,5", "0,125": at most three decimals, trailing zeros dropped.
 QString formatQuantity(double value);
 // "05.03.2026".
@@ -22,14 +25,15 @@ enum class FieldKind {
     Text,
     Date,
     Integer,  // codes, identities, orders, years: printed as they are ("1024")
-    Amount,   // money: prices, amounts, VAT, totals
+    Amount,   // money: amounts, VAT, totals
+    Price,    // unit prices (FIYAT, AFIYAT, SFIYAT, ...): two to six decimals
     Quantity, // counts and measures: quantities, issued and met quantities, count columns, rates
 };
 
 // The kind a number field prints as, by its name. Quantities: ADET, MIKTAR, ISTENENADET,
 // KARSILANAN, E_GIREN, E_CIKAN, KALAN, M1..M6, the VAT rate KDVORAN, and every name ending in ADET or
-// ADETTOP (GIRENADET, GADETTOP, ...). Every other number column whose schema type is a float
-// counts as money. Anything else answers Integer.
+// ADETTOP (GIRENADET, GADETTOP, ...). Float columns ending in FIYAT are unit prices; every other
+// number column whose schema type is a float counts as money. Anything else answers Integer.
 FieldKind numberKindOf(const QString &field);
 
 // The kind of one value of `field`: texts stay texts unless they are ISO dates ("2026-03-05", with

@@ -4,6 +4,7 @@
 #include "core/db/dberror.h"
 #include "core/schema/ddl.h"
 #include "core/db/transaction.h"
+#include "core/schema/roundedamounts.h"
 
 #include <QSqlQuery>
 
@@ -207,9 +208,10 @@ Migration stockCodesAsDigits(int version)
 
 const SchemaPlan &SchemaPlan::company()
 {
-    static const SchemaPlan plan{QStringLiteral("şirket"), &companySchema(), 3,
+    static const SchemaPlan plan{QStringLiteral("şirket"), &companySchema(), 4,
                                  {addTable(2, "CIKISLOT", "çıkışların hangi girişlerden karşılandığı"),
-                                  stockCodesAsDigits(3)}};
+                                  {3, QStringLiteral("giriş tutarları kuruşa yuvarlanır"), roundReceiptAmountsToKurus, {}},
+                                  stockCodesAsDigits(4)}};
     return plan;
 }
 

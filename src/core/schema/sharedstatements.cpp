@@ -66,6 +66,8 @@ QString exitVoucherHeaders()
                person("CSTOKFIS", "KAYITYET", "KAYITYEKILISI", "KY_UNVAN"),
                person("CSTOKFIS", "TESLIMALAN", "T_ALAN_ADI", "TA_UNVAN"),
                person("CSTOKFIS", "TESLIMEDEN", "T_EDEN_ADI", "TE_UNVAN"),
+               person("CSTOKFIS", "UYE1", "UYEADI1", "UYEUNVAN1"),
+               person("CSTOKFIS", "UYE2", "UYEADI2", "UYEUNVAN2"),
                depot("CSTOKFIS", "CDEPO", "CDEPOADI"),
                depot("CSTOKFIS", "GDEPO", "GDEPOADI"),
            }.join(QStringLiteral(", "))

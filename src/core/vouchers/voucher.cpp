@@ -1,11 +1,13 @@
 #include "core/vouchers/voucher.h"
 
+#include "core/common/money.h"
+
 namespace stokdepo {
 
 LineAmounts hesapla(double vatRate, double quantity, double price)
 {
-    const double amount = price * quantity;
-    return {amount * vatRate / 100.0, amount};
+    const double amount = lineAmount(quantity, price);
+    return {vatOf(amount, vatRate), amount};
 }
 
 void hesapla(VoucherLine &line)
@@ -21,10 +23,13 @@ VoucherTotals ToplamHesapla(const std::vector<VoucherLine> &lines)
     for (const VoucherLine &line : lines) {
         if (!line.marked)
             continue;
-        t.tutar += line.amount;
-        t.tutarKdv += line.vatAmount;
+        t.tutar += roundToKurus(line.amount);
+        t.tutarKdv += roundToKurus(line.vatAmount);
     }
-    t.gtoplam = t.tutar + t.tutarKdv;
+    // Sums of kuruş amounts; rounding again only clears the binary remainders of the additions.
+    t.tutar = roundToKurus(t.tutar);
+    t.tutarKdv = roundToKurus(t.tutarKdv);
+    t.gtoplam = roundToKurus(t.tutar + t.tutarKdv);
     return t;
 }
 

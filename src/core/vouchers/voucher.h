@@ -41,7 +41,8 @@ struct Voucher {
     void setField(const QString &column, const QVariant &value) { header.insert(column, value); }
 };
 
-// Line amounts: amount = price x quantity, VAT = amount x rate / 100, not rounded.
+// Line amounts to the kuruş: amount = price x quantity rounded, VAT = that amount x rate / 100
+// rounded (money.h).
 struct LineAmounts {
     double vatAmount;
     double amount;
@@ -50,7 +51,8 @@ LineAmounts hesapla(double vatRate, double quantity, double price);
 // Recomputes one line's VAT and amount from its rate, quantity and price.
 void hesapla(VoucherLine &line);
 
-// Totals over the marked lines (also those without a stock code, as on screen).
+// Totals over the marked lines (also those without a stock code, as on screen): sums of the lines'
+// kuruş amounts, so a printed column adds up to its total.
 struct VoucherTotals {
     double tutar = 0;     // before VAT
     double tutarKdv = 0;  // VAT

@@ -175,6 +175,9 @@ SaveOutcome VoucherStore::save(Voucher &voucher) const
         throw Refusal(VoucherNumbering::takenBeforeSaveMessage(), QString(), Refusal::Reason::NumberTaken);
 
     Voucher working = voucher;
+    if (m_kind != VoucherKind::Request) // what is stored is computed here, to the kuruş, whatever the form showed
+        for (VoucherLine &line : working.lines)
+            hesapla(line);
     SaveOutcome outcome;
     try {
         TransactionGuard transaction(m_books);

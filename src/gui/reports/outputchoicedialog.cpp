@@ -86,7 +86,7 @@ OutputChoiceDialog::OutputChoiceDialog(Connection &books, const tkullanici &user
 void OutputChoiceDialog::loadChoices()
 {
     const int kept = selectedId();
-    m_definitions = reports::ReportDefinitions(m_books, m_user.rights()).activeOf(m_key);
+    m_definitions = reports::ReportDefinitions(m_books, m_user.rights()).activeFitting(m_key, *m_datasets);
     for (QAbstractButton *old : m_buttons->buttons()) {
         m_buttons->removeButton(old);
         delete old;

@@ -21,7 +21,8 @@ namespace stokdepo {
 class Connection;
 
 // The output choice "Çıktı Seçimi": the active layouts of one report key (`reportKeyLabel`), one radio
-// item "ID: RAPORICERIK" each in `layoutsGroup` ("Rapor Seçenekleri") by SIRA, the first selected.
+// item "ID: RAPORICERIK" each in `layoutsGroup` ("Rapor Seçenekleri") by SIRA, the first selected;
+// only layouts the print's datasets can feed are offered (ReportDefinitions::activeFitting).
 // "Ö&n İzleme" renders the chosen layout's template over the print's datasets and previews it; the
 // dialog stays open, so several layouts can be previewed in turn. "Tasarım Yap" opens the definitions
 // list `ReportDefinitionsDialog` of the key (and the designer from there); the choice is read again when it
