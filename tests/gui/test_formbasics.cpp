@@ -4,6 +4,7 @@
 #include "guitest.h"
 #include "core/settings/qttranslations.h"
 #include "gui/widgets/dateedit.h"
+#include "gui/widgets/mnemonics.h"
 #include "gui/widgets/recordform.h"
 
 #include <QComboBox>
@@ -64,6 +65,28 @@ private Q_SLOTS:
         QMessageBox box(QMessageBox::Question, QStringLiteral("Dikkat"), QStringLiteral("Soru"),
                         QMessageBox::StandardButton(button));
         QCOMPARE(box.button(QMessageBox::StandardButton(button))->text(), caption);
+    }
+
+    // Menus get the first letter no caption before them has taken; Turkish letters count as themselves.
+    void mnemonics_data()
+    {
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QStringList>("marked");
+        QTest::newRow("main menu") << QStringList{"&Cıkış", "Sistem İşlemleri", "Stoklar", "Tanımlar", "İşlem Fişleri", "Işıklar"}
+                                   << QStringList{"&Cıkış", "&Sistem İşlemleri", "S&toklar", "T&anımlar", "&İşlem Fişleri", "&Işıklar"};
+        QTest::newRow("stock card") << QStringList{"Devir Girişi", "Yardımcı İşlemler"}
+                                    << QStringList{"&Devir Girişi", "&Yardımcı İşlemler"};
+        QTest::newRow("no letter left") << QStringList{"ab", "ba", "a"} << QStringList{"&ab", "&ba", "a"};
+    }
+    void mnemonics()
+    {
+        QFETCH(QStringList, captions);
+        QFETCH(QStringList, marked);
+        QString taken;
+        QStringList result;
+        for (const QString &caption : captions)
+            result << withMnemonic(caption, taken);
+        QCOMPARE(result, marked);
     }
 
     // Enter in a field moves on to the next one, whatever kind of field it is.

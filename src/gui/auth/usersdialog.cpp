@@ -1,5 +1,7 @@
 #include "gui/auth/usersdialog.h"
 
+#include "gui/widgets/recordform.h"
+
 #include "gui/widgets/guarded.h"
 
 #include <QCheckBox>
@@ -236,6 +238,8 @@ void UsersDialog::keyPressEvent(QKeyEvent *event)
         cancel();
         return;
     }
+    if (RecordForm::enterMovesOn(this, event))
+        return;
     QDialog::keyPressEvent(event);
 }
 

@@ -7,6 +7,7 @@
 #include "gui/widgets/displayformat.h"
 #include "gui/widgets/numberfield.h"
 #include "gui/widgets/guarded.h"
+#include "gui/widgets/mnemonics.h"
 #include "gui/widgets/modalcommand.h"
 #include "gui/masterdata/formparts.h"
 #include "core/masterdata/unitlist.h"
@@ -197,6 +198,7 @@ void StockCardDialog::buildMenu()
     QMenu *tools = bar->addMenu(QStringLiteral("Yardımcı İşlemler"));
     tools->menuAction()->setObjectName(QStringLiteral("toolsMenu"));
     item(tools, "changeStockCodeAction", QStringLiteral("Stok Kodu Değiştir"), &StockCardDialog::changeStockCode);
+    giveMenusMnemonics(bar);
 }
 
 bool StockCardDialog::busy() const

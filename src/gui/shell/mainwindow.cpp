@@ -3,7 +3,7 @@
 #include "gui/shell/startup.h"
 #include "gui/shell/statuspanels.h"
 #include "gui/widgets/dialogs.h"
-#include "gui/widgets/displayformat.h"
+#include "gui/widgets/mnemonics.h"
 #include "gui/widgets/guarded.h"
 
 #include <QAction>
@@ -106,29 +106,6 @@ MainWindow::~MainWindow()
     qApp->removeEventFilter(this);
     m_institution.close();
 }
-
-namespace {
-
-// `caption` with a mnemonic (Alt + letter) on its first letter that no other caption of the bar has
-// taken yet; a caption that brings its own keeps it.
-QString withMnemonic(const QString &caption, QString &taken)
-{
-    const int own = caption.indexOf(QLatin1Char('&'));
-    if (own >= 0) {
-        taken += foldTurkish(caption.mid(own + 1, 1));
-        return caption;
-    }
-    for (int i = 0; i < caption.size(); ++i) {
-        const QString letter = foldTurkish(caption.mid(i, 1));
-        if (caption.at(i).isLetter() && !taken.contains(letter)) {
-            taken += letter;
-            return QString(caption).insert(i, QLatin1Char('&'));
-        }
-    }
-    return caption;
-}
-
-} // namespace
 
 void MainWindow::buildMenu()
 {
