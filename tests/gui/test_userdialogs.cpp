@@ -236,6 +236,12 @@ private Q_SLOTS:
         QApplication::processEvents(); // where a refocus the exit rule posts would run
         QCOMPARE(QApplication::focusWidget(), fresh);
         QVERIFY(m_dialogs.shown().isEmpty());
+
+        // Enter moves on as Tab does.
+        old->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(old, Qt::Key_Return);
+        QApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), fresh);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "gui/auth/passwordchangedialog.h"
 
+#include "gui/widgets/recordform.h"
+
 #include "gui/widgets/dialogs.h"
 
 #include <QFocusEvent>
@@ -8,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -86,6 +89,12 @@ bool PasswordChangeDialog::eventFilter(QObject *watched, QEvent *event)
             repeatLeft();
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void PasswordChangeDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (!RecordForm::enterMovesOn(this, event))
+        QDialog::keyPressEvent(event);
 }
 
 QString PasswordChangeDialog::wrongOldPasswordMessage() { return QStringLiteral("Eski Şifre Yanlış Tekrar Deneyiniz"); }

@@ -33,6 +33,7 @@ public Q_SLOTS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override; // Enter moves on to the next field
 
 private:
     void oldPasswordLeft();
