@@ -60,6 +60,9 @@ private Q_SLOTS:
         UsersDialog form(f.list(), admin);
         form.show();
         QCOMPARE(form.windowTitle(), QStringLiteral("Sabit Parametreler"));
+        auto *grid = child<QTableWidget>(form, "usersGrid"); // captions, not column names
+        QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Adı Soyadı"));
+        QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Kullanıcı Adı"));
         QCOMPARE(child<QCheckBox>(form, "manageRightCheck")->text(), QStringLiteral("Yönetici"));
         QCOMPARE(child<QCheckBox>(form, "addRightCheck")->text(), QStringLiteral("Yeni Kayıt açma"));
         QCOMPARE(child<QCheckBox>(form, "editRightCheck")->text(), QStringLiteral("Değişiklik Yapma"));
