@@ -112,7 +112,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::newRow("account + sequence") << QStringLiteral("150.01.0118") << QStringLiteral("150010118") << QStringLiteral("150.01.01.18");
         QTest::newRow("digits") << QStringLiteral("150010118") << QStringLiteral("150010118") << QStringLiteral("150.01.01.18");
-        QTest::newRow("long sequence") << QStringLiteral("253.02.05.0012") << QStringLiteral("25302050012") << QStringLiteral("253.02.05.0012");
+        QTest::newRow("long sequence") << QStringLiteral("253.02.05.0012") << QStringLiteral("25302050012") << QStringLiteral("253.02.05.00.12");
+        QTest::newRow("odd digit last") << QStringLiteral("1500101181") << QStringLiteral("1500101181") << QStringLiteral("150.01.01.18.1");
         QTest::newRow("one level") << QStringLiteral("150.03") << QStringLiteral("15003") << QStringLiteral("150.03");
         QTest::newRow("main account only") << QStringLiteral("150") << QStringLiteral("150") << QStringLiteral("150");
         QTest::newRow("spaces") << QStringLiteral(" 150 01 01 18 ") << QStringLiteral("150010118") << QStringLiteral("150.01.01.18");

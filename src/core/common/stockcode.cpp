@@ -17,19 +17,9 @@ QString dottedStockCode(const QString &storedCode)
     for (const QChar c : storedCode)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return storedCode;
-    static constexpr int kLevelWidths[] = {3, 2, 2};
-    QString dotted;
-    int at = 0;
-    for (const int width : kLevelWidths) {
-        if (at >= storedCode.size())
-            break;
-        if (at > 0)
-            dotted.append(QLatin1Char('.'));
-        dotted.append(storedCode.mid(at, width));
-        at += width;
-    }
-    if (at < storedCode.size())
-        dotted.append(QLatin1Char('.')).append(storedCode.mid(at));
+    QString dotted = storedCode.left(3);
+    for (qsizetype at = 3; at < storedCode.size(); at += 2)
+        dotted.append(QLatin1Char('.')).append(storedCode.mid(at, 2));
     return dotted;
 }
 
