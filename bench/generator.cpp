@@ -1,10 +1,10 @@
 #include "generator.h"
 
-#include "core/db/bulkwriter.h"
-#include "core/db/connection.h"
 #include "core/company/databases.h"
-#include "core/schema/migrations.h"
+#include "core/db/connection.h"
 #include "core/db/transaction.h"
+#include "core/schema/migrations.h"
+#include "core/schema/tablewriter.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -17,8 +17,6 @@
 namespace stokdepo::bench {
 
 namespace {
-
-using T = BulkWriter::Type;
 
 QString cardCode(int card)
 {
@@ -99,41 +97,31 @@ void generate(const Options &o, QTextStream &out)
 
     TransactionGuard transaction(books);
     {
-        BulkWriter depots(books, BulkWriter::Operation::Insert, QStringLiteral("DEPO"), {QStringLiteral("KODU"), QStringLiteral("ADI")},
-                          {T::Text, T::Text});
+        TableWriter depots(books, QStringLiteral("DEPO"));
         for (int d = 0; d < o.depots; ++d)
-            depots.add({depotCode(d), QStringLiteral("Ambar %1").arg(d + 1)});
+            depots.add({{QStringLiteral("KODU"), depotCode(d)}, {QStringLiteral("ADI"), QStringLiteral("Ambar %1").arg(d + 1)}});
         depots.flush();
-        BulkWriter cards(books, BulkWriter::Operation::Insert, QStringLiteral("STOK"),
-                         {QStringLiteral("STOKKODU"), QStringLiteral("STOKADI"), QStringLiteral("MUHASEBEKODU"), QStringLiteral("HESAPKODU"),
-                          QStringLiteral("DKODU1"), QStringLiteral("DKODU2"), QStringLiteral("BIRIM"), QStringLiteral("KDVORAN")},
-                         {T::Text, T::Text, T::Text, T::Text, T::Text, T::Text, T::Text, T::Float});
+        TableWriter cards(books, QStringLiteral("STOK"));
         for (int c = 0; c < o.cards; ++c) {
             const QString code = cardCode(c);
-            cards.add({code, QStringLiteral("Malzeme %1").arg(c + 1), code.left(3) + QLatin1Char('.') + code.mid(3, 2) + QLatin1Char('.') + code.mid(5, 2),
-                       code.left(3), code.mid(3, 2), code.mid(5, 2), QStringLiteral("ADET"), 20.0});
+            cards.add(
+                {{QStringLiteral("STOKKODU"), code},
+                 {QStringLiteral("STOKADI"), QStringLiteral("Malzeme %1").arg(c + 1)},
+                 {QStringLiteral("MUHASEBEKODU"), code.left(3) + QLatin1Char('.') + code.mid(3, 2) + QLatin1Char('.') + code.mid(5, 2)},
+                 {QStringLiteral("HESAPKODU"), code.left(3)},
+                 {QStringLiteral("DKODU1"), code.mid(3, 2)},
+                 {QStringLiteral("DKODU2"), code.mid(5, 2)},
+                 {QStringLiteral("BIRIM"), QStringLiteral("ADET")},
+                 {QStringLiteral("KDVORAN"), 20.0}});
         }
         cards.flush();
     }
 
-    BulkWriter entryHeaders(books, BulkWriter::Operation::Insert, QStringLiteral("STOKFIS"),
-                            {QStringLiteral("TARIH"), QStringLiteral("FISNO"), QStringLiteral("ISLEMTIPI"), QStringLiteral("GDEPO"),
-                             QStringLiteral("DURUM"), QStringLiteral("TUTAR"), QStringLiteral("TUTARKDV"), QStringLiteral("GTOPLAM")},
-                            {T::Date, T::Text, T::Text, T::Text, T::Text, T::Float, T::Float, T::Float});
-    BulkWriter exitHeaders(books, BulkWriter::Operation::Insert, QStringLiteral("CSTOKFIS"),
-                           {QStringLiteral("TARIH"), QStringLiteral("FISNO"), QStringLiteral("ISLEMTIPI"), QStringLiteral("CDEPO"),
-                            QStringLiteral("GDEPO"), QStringLiteral("DURUM"), QStringLiteral("TUTAR"), QStringLiteral("TUTARKDV"),
-                            QStringLiteral("GTOPLAM")},
-                           {T::Date, T::Text, T::Text, T::Text, T::Text, T::Text, T::Float, T::Float, T::Float});
-    BulkWriter lines(books, BulkWriter::Operation::Insert, QStringLiteral("STOKHAREKET"),
-                     {QStringLiteral("TARIH"), QStringLiteral("FISNO"), QStringLiteral("STOKKODU"), QStringLiteral("GDEPO"),
-                      QStringLiteral("CDEPO"), QStringLiteral("ADET"), QStringLiteral("FIYAT"), QStringLiteral("TUTAR"), QStringLiteral("BIRIM"),
-                      QStringLiteral("DURUM"), QStringLiteral("KDVORAN"), QStringLiteral("KDVTUTAR"), QStringLiteral("ISLEM"),
-                      QStringLiteral("AYIR")},
-                     {T::Date, T::Text, T::Text, T::Text, T::Text, T::Float, T::Float, T::Float, T::Text, T::Text, T::Float, T::Float,
-                      T::Text, T::Text});
+    TableWriter entryHeaders(books, QStringLiteral("STOKFIS"));
+    TableWriter exitHeaders(books, QStringLiteral("CSTOKFIS"));
+    TableWriter lines(books, QStringLiteral("STOKHAREKET"));
 
-    const QVariant none(QMetaType::fromType<QString>());
+    const QString none;
     Stock stock(o.depots);
     // The price a clerk's exit line carries before costing: the picker's proposal, here the latest
     // price received into the depot.
@@ -156,11 +144,30 @@ void generate(const Options &o, QTextStream &out)
                 const double price = uniform(100, 50000) / 100.0;
                 stock.add(depot, card, quantity);
                 latestPrice[key(depot, card)] = price;
-                lines.add({date, fisno, cardCode(card), depotCode(depot), none, quantity, price, quantity * price, QStringLiteral("ADET"),
-                           QStringLiteral("GIRIS"), 20.0, quantity * price * 0.2, QStringLiteral("SATIN ALMA"), QStringLiteral("GFISI")});
+                lines.add({{QStringLiteral("TARIH"), date},
+                           {QStringLiteral("FISNO"), fisno},
+                           {QStringLiteral("STOKKODU"), cardCode(card)},
+                           {QStringLiteral("GDEPO"), depotCode(depot)},
+                           {QStringLiteral("CDEPO"), none},
+                           {QStringLiteral("ADET"), quantity},
+                           {QStringLiteral("FIYAT"), price},
+                           {QStringLiteral("TUTAR"), quantity * price},
+                           {QStringLiteral("BIRIM"), QStringLiteral("ADET")},
+                           {QStringLiteral("DURUM"), QStringLiteral("GIRIS")},
+                           {QStringLiteral("KDVORAN"), 20.0},
+                           {QStringLiteral("KDVTUTAR"), quantity * price * 0.2},
+                           {QStringLiteral("ISLEM"), QStringLiteral("SATIN ALMA")},
+                           {QStringLiteral("AYIR"), QStringLiteral("GFISI")}});
                 total += quantity * price;
             }
-            entryHeaders.add({date, fisno, QStringLiteral("SATIN ALMA"), depotCode(depot), QStringLiteral("GIRIS"), total, total * 0.2, total * 1.2});
+            entryHeaders.add({{QStringLiteral("TARIH"), date},
+                              {QStringLiteral("FISNO"), fisno},
+                              {QStringLiteral("ISLEMTIPI"), QStringLiteral("SATIN ALMA")},
+                              {QStringLiteral("GDEPO"), depotCode(depot)},
+                              {QStringLiteral("DURUM"), QStringLiteral("GIRIS")},
+                              {QStringLiteral("TUTAR"), total},
+                              {QStringLiteral("TUTARKDV"), total * 0.2},
+                              {QStringLiteral("GTOPLAM"), total * 1.2}});
             written += size;
         } else {
             const bool transfer = kind >= 0.95 && o.depots > 1;
@@ -172,12 +179,30 @@ void generate(const Options &o, QTextStream &out)
                 const double quantity = std::min<double>(stock.onHand(depot, card), uniform(1, chance(0.2) ? 80 : 20));
                 stock.take(depot, card, quantity);
                 const double proposed = latestPrice[key(depot, card)];
-                lines.add({date, fisno, cardCode(card), transfer ? QVariant(depotCode(target)) : none, depotCode(depot), quantity, proposed,
-                           proposed * quantity, QStringLiteral("ADET"), QStringLiteral("CIKIS"), 20.0, proposed * quantity * 0.2,
-                           QStringLiteral("CIKIS"), QStringLiteral("CFISI")});
+                lines.add({{QStringLiteral("TARIH"), date},
+                           {QStringLiteral("FISNO"), fisno},
+                           {QStringLiteral("STOKKODU"), cardCode(card)},
+                           {QStringLiteral("GDEPO"), transfer ? depotCode(target) : none},
+                           {QStringLiteral("CDEPO"), depotCode(depot)},
+                           {QStringLiteral("ADET"), quantity},
+                           {QStringLiteral("FIYAT"), proposed},
+                           {QStringLiteral("TUTAR"), proposed * quantity},
+                           {QStringLiteral("BIRIM"), QStringLiteral("ADET")},
+                           {QStringLiteral("DURUM"), QStringLiteral("CIKIS")},
+                           {QStringLiteral("KDVORAN"), 20.0},
+                           {QStringLiteral("KDVTUTAR"), proposed * quantity * 0.2},
+                           {QStringLiteral("ISLEM"), QStringLiteral("CIKIS")},
+                           {QStringLiteral("AYIR"), QStringLiteral("CFISI")}});
             }
-            exitHeaders.add({date, fisno, QStringLiteral("CIKIS"), depotCode(depot), transfer ? QVariant(depotCode(target)) : none,
-                             QStringLiteral("CIKIS"), 0.0, 0.0, 0.0});
+            exitHeaders.add({{QStringLiteral("TARIH"), date},
+                             {QStringLiteral("FISNO"), fisno},
+                             {QStringLiteral("ISLEMTIPI"), QStringLiteral("CIKIS")},
+                             {QStringLiteral("CDEPO"), depotCode(depot)},
+                             {QStringLiteral("GDEPO"), transfer ? depotCode(target) : none},
+                             {QStringLiteral("DURUM"), QStringLiteral("CIKIS")},
+                             {QStringLiteral("TUTAR"), 0.0},
+                             {QStringLiteral("TUTARKDV"), 0.0},
+                             {QStringLiteral("GTOPLAM"), 0.0}});
             written += made;
         }
         if (written >= nextReport) {

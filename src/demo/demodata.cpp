@@ -6,14 +6,12 @@
 #include "demo/demodata.h"
 
 #include "core/db/connection.h"
-#include "core/db/dberror.h"
 #include "core/schema/schema.h"
+#include "core/schema/tablewriter.h"
 #include "core/common/numberwords.h"
 #include "core/vouchers/voucherstore.h"
 #include "core/common/money.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
 
@@ -933,53 +931,9 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Writing
 
-// One INSERT prepared once and run for many rows.
-class Insert {
-public:
-    Insert(const Connection &books, const QString &table, const QStringList &columns) : m_query(books.database())
-    {
-        QStringList marks;
-        for (int i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
-        m_query.setForwardOnly(true);
-        if (!m_query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                 .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))))
-            throw DbError::fromSql(m_query.lastError());
-        m_columns = int(columns.size());
-    }
-
-    void operator()(const QVariantList &values)
-    {
-        Q_ASSERT(values.size() == m_columns);
-        for (int i = 0; i < values.size(); ++i)
-            m_query.bindValue(i, values.at(i));
-        if (!m_query.exec())
-            throw DbError::fromSql(m_query.lastError());
-    }
-
-private:
-    QSqlQuery m_query;
-    int m_columns = 0;
-};
-
-QVariant text(const QString &value)
-{
-    return value.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(value);
-}
-
-QVariant text(const char *value)
-{
-    return text(QString::fromUtf8(value));
-}
-
 QVariant person(int code)
 {
     return code > 0 ? QVariant(code) : QVariant(QMetaType::fromType<int>());
-}
-
-QVariant day(const QDate &date)
-{
-    return date.isValid() ? QVariant(date) : QVariant(QMetaType::fromType<QDate>());
 }
 
 // An eleven-digit identity number with valid check digits.
@@ -1009,55 +963,52 @@ QString amountText(const QString &table, double amount)
 
 void writeMasterData(const Connection &books, int year)
 {
-    Insert account(books, QStringLiteral("M_HESAP"),
-                   {QStringLiteral("KODU"), QStringLiteral("ACIKLAMA"), QStringLiteral("TIP"), QStringLiteral("CSEKLI"),
-                    QStringLiteral("SEVIYE"), QStringLiteral("KEBIR")});
-    Insert level1(books, QStringLiteral("duzeykodu1"),
-                  {QStringLiteral("hkodu"), QStringLiteral("duzeykodu1"), QStringLiteral("DUZEYADI1")});
-    Insert level2(books, QStringLiteral("DUZEYKODU2"),
-                  {QStringLiteral("HKODU"), QStringLiteral("DK1"), QStringLiteral("DUZEYKODU2"), QStringLiteral("DUZEYADI2")});
+    TableWriter account(books, QStringLiteral("M_HESAP"));
+    TableWriter level1(books, QStringLiteral("duzeykodu1"));
+    TableWriter level2(books, QStringLiteral("DUZEYKODU2"));
     for (const AccountRow &row : kAccounts) {
         const QString code = QString::fromLatin1(row.code);
         const QStringList parts = code.split(QLatin1Char('.'));
-        account({code, text(row.name), QStringLiteral("STOK"), QStringLiteral("SERBEST"), int(parts.size()), parts.at(0)});
+        account.add({{"KODU", code}, {"ACIKLAMA", row.name}, {"TIP", "STOK"}, {"CSEKLI", "SERBEST"},
+                     {"SEVIYE", int(parts.size())}, {"KEBIR", parts.at(0)}});
         if (parts.size() == 2)
-            level1({parts.at(0), parts.at(1), text(row.name)});
+            level1.add({{"hkodu", parts.at(0)}, {"duzeykodu1", parts.at(1)}, {"DUZEYADI1", row.name}});
         else if (parts.size() == 3)
-            level2({parts.at(0), parts.at(1), parts.at(2), text(row.name)});
+            level2.add({{"HKODU", parts.at(0)}, {"DK1", parts.at(1)}, {"DUZEYKODU2", parts.at(2)}, {"DUZEYADI2", row.name}});
     }
+    account.flush();
+    level1.flush();
+    level2.flush();
 
-    Insert depots(books, QStringLiteral("DEPO"),
-                 {QStringLiteral("KODU"), QStringLiteral("ADI"), QStringLiteral("H_KODU"), QStringLiteral("H_ADI"),
-                  QStringLiteral("MU_BI_KODU"), QStringLiteral("MU_BI_ADI")});
+    TableWriter depots(books, QStringLiteral("DEPO"));
     for (const DepotRow &row : kDepots)
-        depots({QString::fromLatin1(row.code), text(row.name), text(kSpendingUnitDepotCode), text(kSpendingUnitName),
-               text(kAccountingCode), text(kAccountingName)});
+        depots.add({{"KODU", row.code}, {"ADI", row.name}, {"H_KODU", kSpendingUnitDepotCode}, {"H_ADI", kSpendingUnitName},
+                    {"MU_BI_KODU", kAccountingCode}, {"MU_BI_ADI", kAccountingName}});
+    depots.flush();
 
     Dice dice(2026);
-    Insert persons(books, QStringLiteral("ISIM"),
-                  {QStringLiteral("KODU"), QStringLiteral("ADI"), QStringLiteral("UNVAN"), QStringLiteral("TCNO")});
+    TableWriter persons(books, QStringLiteral("ISIM"));
     int code = 0;
     for (const PersonRow &row : kPersons)
-        persons({++code, text(row.name), text(row.title), identityNumber(dice)});
+        persons.add({{"KODU", ++code}, {"ADI", row.name}, {"UNVAN", row.title}, {"TCNO", identityNumber(dice)}});
+    persons.flush();
 
-    Insert suppliers(books, QStringLiteral("SATICI"),
-                    {QStringLiteral("KODU"), QStringLiteral("UNVANI"), QStringLiteral("ADRES1"), QStringLiteral("ADRES2"),
-                     QStringLiteral("V_NO"), QStringLiteral("V_DAIRE"), QStringLiteral("TEL"), QStringLiteral("FAX"),
-                     QStringLiteral("YETKILI"), QStringLiteral("YETKISI")});
+    TableWriter suppliers(books, QStringLiteral("SATICI"));
     for (const SupplierRow &row : kSuppliers)
-        suppliers({text(row.code), text(row.name), text(row.address1), text(row.address2), text(row.taxNo),
-                  text(row.taxOffice), text(row.phone), text(row.fax), text(row.contact), text(row.contactRole)});
+        suppliers.add({{"KODU", row.code}, {"UNVANI", row.name}, {"ADRES1", row.address1}, {"ADRES2", row.address2},
+                       {"V_NO", row.taxNo}, {"V_DAIRE", row.taxOffice}, {"TEL", row.phone}, {"FAX", row.fax},
+                       {"YETKILI", row.contact}, {"YETKISI", row.contactRole}});
+    suppliers.flush();
 
-    books.exec(QStringLiteral("INSERT INTO SIRKET (YILI, KURUMUNVANI, ILILCEKODU, ILILCEADI, HAR_BIKODU, HAR_BIADI, "
-                              "TAMBARKODU, TAMBARADI, MUHSABEKODU, MUHASEBAADI, MUHASEBEYET, HARCAMAYET, KAYITYET, "
-                              "KOMBASKA, UYE1, UYE2, TARIH, KONSOLIDEGOR, MUDUR) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               QVariantList{QString::number(year), QStringLiteral("Demo Kurum Başkanlığı"), QStringLiteral("06.01"),
-                            QStringLiteral("Ankara / Çankaya"), text(kSpendingUnitCode), text(kSpendingUnitName),
-                            kCentral, text(kDepots[0].name), text(kAccountingCode), text(kAccountingName),
-                            int(AccountingOfficer), int(SpendingOfficer), int(RecordKeeper), int(BoardChair),
-                            int(BoardMember1), int(BoardMember2), QDate(year, 1, 1), int(UnitHead1),
-                            text(kPersons[SpendingOfficer - 1].name)});
+    TableWriter institution(books, QStringLiteral("SIRKET"));
+    institution.add({{"YILI", QString::number(year)}, {"KURUMUNVANI", "Demo Kurum Başkanlığı"}, {"ILILCEKODU", "06.01"},
+                     {"ILILCEADI", "Ankara / Çankaya"}, {"HAR_BIKODU", kSpendingUnitCode}, {"HAR_BIADI", kSpendingUnitName},
+                     {"TAMBARKODU", kCentral}, {"TAMBARADI", kDepots[0].name}, {"MUHSABEKODU", kAccountingCode},
+                     {"MUHASEBAADI", kAccountingName}, {"MUHASEBEYET", int(AccountingOfficer)}, {"HARCAMAYET", int(SpendingOfficer)},
+                     {"KAYITYET", int(RecordKeeper)}, {"KOMBASKA", int(BoardChair)}, {"UYE1", int(BoardMember1)},
+                     {"UYE2", int(BoardMember2)}, {"TARIH", QDate(year, 1, 1)}, {"KONSOLIDEGOR", int(UnitHead1)},
+                     {"MUDUR", kPersons[SpendingOfficer - 1].name}});
+    institution.flush();
 }
 
 void writeCards(const Connection &books, const DemoYear &demo, int year)
@@ -1078,37 +1029,32 @@ void writeCards(const Connection &books, const DemoYear &demo, int year)
         ++receipts[c];
     }
 
-    Insert card(books, QStringLiteral("STOK"),
-                {QStringLiteral("STOKKODU"), QStringLiteral("STOKADI"), QStringLiteral("TARIH"),
-                 QStringLiteral("MUHASEBEKODU"), QStringLiteral("AFIYAT"), QStringLiteral("SFIYAT"),
-                 QStringLiteral("KDVORAN"), QStringLiteral("BIRIM"), QStringLiteral("SIRA"), QStringLiteral("HESAPKODU"),
-                 QStringLiteral("DKODU1"), QStringLiteral("DKODU2")});
+    TableWriter cards(books, QStringLiteral("STOK"));
     for (std::size_t c = 0; c < demo.cards.size(); ++c) {
         const Card &stock = demo.cards[c];
         const QStringList parts = stock.account.split(QLatin1Char('.'));
         const double mean = receipts[c] > 0 ? rounded(total[c] / receipts[c], 3) : 0.0;
-        card({stock.code, stock.name, QDate(year, 1, 1), stock.account, mean, latest[c], double(stock.vat), stock.unit,
-              stock.order, parts.at(0), parts.at(1), parts.at(2)});
+        cards.add({{"STOKKODU", stock.code}, {"STOKADI", stock.name}, {"TARIH", QDate(year, 1, 1)}, {"MUHASEBEKODU", stock.account},
+                   {"AFIYAT", mean}, {"SFIYAT", latest[c]}, {"KDVORAN", stock.vat}, {"BIRIM", stock.unit}, {"SIRA", stock.order},
+                   {"HESAPKODU", parts.at(0)}, {"DKODU1", parts.at(1)}, {"DKODU2", parts.at(2)}});
     }
+    cards.flush();
 }
 
 void writeVouchers(const Connection &books, const DemoYear &demo)
 {
-    Insert line(books, QStringLiteral("STOKHAREKET"),
-                {QStringLiteral("FISNO"), QStringLiteral("TARIH"), QStringLiteral("STOKKODU"), QStringLiteral("CKODU"),
-                 QStringLiteral("GDEPO"), QStringLiteral("CDEPO"), QStringLiteral("ADET"), QStringLiteral("FIYAT"),
-                 QStringLiteral("TUTAR"), QStringLiteral("BIRIM"), QStringLiteral("DURUM"), QStringLiteral("KDVORAN"),
-                 QStringLiteral("KDVTUTAR"), QStringLiteral("ISLEM"), QStringLiteral("TEDEN"), QStringLiteral("TALAN"),
-                 QStringLiteral("AYIR"), QStringLiteral("E_CIKAN")});
+    TableWriter lines(books, QStringLiteral("STOKHAREKET"));
     // In the order the year was played, so that row identities follow dates.
     for (const Move &move : demo.moves) {
         const Card &card = demo.cards[std::size_t(move.card)];
         const double amount = move.amount();
-        line({move.voucher, move.date, card.code, text(move.party), text(move.into), text(move.outOf),
-              double(move.quantity), move.price, amount, card.unit, move.state, double(card.vat),
-              vatOf(amount, card.vat), move.operation, person(move.giver), person(move.receiver), move.kind,
-              move.consumed});
+        lines.add({{"FISNO", move.voucher}, {"TARIH", move.date}, {"STOKKODU", card.code}, {"CKODU", move.party},
+                   {"GDEPO", move.into}, {"CDEPO", move.outOf}, {"ADET", move.quantity}, {"FIYAT", move.price},
+                   {"TUTAR", amount}, {"BIRIM", card.unit}, {"DURUM", move.state}, {"KDVORAN", card.vat},
+                   {"KDVTUTAR", vatOf(amount, card.vat)}, {"ISLEM", move.operation}, {"TEDEN", person(move.giver)},
+                   {"TALAN", person(move.receiver)}, {"AYIR", move.kind}, {"E_CIKAN", move.consumed}});
     }
+    lines.flush();
 
     struct Totals {
         double amount = 0, vat = 0;
@@ -1128,53 +1074,50 @@ void writeVouchers(const Connection &books, const DemoYear &demo)
         return totals;
     };
 
-    Insert entry(books, QStringLiteral("STOKFIS"),
-                 {QStringLiteral("TARIH"), QStringLiteral("FISNO"), QStringLiteral("MTARIH"), QStringLiteral("MFISNO"),
-                  QStringLiteral("ISLEMTIPI"), QStringLiteral("GDEPO"), QStringLiteral("CARIKODU"), QStringLiteral("DTARIH"),
-                  QStringLiteral("DNO"), QStringLiteral("TESLIMALAN"), QStringLiteral("KAYITYET"), QStringLiteral("KOMBASKAN"),
-                  QStringLiteral("UYE1"), QStringLiteral("UYE2"), QStringLiteral("YAZI"), QStringLiteral("TUTAR"),
-                  QStringLiteral("TUTARKDV"), QStringLiteral("GTOPLAM"), QStringLiteral("DURUM"), QStringLiteral("KALEM"),
-                  QStringLiteral("ADET")});
+    TableWriter entries(books, QStringLiteral("STOKFIS"));
     for (const EntryVoucher &voucher : demo.entries) {
         const Totals totals = totalsOf(voucher.lines);
-        entry({voucher.date, voucher.number, day(voucher.reportDate), text(voucher.reportNumber), voucher.operation,
-               voucher.depot, text(voucher.supplier), day(voucher.invoiceDate), text(voucher.invoiceNumber),
-               person(voucher.receiver), int(RecordKeeper), int(BoardChair), int(BoardMember1), int(BoardMember2),
-               amountText(QStringLiteral("STOKFIS"), roundToKurus(totals.amount + totals.vat)), totals.amount, totals.vat,
-               roundToKurus(totals.amount + totals.vat), QStringLiteral("GIRIS"),
-               fitToColumn(QStringLiteral("STOKFIS"), QStringLiteral("KALEM"), VoucherStore::lineCountText(int(voucher.lines.size()))),
-               fitToColumn(QStringLiteral("STOKFIS"), QStringLiteral("ADET"),
-                           VoucherStore::quantityText(int(voucher.lines.size()), totals.quantity))});
+        const double grandTotal = roundToKurus(totals.amount + totals.vat);
+        const int lineCount = int(voucher.lines.size());
+        entries.add({{"TARIH", voucher.date}, {"FISNO", voucher.number}, {"MTARIH", voucher.reportDate},
+                     {"MFISNO", voucher.reportNumber}, {"ISLEMTIPI", voucher.operation}, {"GDEPO", voucher.depot},
+                     {"CARIKODU", voucher.supplier}, {"DTARIH", voucher.invoiceDate}, {"DNO", voucher.invoiceNumber},
+                     {"TESLIMALAN", person(voucher.receiver)}, {"KAYITYET", int(RecordKeeper)}, {"KOMBASKAN", int(BoardChair)},
+                     {"UYE1", int(BoardMember1)}, {"UYE2", int(BoardMember2)},
+                     {"YAZI", amountText(QStringLiteral("STOKFIS"), grandTotal)}, {"TUTAR", totals.amount},
+                     {"TUTARKDV", totals.vat}, {"GTOPLAM", grandTotal}, {"DURUM", "GIRIS"},
+                     {"KALEM", fitToColumn(QStringLiteral("STOKFIS"), QStringLiteral("KALEM"), VoucherStore::lineCountText(lineCount))},
+                     {"ADET", fitToColumn(QStringLiteral("STOKFIS"), QStringLiteral("ADET"),
+                                          VoucherStore::quantityText(lineCount, totals.quantity))}});
     }
+    entries.flush();
 
-    Insert issue(books, QStringLiteral("CSTOKFIS"),
-                 {QStringLiteral("TARIH"), QStringLiteral("FISNO"), QStringLiteral("ISLEMTIPI"), QStringLiteral("GDEPO"),
-                  QStringLiteral("CDEPO"), QStringLiteral("TESLIMEDEN"), QStringLiteral("TESLIMALAN"),
-                  QStringLiteral("KAYITYET"), QStringLiteral("KOMBASKAN"), QStringLiteral("TUTAR"),
-                  QStringLiteral("TUTARKDV"), QStringLiteral("GTOPLAM"), QStringLiteral("DURUM"), QStringLiteral("YAZI"),
-                  QStringLiteral("UYE1"), QStringLiteral("UYE2")});
+    TableWriter exits(books, QStringLiteral("CSTOKFIS"));
     for (const ExitVoucher &voucher : demo.exits) {
         const Totals totals = totalsOf(voucher.lines);
-        issue({voucher.date, voucher.number, voucher.operation, text(voucher.to), voucher.from, person(voucher.giver),
-               person(voucher.receiver), int(RecordKeeper), int(BoardChair), totals.amount, totals.vat,
-               roundToKurus(totals.amount + totals.vat), QStringLiteral("CIKIS"), amountText(QStringLiteral("CSTOKFIS"), roundToKurus(totals.amount + totals.vat)),
-               int(BoardMember1), int(BoardMember2)});
+        const double grandTotal = roundToKurus(totals.amount + totals.vat);
+        exits.add({{"TARIH", voucher.date}, {"FISNO", voucher.number}, {"ISLEMTIPI", voucher.operation}, {"GDEPO", voucher.to},
+                   {"CDEPO", voucher.from}, {"TESLIMEDEN", person(voucher.giver)}, {"TESLIMALAN", person(voucher.receiver)},
+                   {"KAYITYET", int(RecordKeeper)}, {"KOMBASKAN", int(BoardChair)}, {"TUTAR", totals.amount},
+                   {"TUTARKDV", totals.vat}, {"GTOPLAM", grandTotal}, {"DURUM", "CIKIS"},
+                   {"YAZI", amountText(QStringLiteral("CSTOKFIS"), grandTotal)}, {"UYE1", int(BoardMember1)},
+                   {"UYE2", int(BoardMember2)}});
     }
+    exits.flush();
 
-    Insert request(books, QStringLiteral("ISTEKFIS"),
-                   {QStringLiteral("TARIH"), QStringLiteral("FISNO"), QStringLiteral("IDEPO"), QStringLiteral("KAYITYET"),
-                    QStringLiteral("BIRIMYON")});
-    Insert requestLine(books, QStringLiteral("ISTEKHAREKET"),
-                       {QStringLiteral("FISNO"), QStringLiteral("TARIH"), QStringLiteral("STOKKODU"), QStringLiteral("DEPO"),
-                        QStringLiteral("ISTENENADET"), QStringLiteral("KARSILANAN"), QStringLiteral("BIRIM")});
+    TableWriter requests(books, QStringLiteral("ISTEKFIS"));
+    TableWriter requestLines(books, QStringLiteral("ISTEKHAREKET"));
     for (const RequestVoucher &voucher : demo.requests) {
-        request({voucher.date, voucher.number, voucher.depot, int(RecordKeeper), person(voucher.unitHead)});
+        requests.add({{"TARIH", voucher.date}, {"FISNO", voucher.number}, {"IDEPO", voucher.depot},
+                      {"KAYITYET", int(RecordKeeper)}, {"BIRIMYON", person(voucher.unitHead)}});
         for (const RequestLine &wanted : voucher.lines) {
             const Card &card = demo.cards[std::size_t(wanted.card)];
-            requestLine({voucher.number, voucher.date, card.code, voucher.depot, double(wanted.asked),
-                         double(wanted.met), card.unit});
+            requestLines.add({{"FISNO", voucher.number}, {"TARIH", voucher.date}, {"STOKKODU", card.code}, {"DEPO", voucher.depot},
+                              {"ISTENENADET", wanted.asked}, {"KARSILANAN", wanted.met}, {"BIRIM", card.unit}});
         }
     }
+    requests.flush();
+    requestLines.flush();
 }
 
 } // namespace

@@ -1,14 +1,10 @@
 #include "core/masterdata/records.h"
 
-#include "core/schema/fieldcaptions.h"
-#include "core/common/turkishtext.h"
-
 #include "core/db/connection.h"
+#include "core/schema/columnvalues.h"
 #include "core/schema/fieldnames.h"
 #include "core/schema/schema.h"
 
-#include <QDate>
-#include <QLocale>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -26,80 +22,12 @@ const Table &tableOf(const QString &name)
     return *table;
 }
 
-bool isIdentity(const Column &column)
-{
-    return column.type == ColumnType::Identity || column.type == ColumnType::RowId;
-}
-
-double number(const Column &column, const QVariant &value)
-{
-    if (value.typeId() != QMetaType::QString) {
-        bool ok = false;
-        const double stored = value.toDouble(&ok);
-        if (ok)
-            return stored;
-    } else if (const std::optional<double> typed = parseTurkishNumber(value.toString())) {
-        return *typed;
-    }
-    throw Refusal(QStringLiteral("%1: sayı girin.").arg(fieldCaption(column.name)), column.name);
-}
-
-// A NULL of the column's type (PostgreSQL wants typed parameters).
-QVariant nullOf(const Column &column)
-{
-    switch (column.type) {
-    case ColumnType::Float: return QVariant(QMetaType::fromType<double>());
-    case ColumnType::Date: return QVariant(QMetaType::fromType<QDate>());
-    case ColumnType::VarChar:
-    case ColumnType::Text: return QVariant(QMetaType::fromType<QString>());
-    default: return QVariant(QMetaType::fromType<int>());
-    }
-}
-
-// `value` as the column stores it.
-QVariant stored(const Column &column, const QVariant &value)
-{
-    if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty()))
-        return nullOf(column);
-    switch (column.type) {
-    case ColumnType::Identity:
-    case ColumnType::RowId:
-    case ColumnType::Integer:
-    case ColumnType::SmallInt:
-    case ColumnType::Bit: {
-        const double n = number(column, value);
-        if (n != double(qint64(n)))
-            throw Refusal(QStringLiteral("%1: tam sayı girin.").arg(fieldCaption(column.name)), column.name);
-        return QVariant(int(n));
-    }
-    case ColumnType::Float: return number(column, value);
-    case ColumnType::Date: return value.toDate();
-    case ColumnType::VarChar:
-    case ColumnType::Text: break;
-    }
-    return value.toString();
-}
-
-// A value read from the database, typed by its column (SQLite keeps dates as ISO text).
-QVariant typed(const Column *column, const QVariant &value)
-{
-    if (!column || value.isNull())
-        return value;
-    switch (column->type) {
-    case ColumnType::Date: return value.typeId() == QMetaType::QString ? QVariant(QDate::fromString(value.toString().left(10), Qt::ISODate)) : QVariant(value.toDate());
-    case ColumnType::Float: return value.toDouble();
-    case ColumnType::VarChar:
-    case ColumnType::Text: return value.toString();
-    default: return value.toInt();
-    }
-}
-
 } // namespace
 
 QString identityColumn(const QString &table)
 {
     for (const Column &column : tableOf(table).columns)
-        if (isIdentity(column))
+        if (isIdentityColumn(column))
             return column.name;
     return QStringLiteral("ID");
 }
@@ -121,7 +49,7 @@ Record read(const Connection &books, const QString &table, const QString &keyCol
         return {};
     Record record = fromQuery(query);
     for (auto it = record.begin(); it != record.end(); ++it)
-        it.value() = typed(description.column(it.key()), it.value());
+        it.value() = readValue(description.column(it.key()), it.value());
     return record;
 }
 
@@ -139,14 +67,14 @@ BoundColumns boundColumns(const Table &description, const Record &values)
 {
     BoundColumns bound;
     for (const Column &column : description.columns) {
-        if (isIdentity(column)) {
+        if (isIdentityColumn(column)) {
             bound.identity = column.name;
             continue;
         }
         if (!values.contains(column.name))
             continue;
         bound.names << column.name;
-        bound.values << stored(column, values.value(column.name));
+        bound.values << storedValue(column, values.value(column.name));
     }
     return bound;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/refusal.h"
+#include "core/schema/columnvalues.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,10 +15,6 @@ class QSqlQuery;
 namespace stokdepo {
 
 class Connection;
-
-// One row of a master table as a form edits it: column -> value, column names in the schema's
-// spelling. Texts stay texts; the writer below turns them into the column's type.
-using Record = QVariantMap;
 
 // Whether a form starts a new row or changes a stored one.
 enum class RecordMode { New, Edit };
