@@ -10,6 +10,13 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 
+#include <QFile>
+
+#include <sys/resource.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <functional>
 #include <random>
@@ -26,6 +33,31 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The peak resident memory of this process in MB since the last resetPeakMemory() (Linux lets a
+// process reset its high-water mark); elsewhere the peak since the start.
+void resetPeakMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0); // what earlier calls freed leaves the count
+#endif
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+double peakMemoryMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
 // Median milliseconds of `runs` calls of `work`; `prepare` runs before each call, untimed.
 double timed(int runs, const std::function<void()> &work, const std::function<void()> &prepare = {})
 {
@@ -33,6 +65,7 @@ double timed(int runs, const std::function<void()> &work, const std::function<vo
     for (int i = 0; i < runs; ++i) {
         if (prepare)
             prepare();
+        resetPeakMemory();
         QElapsedTimer clock;
         clock.start();
         work();
@@ -61,11 +94,13 @@ void measure(const Options &o, QTextStream &out)
     const int lineCount = books.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET")).toInt();
     out << QStringLiteral("%1, %2 hareket satırı, %3 tekrar (medyan)\n").arg(engine).arg(lineCount).arg(o.runs) << Qt::flush;
 
+    // The peak is that of the last timed call.
     const auto report = [&](const QString &name, double ms, double reference, const QString &target) {
-        out << QStringLiteral("  %1 %2 ms  (%3 × tam tarama)  hedef %4\n")
+        out << QStringLiteral("  %1 %2 ms  (%3 × tam tarama)  en çok bellek %4 MB  hedef %5\n")
                    .arg(name, -44)
                    .arg(ms, 10, 'f', ms < 10 ? 3 : 1)
                    .arg(reference > 0 ? ms / reference : 0, 8, 'f', 3)
+                   .arg(peakMemoryMb(), 7, 'f', 0)
                    .arg(target)
             << Qt::flush;
     };

@@ -322,9 +322,18 @@ private Q_SLOTS:
     }
 
     // A random ledger over several stock codes and depots: the full run, then the single-code runs,
-    // agree with the plain computation, and a second run changes nothing.
+    // agree with the plain computation, and a second run changes nothing. The large one is written
+    // the way a run from scratch writes big ledgers (COPY on PostgreSQL, the trace filled before its
+    // indexes are built again).
+    void randomLedgerMatchesAndIsIdempotent_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::newRow("small") << 300;
+        QTest::newRow("large") << 8000;
+    }
     void randomLedgerMatchesAndIsIdempotent()
     {
+        QFETCH(int, lines);
         TestCompany company;
         Connection &db = company.books();
         Ledger ledger{db};
@@ -332,7 +341,7 @@ private Q_SLOTS:
         const QStringList stocks{QStringLiteral("150010101"), QStringLiteral("150010102"), QStringLiteral("255010101")};
         const QStringList depots{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")};
         db.begin();
-        for (int n = 0; n < 300; ++n) {
+        for (int n = 0; n < lines; ++n) {
             const QString stock = stocks.at(random.bounded(int(stocks.size())));
             const QString depot = depots.at(random.bounded(int(depots.size())));
             const int date = random.bounded(120);
@@ -346,6 +355,10 @@ private Q_SLOTS:
         }
         db.commit();
 
+        const QString indexes = db.dialect().isPostgres()
+                                    ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND tablename = 'cikislot'")
+                                    : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'CIKISLOT'");
+        const int indexCount = db.scalar(indexes).toInt();
         int reported = 0;
         const CostingResult first = ButunCikislariDuzenle(db, [&reported](int done, int total) {
             QVERIFY(done <= total);
@@ -354,6 +367,7 @@ private Q_SLOTS:
         QCOMPARE(first.stockCodes, 3);
         QCOMPARE(reported, 3);
         QVERIFY(first.linesRepriced > 0);
+        QCOMPARE(db.scalar(indexes).toInt(), indexCount);
         checkAgainstPlainComputation(db);
 
         const CostingResult again = ButunCikislariDuzenle(db);

@@ -1,13 +1,15 @@
 // The database services every part shares: the transaction guard, what a second connection sees,
-// the stock balance, the connection guard and the shared statements.
+// the stock balance, the connection guard, the shared statements and the bulk writer.
 
 #include "core/company/databases.h"
+#include "core/db/bulkwriter.h"
 #include "core/costing/stockbalance.h"
 #include "core/db/dberror.h"
 #include "core/schema/sharedstatements.h"
 #include "core/db/transaction.h"
 #include "support/testdatabases.h"
 
+#include <QHash>
 #include <QSqlRecord>
 
 
@@ -133,6 +135,101 @@ private Q_SLOTS:
         for (const QString &sql : {statements::receiptsOfCard(), statements::issuesOfCard(), statements::movementsOfCard(),
                                    statements::detailOfCard(), statements::receiptLinesWithSupplier(), statements::issueLinesWithDetails()})
             company.books().exec(sql, card);
+    }
+
+    // Few rows go as arrays, many as COPY on PostgreSQL: either way what is read back is what was
+    // written, texts with the characters those formats escape included, and nulls stay null.
+    void bulkWriterRoundTrip_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("a few rows") << 7;
+        QTest::newRow("many rows") << 3001;
+    }
+    void bulkWriterRoundTrip()
+    {
+        QFETCH(int, rows);
+        TestCompany company;
+        Connection &db = company.books();
+        const QStringList awkward{QStringLiteral("tab\there"), QStringLiteral("back\\slash"), QStringLiteral("\"quoted\", {a,b}"),
+                                  QStringLiteral("two\nlines\r"), QStringLiteral("ŞĞÜİÖÇ ığ"), QStringLiteral("\\N"), QString()};
+        const auto code = [&](int row) { return awkward.at(row % awkward.size()); };
+        using T = BulkWriter::Type;
+        {
+            TransactionGuard guard(db);
+            BulkWriter insert(db, BulkWriter::Operation::Insert, QStringLiteral("CIKISLOT"),
+                              {QStringLiteral("CIKISID"), QStringLiteral("GIRISID"), QStringLiteral("STOKKODU"), QStringLiteral("ADET"),
+                               QStringLiteral("FIYAT")},
+                              {T::Int, T::Int, T::Text, T::Float, T::Float});
+            for (int row = 0; row < rows; ++row) {
+                if (code(row).isNull())
+                    insert.add({row, row + 100000, QVariant(QMetaType::fromType<QString>()), row / 3.0, QVariant(QMetaType::fromType<double>())});
+                else
+                    insert.addRow(row, row + 100000, code(row), row / 3.0, 0.1 * row);
+            }
+            QCOMPARE(insert.flush(), rows);
+            guard.commit();
+        }
+        QHash<int, int> idOf;
+        {
+            QSqlQuery q = db.exec(QStringLiteral("SELECT CIKISID, ID FROM CIKISLOT"));
+            while (q.next())
+                idOf.insert(q.value(0).toInt(), q.value(1).toInt());
+        }
+        QCOMPARE(idOf.size(), rows);
+        {
+            TransactionGuard guard(db);
+            BulkWriter update(db, BulkWriter::Operation::Update, QStringLiteral("CIKISLOT"), {QStringLiteral("ID"), QStringLiteral("ADET")},
+                              {T::Int, T::Float});
+            BulkWriter remove(db, BulkWriter::Operation::Delete, QStringLiteral("CIKISLOT"), {QStringLiteral("ID")}, {T::Int});
+            for (int row = 0; row < rows; ++row) {
+                if (row % 2)
+                    remove.addRow(idOf.value(row));
+                else
+                    update.addRow(idOf.value(row), row + 0.25);
+            }
+            update.flush();
+            remove.flush();
+            guard.commit();
+        }
+        QSqlQuery q = db.exec(QStringLiteral("SELECT CIKISID, GIRISID, STOKKODU, ADET, FIYAT FROM CIKISLOT ORDER BY CIKISID"));
+        int seen = 0;
+        while (q.next()) {
+            const int row = q.value(0).toInt();
+            QCOMPARE(row % 2, 0);
+            QCOMPARE(q.value(1).toInt(), row + 100000);
+            QCOMPARE(q.value(2).isNull(), code(row).isNull());
+            QCOMPARE(q.value(2).toString(), code(row));
+            QCOMPARE(q.value(3).toDouble(), row + 0.25);
+            if (code(row).isNull())
+                QVERIFY(q.value(4).isNull());
+            else
+                QCOMPARE(q.value(4).toDouble(), 0.1 * row);
+            ++seen;
+        }
+        QCOMPARE(seen, (rows + 1) / 2);
+    }
+
+    // The secondary indexes go and come back as they were; the primary key stays.
+    void secondaryIndexesDropAndComeBack()
+    {
+        TestCompany company;
+        Connection &db = company.books();
+        const QString list = db.dialect().isPostgres()
+                                 ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND tablename = 'cikislot'")
+                                 : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'CIKISLOT' AND sql IS NOT NULL");
+        const int before = db.scalar(list).toInt();
+        QVERIFY(before >= 2);
+        QStringList creates;
+        {
+            TransactionGuard guard(db);
+            creates = dropSecondaryIndexes(db, QStringLiteral("CIKISLOT"));
+            QCOMPARE(int(creates.size()), db.dialect().isPostgres() ? before - 1 : before); // the key's own index stays
+            QCOMPARE(db.scalar(list).toInt(), before - int(creates.size()));
+            for (const QString &create : creates)
+                db.exec(create);
+            guard.commit();
+        }
+        QCOMPARE(db.scalar(list).toInt(), before);
     }
 
     void institutionStatementNamesTheSignatories()

@@ -12,7 +12,7 @@
 
 #include <QDate>
 #include <QHash>
-#include <QSet>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <functional>
@@ -25,6 +25,8 @@ namespace stokdepo {
 namespace {
 
 constexpr int kCodesPerStatement = 500;
+constexpr int kRowsForIndexRebuild = 2000;
+constexpr qint64 kIdsPerRead = 100000;
 
 bool same(double a, double b)
 {
@@ -138,14 +140,20 @@ public:
             return found.value();
         const QByteArray kept(code.constData(), code.size()); // the cursor's bytes live only until its next row
         m_codes << QString::fromUtf8(kept);
+        m_bytes.push_back(kept);
         return *m_numbers.insert(kept, int(m_codes.size()) - 1);
     }
     const QString &code(int number) const { return m_codes.at(number); }
+    // The UTF-8 bytes of a code, as they were read.
+    const QByteArray &bytes(int number) const { return m_bytes.at(std::size_t(number)); }
+    // The number of a code seen before, or -1.
+    int find(const QByteArray &code) const { return m_numbers.value(code, -1); }
     int count() const { return int(m_codes.size()); }
 
 private:
     QHash<QByteArray, int> m_numbers;
     QStringList m_codes;
+    std::vector<QByteArray> m_bytes;
 };
 
 // "STOKKODU IN (?, ?, ...)" for one chunk of codes.
@@ -158,6 +166,21 @@ QString codeFilter(const QString &column, int count)
 template <typename Handler>
 void forEachRow(const Connection &books, const QString &sql, const QString &codeColumn, const QStringList *codes, Handler handle)
 {
+    if (!codes && books.dialect().isPostgres()) {
+        // libpq hands over a whole result at once: the rows come in ranges of IDs, so that only one
+        // range is held in memory at a time.
+        const QString table = sql.section(QStringLiteral(" FROM "), 1).section(QLatin1Char(' '), 0, 0); // one table per query here
+        QSqlQuery bounds = books.exec(QStringLiteral("SELECT MIN(ID), MAX(ID) FROM ") + table);
+        if (!bounds.next() || bounds.value(0).isNull())
+            return;
+        const qint64 last = bounds.value(1).toLongLong();
+        for (qint64 first = bounds.value(0).toLongLong(); first <= last; first += kIdsPerRead) {
+            RowCursor rows(books, sql + QStringLiteral(" AND ID >= ? AND ID < ?"), {first, first + kIdsPerRead});
+            while (rows.next())
+                handle(rows);
+        }
+        return;
+    }
     if (!codes) {
         RowCursor rows(books, sql);
         while (rows.next())
@@ -354,7 +377,7 @@ private:
                         {BulkWriter::Type::Int, BulkWriter::Type::Float});
         for (const Receipt &r : m_receipts) {
             if (!same(r.consumed, r.consumedStored)) {
-                lots.add({r.id, r.consumed});
+                lots.addRow(r.id, r.consumed);
                 ++m_result.lotsChanged;
             }
         }
@@ -363,20 +386,31 @@ private:
         BulkWriter prices(m_books, BulkWriter::Operation::Update, QStringLiteral("STOKHAREKET"),
                           {QStringLiteral("ID"), QStringLiteral("FIYAT"), QStringLiteral("TUTAR"), QStringLiteral("KDVTUTAR")},
                           {BulkWriter::Type::Int, BulkWriter::Type::Float, BulkWriter::Type::Float, BulkWriter::Type::Float});
-        QSet<QString> changedVouchers;
+        // Per exit voucher number: whether a line changed, and the sums of its lines before and after
+        // (a full run holds every line of every voucher, so these are the voucher's totals).
+        m_voucherChanged.assign(std::size_t(m_numbers.count()), false);
+        m_voucherSums.assign(std::size_t(m_numbers.count()), {});
         for (const Issue &issue : m_issues) {
             const auto [amount, vat] = issue.newAmounts();
-            if (same(issue.newPrice, issue.price) && same(amount, issue.amount) && same(vat, issue.vatAmount))
+            const bool unchanged = same(issue.newPrice, issue.price) && same(amount, issue.amount) && same(vat, issue.vatAmount);
+            if (issue.fromExitVoucher && issue.number >= 0) {
+                VoucherSums &sums = m_voucherSums[std::size_t(issue.number)];
+                sums.oldAmount += roundToKurus(issue.amount);
+                sums.oldVat += roundToKurus(issue.vatAmount);
+                sums.amount += amount;
+                sums.vat += vat;
+                if (!unchanged)
+                    m_voucherChanged[std::size_t(issue.number)] = true;
+            }
+            if (unchanged)
                 continue;
-            prices.add({issue.id, issue.newPrice, amount, vat});
+            prices.addRow(issue.id, issue.newPrice, amount, vat);
             ++m_result.linesRepriced;
-            if (issue.fromExitVoucher && issue.number >= 0)
-                changedVouchers.insert(m_numbers.code(issue.number));
         }
         prices.flush();
 
         writeDraws();
-        updateHeaders(changedVouchers);
+        updateHeaders();
     }
 
     // The stored trace of a line against the new one: usually in the same order, else in any order.
@@ -419,48 +453,68 @@ private:
         std::size_t d = 0;
         for (const Issue *issue : byId) {
             while (d < m_storedDraws.size() && m_storedDraws[d].issueId < issue->id)
-                removed.add({m_storedDraws[d++].id}); // the line is gone (a deleted or corrected voucher)
+                removed.addRow(m_storedDraws[d++].id); // the line is gone (a deleted or corrected voucher)
             const std::size_t first = d;
             while (d < m_storedDraws.size() && m_storedDraws[d].issueId == issue->id)
                 ++d;
             if (sameDraws(m_storedDraws.data() + first, d - first, *issue))
                 continue;
             for (std::size_t k = first; k < d; ++k)
-                removed.add({m_storedDraws[k].id});
+                removed.addRow(m_storedDraws[k].id);
             for (const Draw &draw : issue->draws)
-                added.add({issue->id, draw.receiptId, m_stocks.code(issue->stock), draw.quantity, draw.price});
+                added.addRow(issue->id, draw.receiptId, m_stocks.bytes(issue->stock), draw.quantity, draw.price);
             ++m_result.drawsRewritten;
         }
         while (d < m_storedDraws.size())
-            removed.add({m_storedDraws[d++].id});
+            removed.addRow(m_storedDraws[d++].id);
+        const std::size_t keptDraws = m_storedDraws.size() - std::size_t(removed.pending());
         removed.flush();
+        m_storedDraws = {};
+        // Many new rows into a small trace (a run from scratch): the rows go in without the secondary
+        // indexes, which are built again after in one sorted pass instead of row by row.
+        const bool rebuildIndexes = added.pending() >= kRowsForIndexRebuild && std::size_t(added.pending()) > 2 * keptDraws;
+        QStringList indexes;
+        if (rebuildIndexes)
+            indexes = dropSecondaryIndexes(m_books, QStringLiteral("CIKISLOT"));
         added.flush();
+        for (const QString &create : indexes)
+            m_books.exec(create);
     }
 
-    // Totals and the total in words of the exit vouchers whose lines changed.
-    void updateHeaders(const QSet<QString> &numbers)
+    // Totals and the total in words of the exit vouchers whose lines changed. A full run holds every
+    // line of every voucher and looks only at vouchers whose line sums moved; a partial one reads the
+    // changed vouchers' other lines.
+    void updateHeaders()
     {
-        if (numbers.isEmpty())
+        std::vector<int> changed;
+        for (int number = 0; number < int(m_voucherChanged.size()); ++number) {
+            if (!m_voucherChanged[std::size_t(number)])
+                continue;
+            const VoucherSums &s = m_voucherSums[std::size_t(number)];
+            if (!m_codes && same(roundToKurus(s.amount), roundToKurus(s.oldAmount)) && same(roundToKurus(s.vat), roundToKurus(s.oldVat)))
+                continue;
+            changed.push_back(number);
+        }
+        if (changed.empty())
             return;
-        // A full run holds every exit line in memory; a partial one reads the vouchers' other lines.
-        QHash<QString, std::pair<double, double>> sums;
-        const QStringList list(numbers.cbegin(), numbers.cend());
-        if (!m_codes) {
-            for (const Issue &issue : m_issues) {
-                if (!issue.fromExitVoucher || issue.number < 0 || !numbers.contains(m_numbers.code(issue.number)))
-                    continue;
-                const auto [amount, vat] = issue.newAmounts();
-                auto &s = sums[m_numbers.code(issue.number)];
-                s.first += amount;
-                s.second += vat;
-            }
-        } else {
+        std::vector<bool> wanted(m_voucherChanged.size(), false);
+        for (const int number : changed)
+            wanted[std::size_t(number)] = true;
+        QStringList list;
+        if (m_codes) {
+            for (const int number : changed)
+                list << m_numbers.code(number);
+            for (VoucherSums &s : m_voucherSums)
+                s = {};
             forEachRow(m_books,
                        QStringLiteral("SELECT FISNO, TUTAR, KDVTUTAR FROM STOKHAREKET WHERE DURUM = 'CIKIS' AND AYIR = 'CFISI'"),
-                       QStringLiteral("FISNO"), &list, [&sums](RowCursor &r) {
-                           auto &s = sums[r.text(0)];
-                           s.first += roundToKurus(r.real(1));
-                           s.second += roundToKurus(r.real(2));
+                       QStringLiteral("FISNO"), &list, [this](RowCursor &r) {
+                           const int number = m_numbers.find(r.utf8(0));
+                           if (number < 0)
+                               return;
+                           VoucherSums &s = m_voucherSums[std::size_t(number)];
+                           s.amount += roundToKurus(r.real(1));
+                           s.vat += roundToKurus(r.real(2));
                        });
         }
         BulkWriter headers(m_books, BulkWriter::Operation::Update, QStringLiteral("CSTOKFIS"),
@@ -469,24 +523,31 @@ private:
                            {BulkWriter::Type::Int, BulkWriter::Type::Float, BulkWriter::Type::Float, BulkWriter::Type::Float,
                             BulkWriter::Type::Text});
         const auto compare = [&](RowCursor &r) {
-            const QString number = r.text(1);
-            if (!m_codes && !numbers.contains(number))
+            const int number = m_numbers.find(r.utf8(1));
+            if (number < 0 || !wanted[std::size_t(number)])
                 return;
-            auto s = sums.value(number);
-            s.first = roundToKurus(s.first);
-            s.second = roundToKurus(s.second);
-            const double total = roundToKurus(s.first + s.second);
-            const bool sameNumbers = same(s.first, r.real(2)) && same(s.second, r.real(3)) && same(total, r.real(4));
+            const VoucherSums &sums = m_voucherSums[std::size_t(number)];
+            const double amount = roundToKurus(sums.amount);
+            const double vat = roundToKurus(sums.vat);
+            const double total = roundToKurus(amount + vat);
+            const bool sameNumbers = same(amount, r.real(2)) && same(vat, r.real(3)) && same(total, r.real(4));
             const QString words = fitToColumn(QStringLiteral("CSTOKFIS"), QStringLiteral("YAZI"), AmountInWords(total));
             if (sameNumbers && words == r.text(5))
                 return;
-            headers.add({r.integer(0), s.first, s.second, total, words});
+            headers.addRow(r.integer(0), amount, vat, total, words);
             ++m_result.headersUpdated;
         };
         const QString sql = QStringLiteral("SELECT ID, FISNO, TUTAR, TUTARKDV, GTOPLAM, YAZI FROM CSTOKFIS WHERE 1 = 1");
         forEachRow(m_books, sql, QStringLiteral("FISNO"), m_codes ? &list : nullptr, compare);
         headers.flush();
     }
+
+    struct VoucherSums {
+        double oldAmount = 0.0;
+        double oldVat = 0.0;
+        double amount = 0.0;
+        double vat = 0.0;
+    };
 
     struct DepotLots {
         std::vector<Receipt *> lots;
@@ -502,6 +563,8 @@ private:
     std::vector<Issue> m_issues;
     std::vector<DepotLots> m_lotsByDepot;
     std::vector<StoredDraw> m_storedDraws;
+    std::vector<bool> m_voucherChanged; // by voucher number
+    std::vector<VoucherSums> m_voucherSums;
     CostingResult m_result;
 };
 

@@ -4,19 +4,32 @@
 #include "core/db/dberror.h"
 #include "core/db/sqlitehandle.h"
 
-#include <algorithm>
+#include <QDate>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
 
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <numeric>
 
 namespace stokdepo {
 
 namespace {
 
-constexpr std::size_t kRowsPerStatement = 5000;
+constexpr std::size_t kRowsPerStatement = 5000;   // PostgreSQL arrays per statement
+constexpr int kRowsForCopy = 2000;                // from this many rows on, PostgreSQL gets COPY
+constexpr int kRowsPerCopy = 250000;              // rows kept before a PostgreSQL writer sends them
+constexpr int kCopyBufferBytes = 1 << 20;
 
 QString arrayType(BulkWriter::Type type)
 {
     switch (type) {
-    case BulkWriter::Type::Int: return QStringLiteral("int[]");
+    case BulkWriter::Type::Int: return QStringLiteral("int8[]");
     case BulkWriter::Type::Float: return QStringLiteral("float8[]");
     case BulkWriter::Type::Date: return QStringLiteral("date[]");
     case BulkWriter::Type::Text: break;
@@ -24,39 +37,175 @@ QString arrayType(BulkWriter::Type type)
     return QStringLiteral("text[]");
 }
 
-// One element of a PostgreSQL array literal.
-QString arrayElement(const QVariant &value, BulkWriter::Type type)
+QString columnType(BulkWriter::Type type)
 {
-    if (value.isNull())
-        return QStringLiteral("NULL");
     switch (type) {
-    case BulkWriter::Type::Int: return QString::number(value.toLongLong());
-    case BulkWriter::Type::Float: return QString::number(value.toDouble(), 'g', 17);
-    case BulkWriter::Type::Date: return value.toDate().toString(Qt::ISODate);
+    case BulkWriter::Type::Int: return QStringLiteral("int8");
+    case BulkWriter::Type::Float: return QStringLiteral("float8");
+    case BulkWriter::Type::Date: return QStringLiteral("date");
     case BulkWriter::Type::Text: break;
     }
-    QString text = value.toString();
-    text.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    return QStringLiteral("text");
+}
+
+void appendNumber(QByteArray &out, qint64 value)
+{
+    char buffer[24];
+    out.append(buffer, std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(value)));
+}
+
+void appendNumber(QByteArray &out, double value)
+{
+    char buffer[32];
+    out.append(buffer, std::snprintf(buffer, sizeof buffer, "%.17g", value));
+}
+
+// A text in COPY's text format: backslash, tab, newline and carriage return escaped.
+void appendCopyText(QByteArray &out, const QByteArray &text)
+{
+    for (const char c : text) {
+        switch (c) {
+        case '\\': out.append("\\\\", 2); break;
+        case '\t': out.append("\\t", 2); break;
+        case '\n': out.append("\\n", 2); break;
+        case '\r': out.append("\\r", 2); break;
+        default: out.append(c);
+        }
+    }
+}
+
+// A text as one element of a PostgreSQL array literal.
+void appendArrayText(QByteArray &out, const QByteArray &text)
+{
+    out.append('"');
+    for (const char c : text) {
+        if (c == '\\' || c == '"')
+            out.append('\\');
+        out.append(c);
+    }
+    out.append('"');
+}
+
+PGconn *postgresHandle(const Connection &connection)
+{
+    const QVariant handle = connection.database().driver()->handle();
+    PGconn *conn = handle.isValid() && connection.dialect().isPostgres() ? *static_cast<PGconn *const *>(handle.constData()) : nullptr;
+    if (!conn)
+        throw DbError(DbError::Kind::Connection, QStringLiteral("PostgreSQL bağlantısına erişilemedi."));
+    return conn;
+}
+
+[[noreturn]] void failPostgres(PGconn *conn, PGresult *result)
+{
+    const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const QString message = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn)).trimmed();
+    const QString code = QString::fromLatin1(state ? state : "");
+    if (result)
+        PQclear(result);
+    throw DbError::fromSql(QSqlError(QStringLiteral("PostgreSQL"), message, QSqlError::StatementError, code));
+}
+
+// Runs one statement straight through libpq (the driver's connection, so inside its transaction).
+void execPostgres(PGconn *conn, const QByteArray &sql)
+{
+    PGresult *result = PQexec(conn, sql.constData());
+    if (PQresultStatus(result) != PGRES_COMMAND_OK)
+        failPostgres(conn, result);
+    PQclear(result);
 }
 
 } // namespace
 
 BulkWriter::BulkWriter(const Connection &connection, Operation operation, QString table, QStringList columns, std::vector<Type> types)
-    : m_connection(connection), m_operation(operation), m_table(std::move(table)), m_columns(std::move(columns)), m_types(std::move(types))
+    : m_connection(connection), m_operation(operation), m_table(std::move(table)), m_columns(std::move(columns)), m_types(std::move(types)),
+      m_values(m_types.size())
 {
+}
+
+void BulkWriter::put(int column, qint64 value)
+{
+    Column &c = m_values[std::size_t(column)];
+    c.nulls.push_back(false);
+    switch (m_types[std::size_t(column)]) {
+    case Type::Int: c.integers.push_back(value); break;
+    case Type::Float: c.reals.push_back(double(value)); break;
+    case Type::Text:
+    case Type::Date: c.texts.push_back(QByteArray::number(value)); break;
+    }
+}
+
+void BulkWriter::put(int column, double value)
+{
+    Column &c = m_values[std::size_t(column)];
+    c.nulls.push_back(false);
+    switch (m_types[std::size_t(column)]) {
+    case Type::Int: c.integers.push_back(qint64(value)); break;
+    case Type::Float: c.reals.push_back(value); break;
+    case Type::Text:
+    case Type::Date: c.texts.push_back(QByteArray::number(value, 'g', 17)); break;
+    }
+}
+
+void BulkWriter::put(int column, const QByteArray &value)
+{
+    Column &c = m_values[std::size_t(column)];
+    c.nulls.push_back(false);
+    switch (m_types[std::size_t(column)]) {
+    case Type::Int: c.integers.push_back(value.toLongLong()); break;
+    case Type::Float: c.reals.push_back(value.toDouble()); break;
+    case Type::Text:
+    case Type::Date: c.texts.push_back(value); break;
+    }
+}
+
+void BulkWriter::put(int column, const QVariant &value)
+{
+    const Type type = m_types[std::size_t(column)];
+    if (value.isNull()) {
+        Column &c = m_values[std::size_t(column)];
+        c.nulls.push_back(true);
+        switch (type) {
+        case Type::Int: c.integers.push_back(0); break;
+        case Type::Float: c.reals.push_back(0); break;
+        case Type::Text:
+        case Type::Date: c.texts.emplace_back(); break;
+        }
+        return;
+    }
+    switch (type) {
+    case Type::Int: put(column, value.toLongLong()); break;
+    case Type::Float: put(column, value.toDouble()); break;
+    case Type::Date:
+        put(column, value.typeId() == QMetaType::QDate ? value.toDate().toString(Qt::ISODate).toUtf8() : value.toString().toUtf8());
+        break;
+    case Type::Text: put(column, value.toString().toUtf8()); break;
+    }
 }
 
 void BulkWriter::add(const QVariantList &row)
 {
-    m_pending.push_back(row);
-    if (m_connection.dialect().isPostgres() && m_pending.size() >= kRowsPerStatement)
+    for (int column = 0; column < row.size(); ++column)
+        put(column, row.at(column));
+    rowAdded();
+}
+
+void BulkWriter::rowAdded()
+{
+    ++m_rows;
+    if (m_connection.dialect().isPostgres() && m_rows >= kRowsPerCopy)
         flushPostgres();
+}
+
+void BulkWriter::clear()
+{
+    for (Column &c : m_values)
+        c = {};
+    m_rows = 0;
 }
 
 int BulkWriter::flush()
 {
-    if (!m_pending.empty()) {
+    if (m_rows > 0) {
         if (m_connection.dialect().isPostgres())
             flushPostgres();
         else
@@ -108,39 +257,191 @@ QString BulkWriter::arrayStatement() const
 
 void BulkWriter::flushPostgres()
 {
+    if (m_rows >= kRowsForCopy) {
+        flushPostgresCopy();
+    } else {
+        for (std::size_t first = 0; first < std::size_t(m_rows); first += kRowsPerStatement)
+            flushPostgresArrays(first, std::min(std::size_t(m_rows), first + kRowsPerStatement));
+    }
+    m_written += m_rows;
+    clear();
+}
+
+void BulkWriter::flushPostgresArrays(std::size_t first, std::size_t end)
+{
     QVariantList arrays;
-    for (int column = 0; column < m_columns.size(); ++column) {
-        QStringList elements;
-        elements.reserve(int(m_pending.size()));
-        for (const QVariantList &row : m_pending)
-            elements << arrayElement(row.at(column), m_types.at(std::size_t(column)));
-        arrays << QVariant(QLatin1Char('{') + elements.join(QLatin1Char(',')) + QLatin1Char('}'));
+    for (std::size_t column = 0; column < m_values.size(); ++column) {
+        const Column &c = m_values[column];
+        const Type type = m_types[column];
+        QByteArray array("{");
+        for (std::size_t row = first; row < end; ++row) {
+            if (row > first)
+                array.append(',');
+            if (c.nulls[row]) {
+                array.append("NULL");
+                continue;
+            }
+            switch (type) {
+            case Type::Int: appendNumber(array, c.integers[row]); break;
+            case Type::Float: appendNumber(array, c.reals[row]); break;
+            case Type::Date:
+            case Type::Text: appendArrayText(array, c.texts[row]); break;
+            }
+        }
+        array.append('}');
+        arrays << QVariant(QString::fromUtf8(array));
     }
     m_connection.exec(arrayStatement(), arrays);
-    m_written += int(m_pending.size());
-    m_pending.clear();
+}
+
+void BulkWriter::flushPostgresCopy()
+{
+    PGconn *conn = postgresHandle(m_connection);
+    // Inserts go straight into the table; updates and deletes through a temporary table of keys and
+    // values, applied by one statement.
+    const bool direct = m_operation == Operation::Insert;
+    static std::atomic<int> scratchNumber{0};
+    const QString scratch = QStringLiteral("bulkrows_%1_%2").arg(m_table.toLower()).arg(++scratchNumber);
+    QStringList names;
+    if (!direct) {
+        QStringList definitions;
+        for (int i = 0; i < m_columns.size(); ++i) {
+            names << QStringLiteral("c%1").arg(i);
+            definitions << QStringLiteral("c%1 %2").arg(i).arg(columnType(m_types.at(std::size_t(i))));
+        }
+        execPostgres(conn, QStringLiteral("CREATE TEMPORARY TABLE %1 (%2)").arg(scratch, definitions.join(QStringLiteral(", "))).toUtf8());
+    }
+    const QString target = direct ? QStringLiteral("%1 (%2)").arg(m_table, m_columns.join(QStringLiteral(", ")))
+                                  : QStringLiteral("%1 (%2)").arg(scratch, names.join(QStringLiteral(", ")));
+    PGresult *start = PQexec(conn, QStringLiteral("COPY %1 FROM STDIN").arg(target).toUtf8().constData());
+    if (PQresultStatus(start) != PGRES_COPY_IN)
+        failPostgres(conn, start);
+    PQclear(start);
+
+    QByteArray buffer;
+    buffer.reserve(kCopyBufferBytes + 4096);
+    const auto send = [&] {
+        if (!buffer.isEmpty() && PQputCopyData(conn, buffer.constData(), int(buffer.size())) != 1) {
+            PQputCopyEnd(conn, "send failed");
+            while (PGresult *r = PQgetResult(conn))
+                PQclear(r);
+            failPostgres(conn, nullptr);
+        }
+        buffer.clear();
+    };
+    for (std::size_t row = 0; row < std::size_t(m_rows); ++row) {
+        for (std::size_t column = 0; column < m_values.size(); ++column) {
+            if (column > 0)
+                buffer.append('\t');
+            const Column &c = m_values[column];
+            if (c.nulls[row]) {
+                buffer.append("\\N", 2);
+                continue;
+            }
+            switch (m_types[column]) {
+            case Type::Int: appendNumber(buffer, c.integers[row]); break;
+            case Type::Float: appendNumber(buffer, c.reals[row]); break;
+            case Type::Date:
+            case Type::Text: appendCopyText(buffer, c.texts[row]); break;
+            }
+        }
+        buffer.append('\n');
+        if (buffer.size() >= kCopyBufferBytes)
+            send();
+    }
+    send();
+    if (PQputCopyEnd(conn, nullptr) != 1)
+        failPostgres(conn, nullptr);
+    PGresult *failed = nullptr;
+    while (PGresult *result = PQgetResult(conn)) {
+        if (PQresultStatus(result) != PGRES_COMMAND_OK && !failed)
+            failed = result;
+        else
+            PQclear(result);
+    }
+    if (failed)
+        failPostgres(conn, failed);
+    if (direct)
+        return;
+
+    QString apply;
+    if (m_operation == Operation::Update) {
+        QStringList sets;
+        for (int i = 1; i < m_columns.size(); ++i)
+            sets << QStringLiteral("%1 = v.c%2").arg(m_columns.at(i)).arg(i);
+        apply = QStringLiteral("UPDATE %1 AS t SET %2 FROM %3 AS v WHERE t.%4 = v.c0")
+                    .arg(m_table, sets.join(QStringLiteral(", ")), scratch, m_columns.first());
+    } else {
+        apply = QStringLiteral("DELETE FROM %1 AS t USING %2 AS v WHERE t.%3 = v.c0").arg(m_table, scratch, m_columns.first());
+    }
+    execPostgres(conn, QStringLiteral("ANALYZE %1").arg(scratch).toUtf8());
+    execPostgres(conn, apply.toUtf8());
+    execPostgres(conn, QStringLiteral("DROP TABLE %1").arg(scratch).toUtf8());
 }
 
 void BulkWriter::flushSqlite()
 {
     // Rows in key order reach the pages of the table and its indexes in order, which costs far less
     // than jumping about.
-    if (m_types.front() == Type::Int)
-        std::stable_sort(m_pending.begin(), m_pending.end(),
-                  [](const QVariantList &a, const QVariantList &b) { return a.first().toLongLong() < b.first().toLongLong(); });
+    std::vector<std::size_t> order(static_cast<std::size_t>(m_rows));
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    if (m_types.front() == Type::Int) {
+        const std::vector<qint64> &keys = m_values.front().integers;
+        std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    }
     SqliteStatement statement(sqliteHandle(m_connection), rowStatement());
-    for (const QVariantList &row : m_pending) {
-        if (m_operation == Operation::Update) {
-            for (int i = 1; i < row.size(); ++i)
-                statement.bind(i - 1, row.at(i));
-            statement.bind(int(row.size()) - 1, row.first());
-        } else {
-            statement.bindAll(row);
+    sqlite3_stmt *s = statement.get();
+    const int columns = int(m_values.size());
+    for (const std::size_t row : order) {
+        for (int column = 0; column < columns; ++column) {
+            // An update binds the values first and the key last.
+            const int position = m_operation == Operation::Update ? (column == 0 ? columns : column) : column + 1;
+            const Column &c = m_values[std::size_t(column)];
+            int result = SQLITE_OK;
+            if (c.nulls[row]) {
+                result = sqlite3_bind_null(s, position);
+            } else {
+                switch (m_types[std::size_t(column)]) {
+                case Type::Int: result = sqlite3_bind_int64(s, position, c.integers[row]); break;
+                case Type::Float: result = sqlite3_bind_double(s, position, c.reals[row]); break;
+                case Type::Date:
+                case Type::Text: {
+                    const QByteArray &text = c.texts[row];
+                    result = sqlite3_bind_text(s, position, text.constData(), int(text.size()), SQLITE_STATIC);
+                    break;
+                }
+                }
+            }
+            if (result != SQLITE_OK)
+                throw DbError(DbError::Kind::General, QString::fromUtf8(sqlite3_errmsg(sqliteHandle(m_connection))));
         }
         statement.run();
     }
-    m_written += int(m_pending.size());
-    m_pending.clear();
+    m_written += m_rows;
+    clear();
+}
+
+QStringList dropSecondaryIndexes(const Connection &connection, const QString &table)
+{
+    const bool postgres = connection.dialect().isPostgres();
+    const QString sql = postgres ? QStringLiteral("SELECT i.indexname, i.indexdef FROM pg_indexes i "
+                                                  "WHERE i.schemaname = current_schema() AND i.tablename = ? "
+                                                  "AND NOT EXISTS (SELECT 1 FROM pg_constraint c WHERE c.conindid = "
+                                                  "(quote_ident(i.schemaname) || '.' || quote_ident(i.indexname))::regclass)")
+                                 : QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? COLLATE NOCASE "
+                                                  "AND sql IS NOT NULL");
+    QStringList names;
+    QStringList creates;
+    // PostgreSQL keeps unquoted names in lower case; lowered here, as the database's own lower() follows
+    // its Turkish collation ("I" to "ı").
+    QSqlQuery q = connection.exec(sql, {postgres ? table.toLower() : table});
+    while (q.next()) {
+        names << q.value(0).toString();
+        creates << q.value(1).toString();
+    }
+    for (const QString &name : names)
+        connection.exec(QStringLiteral("DROP INDEX %1").arg(postgres ? QStringLiteral("\"%1\"").arg(name) : name));
+    return creates;
 }
 
 } // namespace stokdepo

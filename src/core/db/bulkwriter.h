@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -10,12 +11,14 @@ namespace stokdepo {
 
 class Connection;
 
-// Writes many rows of one shape fast, inside the caller's transaction. SQLite runs one prepared
-// statement per row (cheap there); PostgreSQL sends the rows as arrays and runs one statement per
-// few thousand rows, because a round trip per row costs more than the work.
+// Writes many rows of one shape fast, inside the caller's transaction. Rows are kept as typed
+// column vectors (integers, doubles, UTF-8 texts), never as a QVariant per value on the way out.
+// SQLite runs one prepared statement per row in key order (cheap there). PostgreSQL sends a few
+// rows as arrays in one statement; many rows go through COPY FROM STDIN, straight into the table
+// (Insert) or into a temporary table that one UPDATE … FROM or DELETE … USING applies.
 //
-//   BulkWriter prices(books, BulkWriter::Update, "STOKHAREKET", {"ID", "FIYAT"}, {Int, Float});
-//   prices.add({id, price}); ... prices.flush();
+//   BulkWriter prices(books, BulkWriter::Operation::Update, "STOKHAREKET", {"ID", "FIYAT"}, {Int, Float});
+//   prices.addRow(id, price); ... prices.flush();
 //
 // Update: the first column is the key, the others are set. Insert: every column is written.
 // Delete: one column, the key; rows whose key matches are deleted.
@@ -27,14 +30,42 @@ public:
     BulkWriter(const Connection &connection, Operation operation, QString table, QStringList columns, std::vector<Type> types);
     ~BulkWriter() = default;
 
+    // One row, one value per column in column order (a null QVariant writes NULL).
     void add(const QVariantList &row);
+    // The same without QVariant: integers, doubles, QString or UTF-8 QByteArray, in column order.
+    template <typename... Values>
+    void addRow(const Values &...values)
+    {
+        int column = 0;
+        (put(column++, values), ...);
+        rowAdded();
+    }
     // Writes what is pending. Returns the number of rows written since the writer was made.
     int flush();
+    int pending() const { return m_rows; }
 
 private:
+    struct Column {
+        std::vector<qint64> integers;
+        std::vector<double> reals;
+        std::vector<QByteArray> texts; // Text and Date (ISO) columns
+        std::vector<bool> nulls;
+    };
+
+    void put(int column, int value) { put(column, qint64(value)); }
+    void put(int column, qint64 value);
+    void put(int column, double value);
+    void put(int column, const QString &value) { put(column, value.toUtf8()); }
+    void put(int column, const QByteArray &value);
+    void put(int column, const QVariant &value);
+    void rowAdded();
+    void clear();
+
     QString rowStatement() const;
     QString arrayStatement() const;
     void flushPostgres();
+    void flushPostgresArrays(std::size_t first, std::size_t end);
+    void flushPostgresCopy();
     void flushSqlite();
 
     const Connection &m_connection;
@@ -42,8 +73,14 @@ private:
     QString m_table;
     QStringList m_columns;
     std::vector<Type> m_types;
-    std::vector<QVariantList> m_pending;
+    std::vector<Column> m_values;
+    int m_rows = 0;
     int m_written = 0;
 };
+
+// Drops the indexes of `table` that back no key or constraint, inside the caller's transaction, and
+// returns the statements that create them again. Filling a table with many rows and then building
+// each index in one sorted pass costs far less than maintaining it row by row.
+QStringList dropSecondaryIndexes(const Connection &connection, const QString &table);
 
 } // namespace stokdepo
