@@ -2,6 +2,7 @@
 
 #include "gui/shell/mainwindow.h"
 #include "core/settings/apppaths.h"
+#include "core/settings/qttranslations.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stok Depo - Molvena"));
     QApplication::setOrganizationName(QStringLiteral("StokDepo"));
+    stokdepo::installQtTurkish(app); // Qt's own buttons and dialogs in Turkish
     // The main window decides when the program ends ("Kapat" answers 1, "&Cıkış" 0).
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -1,6 +1,7 @@
 // stokdepo-admin: creates databases, companies and users, and the demo company, and renders reports, from the command line.
 
 #include "admin/admincommands.h"
+#include "core/settings/qttranslations.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -37,6 +38,7 @@ int main(int argc, char *argv[])
         application = std::make_unique<QCoreApplication>(argc, argv);
     }
     QCoreApplication::setOrganizationName(QStringLiteral("StokDepo"));
+    stokdepo::installQtTurkish(*application); // Qt's own texts (file and database errors) in Turkish
     QTextStream in(stdin);
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -103,7 +103,7 @@ private Q_SLOTS:
         QVERIFY(!store.isCodeTaken(QStringLiteral("150.001"), RecordMode::Edit, first)); // its own code
         QVERIFY(store.isCodeTaken(QStringLiteral("150.001"), RecordMode::Edit, second));
 
-        // The save checks again, and wants a code and a parent code (no message: the field takes the focus).
+        // The save checks again, and wants a code and a parent code, saying which is missing.
         const auto refusal = [&](Record account, RecordMode mode, int id) {
             try {
                 store.save(account, mode, id);
@@ -116,8 +116,8 @@ private Q_SLOTS:
                  QStringLiteral("KODU|İşlem Onaylanmadı Nedeni :\r\nNo Kullanılmış!\r\nYeni Kodu girin!"));
         QCOMPARE(refusal({{"KODU", "150.002"}, {"KEBIR", "150"}}, RecordMode::Edit, first),
                  QStringLiteral("KODU|İşlem Onaylanmadı Nedeni :\r\nNo Kullanılmış!\r\nYeni Kodu girin!"));
-        QCOMPARE(refusal({{"KODU", " "}, {"KEBIR", "150"}}, RecordMode::New, 0), QStringLiteral("KODU|"));
-        QCOMPARE(refusal({{"KODU", "150.003"}}, RecordMode::New, 0), QStringLiteral("KEBIR|"));
+        QCOMPARE(refusal({{"KODU", " "}, {"KEBIR", "150"}}, RecordMode::New, 0), QStringLiteral("KODU|Kodu Girin"));
+        QCOMPARE(refusal({{"KODU", "150.003"}}, RecordMode::New, 0), QStringLiteral("KEBIR|Üst Hesap Girin"));
         QCOMPARE(refusal({{"KODU", "150.009"}, {"KEBIR", "150"}}, RecordMode::Edit, first), QStringLiteral("saved"));
     }
 

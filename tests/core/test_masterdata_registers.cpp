@@ -116,10 +116,11 @@ private Q_SLOTS:
         QTest::addColumn<RegisterKind>("kind");
         QTest::addColumn<bool>("onlyOnMovements");
         QTest::addColumn<QString>("message");
-        const QString evrak = QStringLiteral("İşlem Onaylanmadı Nedeni :  \r\nEvrak No Kullanılmış!");
+        const QString supplierTaken = QStringLiteral("İşlem Onaylanmadı Nedeni :\r\nSatıcı Kodu Kullanılmış!\r\nYeni Kodu girin!");
+        const QString personTaken = QStringLiteral("İşlem Onaylanmadı Nedeni :\r\nKişi Kodu Kullanılmış!\r\nYeni Kodu girin!");
         const QString kodu = QStringLiteral("İşlem Onaylanmadı Nedeni :\r\nKodu Kullanılmış!\r\nYeni Kodu girin!");
-        QTest::newRow("supplier") << RegisterKind::Supplier << false << evrak;
-        QTest::newRow("person") << RegisterKind::Person << false << evrak;
+        QTest::newRow("supplier") << RegisterKind::Supplier << false << supplierTaken;
+        QTest::newRow("person") << RegisterKind::Person << false << personTaken;
         QTest::newRow("depot") << RegisterKind::Depot << false << kodu;
         QTest::newRow("depot code on movements") << RegisterKind::Depot << true << kodu;
     }

@@ -7,6 +7,7 @@
 #include "core/settings/apppaths.h"
 #include "core/masterdata/openingentry.h"
 #include "core/masterdata/stockcards.h"
+#include "core/common/stockcode.h"
 #include "core/masterdata/stockcodechange.h"
 #include "core/masterdata/unitlist.h"
 #include "support/refusals.h"
@@ -103,6 +104,31 @@ private Q_SLOTS:
         QCOMPARE(code.stockCode, account + sequence);
     }
 
+    // Stored as digits, shown dotted by level (account 3, level 1 and 2 two each, then the sequence).
+    void stockCodeForms_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("account + sequence") << QStringLiteral("150.01.0118") << QStringLiteral("150010118") << QStringLiteral("150.01.01.18");
+        QTest::newRow("digits") << QStringLiteral("150010118") << QStringLiteral("150010118") << QStringLiteral("150.01.01.18");
+        QTest::newRow("long sequence") << QStringLiteral("253.02.05.0012") << QStringLiteral("25302050012") << QStringLiteral("253.02.05.00.12");
+        QTest::newRow("odd digit last") << QStringLiteral("1500101181") << QStringLiteral("1500101181") << QStringLiteral("150.01.01.18.1");
+        QTest::newRow("one level") << QStringLiteral("150.03") << QStringLiteral("15003") << QStringLiteral("150.03");
+        QTest::newRow("main account only") << QStringLiteral("150") << QStringLiteral("150") << QStringLiteral("150");
+        QTest::newRow("spaces") << QStringLiteral(" 150 01 01 18 ") << QStringLiteral("150010118") << QStringLiteral("150.01.01.18");
+        QTest::newRow("not all digits") << QStringLiteral("KRT-1") << QStringLiteral("KRT-1") << QStringLiteral("KRT-1");
+        QTest::newRow("empty") << QString() << QString() << QString();
+    }
+    void stockCodeForms()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QCOMPARE(storedStockCode(typed), stored);
+        QCOMPARE(dottedStockCode(stored), shown);
+    }
+
     void newCardIsSavedWithItsLevelColumns()
     {
         TestCompany company;
@@ -115,13 +141,14 @@ private Q_SLOTS:
                      {"STOKADI", QStringLiteral("A4 Fotokopi Kağıdı")}, {"BIRIM", "PAKET"}, {"KDVORAN", 20.0}});
         const int id = store.save(card, RecordMode::New);
         const Record saved = store.load(id);
-        QCOMPARE(saved.value(QStringLiteral("STOKKODU")).toString(), QStringLiteral("150.02.0101"));
+        QCOMPARE(saved.value(QStringLiteral("STOKKODU")).toString(), QStringLiteral("150020101"));
+        QVERIFY(store.isCodeTaken(QStringLiteral("150.02.01.01"))); // typed dotted, found as stored
         QCOMPARE(saved.value(QStringLiteral("HESAPKODU")).toString(), QStringLiteral("150"));
         QCOMPARE(saved.value(QStringLiteral("DKODU1")).toString(), QStringLiteral("02"));
         QCOMPARE(saved.value(QStringLiteral("DKODU2")).toString(), QStringLiteral("01"));
         QCOMPARE(saved.value(QStringLiteral("TARIH")).toDate(), QDate::currentDate());
         QCOMPARE(saved.value(QStringLiteral("KDVORAN")).toDouble(), 20.0);
-        QCOMPARE(store.deriveCode(QStringLiteral("150.02.01")).stockCode, QStringLiteral("150.02.0102"));
+        QCOMPARE(store.deriveCode(QStringLiteral("150.02.01")).stockCode, QStringLiteral("150020102"));
     }
 
     void requiredFields_data()
@@ -212,7 +239,7 @@ private Q_SLOTS:
         const int id = books.scalar(QStringLiteral("SELECT ID FROM STOK WHERE STOKKODU = '150.0101'")).toInt();
         const Record copy = store.copyOf(store.load(id));
         QCOMPARE(copy.value(QStringLiteral("SIRA")).toString(), QStringLiteral("03"));
-        QCOMPARE(copy.value(QStringLiteral("STOKKODU")).toString(), QStringLiteral("150.0103"));
+        QCOMPARE(copy.value(QStringLiteral("STOKKODU")).toString(), QStringLiteral("1500103"));
         QCOMPARE(copy.value(QStringLiteral("STOKADI")).toString(), QString());
         QCOMPARE(copy.value(QStringLiteral("BARKOD")).toString(), QString());
         QCOMPARE(copy.value(QStringLiteral("HESAPADI")).toString(), QStringLiteral("Kırtasiye"));
@@ -348,7 +375,7 @@ private Q_SLOTS:
                  QStringLiteral("|İki KOD seçili olmalıdır."));
         // A target with only an opening entry has movements.
         QCOMPARE(refusalOf([&] { change.moveMovements(QStringLiteral("15001"), QStringLiteral("15003")); }),
-                 QStringLiteral("|15003karta ait hareketler var."));
+                 QStringLiteral("|150.03 karta ait hareketler var."));
         QCOMPARE(scalarInt(books, QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE STOKKODU = '15001'")), 2);
 
         QCOMPARE(change.moveMovements(QStringLiteral("15001"), QStringLiteral("15002")), 2);

@@ -105,6 +105,51 @@ private Q_SLOTS:
         QCOMPARE(f.db.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK")).toInt(), 1);
     }
 
+    // Stock codes written with dots become digits in the cards and everything that names them; a
+    // dotted code whose digits another card has refuses the whole step and leaves the books as they were.
+    void stockCodesBecomeDigits_data()
+    {
+        QTest::addColumn<QString>("otherCard");
+        QTest::addColumn<bool>("converted");
+        QTest::newRow("dotted codes converted") << QStringLiteral("150010119") << true;
+        QTest::newRow("clash with a digit card") << QStringLiteral("150010118") << false;
+    }
+    void stockCodesBecomeDigits()
+    {
+        QFETCH(QString, otherCard);
+        QFETCH(bool, converted);
+        Fresh f;
+        createSchema(f.db, SchemaPlan::company());
+        f.db.exec(QStringLiteral("UPDATE schema_version SET version = 3"));
+        const QString dotted = QStringLiteral("150.01.0118");
+        f.db.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI) VALUES (?, 'Kağıt'), (?, 'Kalem')"), {dotted, otherCard});
+        f.db.exec(QStringLiteral("INSERT INTO STOKALT (ID, STOKKODU) VALUES (1, ?)"), {dotted});
+        f.db.exec(QStringLiteral("INSERT INTO STOKHAREKET (FISNO, STOKKODU, ADET) VALUES ('1', ?, 5), ('2', ?, -2), ('3', ?, 1)"),
+                  {dotted, dotted, otherCard});
+        f.db.exec(QStringLiteral("INSERT INTO ISTEKHAREKET (FISNO, STOKKODU) VALUES ('1', ?)"), {dotted});
+        f.db.exec(QStringLiteral("INSERT INTO CIKISLOT (STOKKODU, CIKISID, GIRISID, ADET) VALUES (?, 2, 1, 2)"), {dotted});
+        f.db.exec(QStringLiteral("INSERT INTO SAYIM (STOKKODU) VALUES (?)"), {dotted});
+
+        const auto codesIn = [&](const QString &table, const QString &code) {
+            return f.db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE STOKKODU = ?").arg(table), {code}).toInt();
+        };
+        if (converted) {
+            QVERIFY(prepareOnOpen(f.db, SchemaPlan::company()));
+            QCOMPARE(readSchemaVersion(f.db), 4);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(DbError, migrate(f.db, SchemaPlan::company()));
+            QCOMPARE(readSchemaVersion(f.db), 3);
+        }
+        const QString expected = converted ? QStringLiteral("150010118") : dotted;
+        const QList<QPair<QString, int>> counts{{QStringLiteral("STOK"), 1},         {QStringLiteral("STOKALT"), 1},
+                                                {QStringLiteral("STOKHAREKET"), 2},  {QStringLiteral("ISTEKHAREKET"), 1},
+                                                {QStringLiteral("CIKISLOT"), 1},     {QStringLiteral("SAYIM"), 1}};
+        for (const auto &[table, count] : counts)
+            QVERIFY2(codesIn(table, expected) == count, qPrintable(table));
+        QCOMPARE(codesIn(QStringLiteral("STOKHAREKET"), otherCard), 1);
+        QCOMPARE(f.db.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK WHERE STOKKODU LIKE '%.%'")).toInt(), converted ? 0 : 1);
+    }
+
     // Receipts stored unrounded by older versions get their amounts to the kuruş, and the entry
     // headers the sums of their lines and the words; exit lines are left to the next re-cost.
     void receiptAmountsAreRoundedToTheKurus()

@@ -86,7 +86,7 @@ private Q_SLOTS:
         QCOMPARE(row.value(4).toInt(), 0);
         QCOMPARE(row.value(5).toString(), QStringLiteral("Ali O'Neil"));
 
-        QVERIFY_THROWS_EXCEPTION(DbError, addUser(list, {QStringLiteral("o'neil"), QString(), QStringLiteral("x"), Rights::all()}));
+        QVERIFY_THROWS_EXCEPTION(Refusal, addUser(list, {QStringLiteral("o'neil"), QString(), QStringLiteral("x"), Rights::all()}));
         QVERIFY_THROWS_EXCEPTION(Refusal, addUser(list, {QStringLiteral("  "), QString(), QStringLiteral("x"), Rights::all()}));
     }
 };

@@ -94,7 +94,7 @@ private Q_SLOTS:
         List l;
         UserStore store(l.list, l.admin);
         QVERIFY_THROWS_EXCEPTION(Refusal, store.save({0, QStringLiteral("  "), QString(), Rights::all()}, QString()));
-        QVERIFY_THROWS_EXCEPTION(DbError, store.save({0, QStringLiteral("admin"), QString(), Rights::all()}, QString()));
+        QVERIFY_THROWS_EXCEPTION(Refusal, store.save({0, QStringLiteral("admin"), QString(), Rights::all()}, QString()));
         QVERIFY_THROWS_EXCEPTION(DbError, store.save({0, QStringLiteral("uzunbirkisaad_16"), QString(), Rights::all()}, QString()));
         QCOMPARE(store.list().size(), 1);
     }

@@ -160,14 +160,15 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), field(*form, "codeEdit"));
         QVERIFY(field(*form, "codeEdit")->styleSheet().contains(QStringLiteral("yellow")));
 
-        // Without a parent code the save stops in "Üst Hesap", without a word.
+        // Without a parent code the save says so and stops in "Üst Hesap".
         typeInto(field(*form, "codeEdit"), QStringLiteral("150.002"));
         m_dialogs.clear();
         pressKey(form.get(), Qt::Key_F5);
-        QCOMPARE(m_dialogs.shown().size(), 0);
+        QCOMPARE(m_dialogs.texts(QStringLiteral("information")), QStringList{"Üst Hesap Girin"});
         QCOMPARE(QApplication::focusWidget(), field(*form, "parentEdit"));
         typeInto(field(*form, "parentEdit"), QStringLiteral("150"));
         typeInto(field(*form, "codeEdit"), QStringLiteral("150.001"));
+        m_dialogs.clear();
         pressKey(form.get(), Qt::Key_F5); // the save checks the code again
         QCOMPARE(m_dialogs.texts(QStringLiteral("information")), QStringList{message});
         QCOMPARE(accounts(company.books()), 1);
@@ -237,24 +238,34 @@ private Q_SLOTS:
     void closingWithUnsavedChanges_data()
     {
         QTest::addColumn<bool>("keep");
-        QTest::newRow("Yes saves") << true;
-        QTest::newRow("No gives up") << false;
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QString>("said"); // what the form says after the answer
+        QTest::newRow("Yes saves") << true << QStringLiteral("150") << QString();
+        QTest::newRow("No gives up") << false << QStringLiteral("150") << QString();
+        QTest::newRow("Yes without a parent says so and stays") << true << QString() << QStringLiteral("Üst Hesap Girin");
     }
     void closingWithUnsavedChanges()
     {
         QFETCH(bool, keep);
+        QFETCH(QString, parent);
+        QFETCH(QString, said);
         TestCompany company;
         const tkullanici user = clerk();
         auto form = shown(new AccountDialog(company.books(), user, 0, AccountDialog::Role::Show));
         pressKey(form.get(), Qt::Key_F2);
-        typeInto(field(*form, "parentEdit"), QStringLiteral("150"));
+        typeInto(field(*form, "parentEdit"), parent);
         moveTo(field(*form, "nameEdit"));
         typeInto(field(*form, "nameEdit"), QStringLiteral("Kırtasiye"));
+        if (parent.isEmpty())
+            typeInto(field(*form, "codeEdit"), QStringLiteral("150.01"));
         m_dialogs.answer(keep);
         QTest::keyClick(form.get(), Qt::Key_Escape);
         QCOMPARE(m_dialogs.texts(QStringLiteral("yesNo")), QStringList{"Kaydetmek İster misiniz...!"});
-        QVERIFY(!form->isVisible());
-        QCOMPARE(accounts(company.books()), keep ? 1 : 0);
+        QCOMPARE(m_dialogs.texts(QStringLiteral("information")), said.isEmpty() ? QStringList() : QStringList{said});
+        QCOMPARE(form->isVisible(), !said.isEmpty());
+        QCOMPARE(accounts(company.books()), keep && said.isEmpty() ? 1 : 0);
+        if (!said.isEmpty())
+            QCOMPARE(QApplication::focusWidget(), field(*form, "parentEdit"));
     }
 
     void cancelClosesTheForm()

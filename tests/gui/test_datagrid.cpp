@@ -121,20 +121,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QString>("filterText");
-        QTest::newRow("ı finds IŞIK and ışıldak") << "STOKADI" << "ı" << QStringList{"A01", "A02"} << "STOKADI benzer 'ı%'";
-        QTest::newRow("I is ı, not i") << "STOKADI" << "I" << QStringList{"A01", "A02"} << "STOKADI benzer 'I%'";
-        QTest::newRow("i finds İğne") << "STOKADI" << "i" << QStringList{"A03", "A04"} << "STOKADI benzer 'i%'";
-        QTest::newRow("İ finds iğne") << "STOKADI" << "İĞNE" << QStringList{"A03", "A04"} << "STOKADI benzer 'İĞNE%'";
-        QTest::newRow("anywhere") << "STOKADI" << "%şık%" << QStringList{"A01"} << "STOKADI benzer '%şık%'";
-        QTest::newRow("ç") << "STOKADI" << "ç" << QStringList{"B01"} << "STOKADI benzer 'ç%'";
+        QTest::newRow("ı finds IŞIK and ışıldak") << "STOKADI" << "ı" << QStringList{"A01", "A02"} << "Stok Adı benzer 'ı%'";
+        QTest::newRow("I is ı, not i") << "STOKADI" << "I" << QStringList{"A01", "A02"} << "Stok Adı benzer 'I%'";
+        QTest::newRow("i finds İğne") << "STOKADI" << "i" << QStringList{"A03", "A04"} << "Stok Adı benzer 'i%'";
+        QTest::newRow("İ finds iğne") << "STOKADI" << "İĞNE" << QStringList{"A03", "A04"} << "Stok Adı benzer 'İĞNE%'";
+        QTest::newRow("anywhere") << "STOKADI" << "%şık%" << QStringList{"A01"} << "Stok Adı benzer '%şık%'";
+        QTest::newRow("ç") << "STOKADI" << "ç" << QStringList{"B01"} << "Stok Adı benzer 'ç%'";
         QTest::newRow("price above") << "SFIYAT" << ">99,9" << QStringList{"A01", "B01"} << "SON FİYAT > 99,9";
         QTest::newRow("price equal") << "SFIYAT" << "2" << QStringList{"A03"} << "SON FİYAT = 2";
-        QTest::newRow("date") << "TARIH" << "1.3.2016" << QStringList{"A01", "B01"} << "TARIH = 01.03.2016";
+        QTest::newRow("date") << "TARIH" << "1.3.2016" << QStringList{"A01", "B01"} << "Tarih = 01.03.2016";
         QTest::newRow("leap day and after") << "TARIH" << ">=29.02.2016" << QStringList{"A01", "A02", "A03", "A04", "B01"}
-                                            << "TARIH >= 29.02.2016";
+                                            << "Tarih >= 29.02.2016";
         QTest::newRow("code not equal") << "STOKKODU" << "<>a01" << QStringList{"A02", "A03", "A04", "B01", "B02", "B03"}
                                         << "STOK KODU <> 'a01'";
-        QTest::newRow("nothing matches") << "STOKADI" << "zzz" << QStringList() << "STOKADI benzer 'zzz%'";
+        QTest::newRow("nothing matches") << "STOKADI" << "zzz" << QStringList() << "Stok Adı benzer 'zzz%'";
         QTest::newRow("cleared") << "STOKADI" << "" << QStringList{"A01", "A02", "A03", "A04", "B01", "B02", "B03"} << "";
     }
     void filterRow()
@@ -167,7 +167,7 @@ private Q_SLOTS:
         QCOMPARE(codes(grid), (QStringList{"A01", "A02", "B01"}));
         grid.setFilterRowText(QStringLiteral("STOKKODU"), QStringLiteral("a"));
         QCOMPARE(codes(grid), (QStringList{"A01", "A02"}));
-        QCOMPARE(grid.filterText(), QStringLiteral("TARIH >= 01.03.2016 ve TARIH <= 31.03.2016 ve STOK KODU benzer 'a%'"));
+        QCOMPARE(grid.filterText(), QStringLiteral("Tarih >= 01.03.2016 ve Tarih <= 31.03.2016 ve STOK KODU benzer 'a%'"));
 
         grid.clearConditions();
         QCOMPARE(grid.rowsUserSees().size(), 7);
@@ -270,8 +270,9 @@ private Q_SLOTS:
         grid.view()->sortByColumn(grid.table()->fieldIndex(QStringLiteral("STOKKODU")), Qt::DescendingOrder);
         QCOMPARE(codes(grid), (QStringList{"B01", "A04", "A02", "A01"}));
 
-        ExportGridToXls(grid); // cancelled: nothing is written
+        ExportGridToXls(grid); // cancelled: nothing is written, nothing said
         QCOMPARE(m_dialogs.texts(QStringLiteral("saveFileName")), QStringList{QStringLiteral("Kaydet")});
+        QCOMPARE(m_dialogs.texts(QStringLiteral("information")), QStringList());
 
         const QString path = m_work->filePath(QStringLiteral("liste.xlsx"));
         QFile old(path);
@@ -281,6 +282,8 @@ private Q_SLOTS:
         m_dialogs.answer(path);
         ExportGridToXls(grid);
         QVERIFY(m_dialogs.texts(QStringLiteral("error")).isEmpty());
+        QCOMPARE(m_dialogs.texts(QStringLiteral("information")), QStringList{exportedMessage(path)});
+        QVERIFY(exportedMessage(path).endsWith(QStringLiteral("liste.xlsx dosyasına yazıldı.")));
 
         const QString strings = unzipped(path, QStringLiteral("xl/sharedStrings.xml"));
         const QString sheet = unzipped(path, QStringLiteral("xl/worksheets/sheet1.xml"));

@@ -118,29 +118,37 @@ private Q_SLOTS:
         QCOMPARE(b.books().scalar(QStringLiteral("SELECT COUNT(*) FROM SIRKET")).toInt(), 1);
     }
 
-    void closingWhileEditingDiscards_data()
+    // Closing while editing asks Evet/Hayır: "Evet" gives the edit up, "Hayır" keeps the form editing.
+    void closingWhileEditingAsks_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::newRow("Kapat") << "Kapat";
-        QTest::newRow("Esc") << "Esc";
-        QTest::newRow("close box") << "close";
+        QTest::addColumn<bool>("discard");
+        for (const bool discard : {true, false}) {
+            const char *answer = discard ? "Evet" : "Hayır";
+            QTest::addRow("Kapat, %s", answer) << "Kapat" << discard;
+            QTest::addRow("Esc, %s", answer) << "Esc" << discard;
+            QTest::addRow("close box, %s", answer) << "close" << discard;
+        }
     }
-    void closingWhileEditingDiscards()
+    void closingWhileEditingAsks()
     {
         QFETCH(QString, how);
+        QFETCH(bool, discard);
         Books b(true);
         InstitutionDialog form(b.dataset);
         form.show();
         child<QPushButton>(form, "editButton")->click();
         child<QLineEdit>(form, "HAR_BIADI")->setText(QStringLiteral("Vazgeçilen"));
+        m_dialogs.answer(discard ? 1 : 2);
         if (how == QLatin1String("Kapat"))
             child<QPushButton>(form, "closeButton")->click();
         else if (how == QLatin1String("Esc"))
             QTest::keyClick(&form, Qt::Key_Escape);
         else
             form.close();
-        QVERIFY(!form.isVisible());
-        QCOMPARE(m_dialogs.texts(QStringLiteral("ShowWarning")), QStringList{QStringLiteral("Son Değişik. İptal Edilecek ? ")});
+        QCOMPARE(form.isVisible(), !discard);
+        QCOMPARE(m_dialogs.texts(QStringLiteral("Ask")), QStringList{QStringLiteral("Son Değişik. İptal Edilecek ? ")});
+        QCOMPARE(child<QLineEdit>(form, "HAR_BIADI")->text(), discard ? QStringLiteral("Destek Hizmetleri") : QStringLiteral("Vazgeçilen"));
         QCOMPARE(stored(b.books(), QStringLiteral("HAR_BIADI")), QStringLiteral("Destek Hizmetleri"));
         QVERIFY(!b.books().inTransaction());
     }

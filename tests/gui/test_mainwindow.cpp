@@ -74,6 +74,31 @@ private Q_SLOTS:
     void cleanup() { DialogsFixture::cleanup(); }
     void cleanupTestCase() { m_window.reset(); }
 
+    // Every menu on the bar has a letter of its own (Alt + letter), "&Cıkış" keeps its C; Alt+S opens
+    // "Sistem İşlemleri".
+    void menuMnemonics()
+    {
+        SignedInWindow w(Rights::all());
+        QStringList letters;
+        QMenu *system = nullptr;
+        for (QAction *top : w.window->menuBar()->actions()) {
+            const qsizetype at = top->text().indexOf(QLatin1Char('&'));
+            if (!top->menu() && at < 0)
+                continue; // a command on the bar itself keeps its caption
+            QVERIFY2(at >= 0, qPrintable(top->text()));
+            const QString letter = top->text().mid(at + 1, 1).toLower();
+            QVERIFY2(!letters.contains(letter), qPrintable(top->text()));
+            letters << letter;
+            if (top->text() == QStringLiteral("&Sistem İşlemleri"))
+                system = top->menu();
+        }
+        QVERIFY(system);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        QTest::keyClick(w.window.get(), Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::activePopupWidget(), system);
+        system->close();
+    }
+
     // Every menu and item of the main menu with its separators, in order.
     void mainMenuOrder()
     {
@@ -82,7 +107,7 @@ private Q_SLOTS:
         QStringList seen;
         for (QAction *top : w.window->menuBar()->actions()) {
             if (QMenu *menu = top->menu()) {
-                seen << QStringLiteral("[%1]").arg(top->text());
+                seen << QStringLiteral("[%1]").arg(QString(top->text()).remove(QLatin1Char('&'))); // mnemonics aside
                 for (QAction *item : menu->actions())
                     seen << (item->isSeparator() ? QStringLiteral("-")
                                                  : item->text() + (item->isVisible() ? QString() : QStringLiteral(" | gizli")));

@@ -150,13 +150,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        const QString evrak = QStringLiteral("İşlem Onaylanmadı Nedeni :  \r\nEvrak No Kullanılmış!");
+        const QString supplierTaken = QStringLiteral("İşlem Onaylanmadı Nedeni :\r\nSatıcı Kodu Kullanılmış!\r\nYeni Kodu girin!");
+        const QString personTaken = QStringLiteral("İşlem Onaylanmadı Nedeni :\r\nKişi Kodu Kullanılmış!\r\nYeni Kodu girin!");
         QTest::newRow("supplier without code") << RegisterKind::Supplier << "" << "Ad" << "information" << "Kodu Belirtin" << "codeEdit";
         QTest::newRow("person without code") << RegisterKind::Person << "" << "Ad" << "information" << "Kodu Belirtin" << "codeEdit";
         QTest::newRow("depot without code") << RegisterKind::Depot << "" << "Ad" << "ShowWarning" << "Kodu girin" << "codeEdit";
         QTest::newRow("depot without name") << RegisterKind::Depot << "05" << "" << "ShowWarning" << "Adını girin" << "nameEdit";
-        QTest::newRow("supplier code used") << RegisterKind::Supplier << "01" << "Ad" << "information" << evrak << "codeEdit";
-        QTest::newRow("person code used") << RegisterKind::Person << "1" << "Ad" << "information" << evrak << "codeEdit";
+        QTest::newRow("supplier code used") << RegisterKind::Supplier << "01" << "Ad" << "information" << supplierTaken << "codeEdit";
+        QTest::newRow("person code used") << RegisterKind::Person << "1" << "Ad" << "information" << personTaken << "codeEdit";
         QTest::newRow("depot code used") << RegisterKind::Depot << "01" << "Ad" << "ShowWarning"
                                          << "İşlem Onaylanmadı Nedeni :\r\nKodu Kullanılmış!\r\nYeni Kodu girin!" << "codeEdit";
     }

@@ -121,13 +121,13 @@ private Q_SLOTS:
         QCOMPARE(b.scalar(QStringLiteral("SELECT STOKKODU || '/' || SIRA || '/' || HESAPKODU || '/' || DKODU1 || '/' || BIRIM FROM STOK "
                                          "WHERE STOKADI = 'Silgi'"))
                      .toString(),
-                 QStringLiteral("150.0102/02/150/01/KOLİ"));
+                 QStringLiteral("1500102/02/150/01/KOLİ"));
     }
 
     void saveChecks()
     {
         Books b;
-        b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
+        b.card(QStringLiteral("1500101"), QStringLiteral("Kalem"));
         const tkullanici user = clerk();
         auto form = shown(new StockCardDialog(b.books, user, 0));
         pressKey(form.get(), Qt::Key_F2);
@@ -169,7 +169,7 @@ private Q_SLOTS:
         QCOMPARE(field(*form, "accountCodeEdit")->text(), QStringLiteral("150.02"));
         QCOMPARE(child<QLabel>(*form, "proposedAccountNameLabel")->text(), QStringLiteral("Temizlik"));
         QVERIFY(!child<QLabel>(*form, "accountNameLabel")->isVisible());
-        QCOMPARE(field(*form, "stockCodeEdit")->text(), QStringLiteral("150.0201"));
+        QCOMPARE(field(*form, "stockCodeEdit")->text(), QStringLiteral("150.02.01"));
         QCOMPARE(form->focusWidget(), field(*form, "stockCodeEdit")); // it has the focus once the window is active again
     }
 
@@ -178,7 +178,7 @@ private Q_SLOTS:
     void openingEntryAndDeletion()
     {
         Books b;
-        const int id = b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
+        const int id = b.card(QStringLiteral("1500101"), QStringLiteral("Kalem"));
         const tkullanici user = clerk();
         auto form = shown(new StockCardDialog(b.books, user, id));
         auto *panel = child<OpeningEntryPanel>(*form, "openingPanel");
@@ -224,7 +224,7 @@ private Q_SLOTS:
     void openingEntryIsEditedAndCancelled()
     {
         Books b;
-        const int id = b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
+        const int id = b.card(QStringLiteral("1500101"), QStringLiteral("Kalem"));
         const tkullanici user = clerk();
         auto form = shown(new StockCardDialog(b.books, user, id));
         trigger(*form, "newOpeningEntryAction");
@@ -240,27 +240,70 @@ private Q_SLOTS:
         QCOMPARE(b.scalar(QStringLiteral("SELECT ADET FROM STOKHAREKET")).toDouble(), 1.0);
     }
 
+    // What a clerk types into the number fields of a card, and what is stored: a field not edited
+    // keeps every decimal it had; the text is selected on entry, so typing replaces it; letters are
+    // refused by the field's caption.
+    void numberFields_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed"); // empty: only the name is edited
+        QTest::addColumn<double>("sfiyat");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not edited") << "" << "" << 7.654321 << "";
+        QTest::newRow("typed over the shown value") << "lastPriceEdit" << "2" << 2.0 << "";
+        QTest::newRow("Turkish notation") << "lastPriceEdit" << "1.234,5" << 1234.5 << "";
+        QTest::newRow("letters") << "lastPriceEdit" << "on" << 7.654321 << "Son Alış Fiyatı: sayı girin.";
+    }
+    void numberFields()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(double, sfiyat);
+        QFETCH(QString, message);
+        Books b;
+        const int id = b.card(QStringLiteral("1500101"), QStringLiteral("Kalem"));
+        b.books.exec(QStringLiteral("UPDATE STOK SET AFIYAT = 12.34567, SFIYAT = 7.654321 WHERE ID = ?"), {id});
+        const tkullanici user = clerk();
+        auto form = shown(new StockCardDialog(b.books, user, id));
+        QCOMPARE(::field(*form, "averagePriceEdit")->text(), QStringLiteral("12,34567"));
+        QCOMPARE(::field(*form, "lastPriceEdit")->text(), QStringLiteral("7,654321"));
+        click(*form, "editButton");
+        typeInto(::field(*form, "nameEdit"), QStringLiteral("Kurşun Kalem"));
+        if (!field.isEmpty()) {
+            QLineEdit *number = ::field(*form, field.toLatin1().constData());
+            number->setFocus(Qt::MouseFocusReason); // no selectAll of our own: the field selects itself
+            QTRY_VERIFY(number->hasSelectedText());
+            typeText(number, typed);
+        }
+        pressKey(form.get(), Qt::Key_F5);
+        QCOMPARE(m_dialogs.texts(QStringLiteral("information")), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(b.scalar(QStringLiteral("SELECT SFIYAT FROM STOK")).toDouble(), sfiyat);
+        QCOMPARE(b.scalar(QStringLiteral("SELECT AFIYAT FROM STOK")).toDouble(), 12.34567);
+        QCOMPARE(b.scalar(QStringLiteral("SELECT STOKADI FROM STOK")).toString(),
+                 message.isEmpty() ? QStringLiteral("Kurşun Kalem") : QStringLiteral("Kalem"));
+    }
+
     // Editing a card with movements keeps its code; copying clears name and barcode.
     void editAndCopy()
     {
         Books b;
-        const int id = b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
-        b.movement(QStringLiteral("150.0101"));
+        const int id = b.card(QStringLiteral("1500101"), QStringLiteral("Kalem"));
+        b.movement(QStringLiteral("1500101"));
         const tkullanici user = clerk();
         auto form = shown(new StockCardDialog(b.books, user, id));
         click(*form, "editButton");
         QCOMPARE(form->modeCaption(), QStringLiteral("Düzeltme"));
-        QCOMPARE(child<QLabel>(*form, "oldCodeLabel")->text(), QStringLiteral("150.0101"));
+        QCOMPARE(child<QLabel>(*form, "oldCodeLabel")->text(), QStringLiteral("150.01.01"));
         QVERIFY(child<QLabel>(*form, "oldCodeLabel")->isVisible());
         typeInto(field(*form, "stockCodeEdit"), QStringLiteral("XYZ"));
         typeInto(field(*form, "nameEdit"), QStringLiteral("Kurşun Kalem"));
         pressKey(form.get(), Qt::Key_F5);
-        QCOMPARE(field(*form, "stockCodeEdit")->text(), QStringLiteral("150.0101"));
-        QCOMPARE(b.scalar(QStringLiteral("SELECT STOKADI FROM STOK WHERE STOKKODU = '150.0101'")).toString(), QStringLiteral("Kurşun Kalem"));
+        QCOMPARE(field(*form, "stockCodeEdit")->text(), QStringLiteral("150.01.01"));
+        QCOMPARE(b.scalar(QStringLiteral("SELECT STOKADI FROM STOK WHERE STOKKODU = '1500101'")).toString(), QStringLiteral("Kurşun Kalem"));
 
         pressKey(form.get(), Qt::Key_F8);
         QCOMPARE(form->modeCaption(), QStringLiteral("Yeni"));
-        QCOMPARE(field(*form, "stockCodeEdit")->text(), QStringLiteral("150.0102"));
+        QCOMPARE(field(*form, "stockCodeEdit")->text(), QStringLiteral("150.01.02"));
         QCOMPARE(field(*form, "nameEdit")->text(), QString());
         QCOMPARE(field(*form, "barcodeEdit")->text(), QString());
         QCOMPARE(field(*form, "vatEdit")->text(), QStringLiteral("20"));
@@ -282,17 +325,17 @@ private Q_SLOTS:
     void codeChange()
     {
         Books b;
-        const int id = b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
-        b.card(QStringLiteral("150.0102"), QStringLiteral("Silgi"));
-        b.card(QStringLiteral("150.0103"), QStringLiteral("Cetvel"));
-        b.movement(QStringLiteral("150.0101"));
-        b.movement(QStringLiteral("150.0103"));
+        const int id = b.card(QStringLiteral("1500101"), QStringLiteral("Kalem"));
+        b.card(QStringLiteral("1500102"), QStringLiteral("Silgi"));
+        b.card(QStringLiteral("1500103"), QStringLiteral("Cetvel"));
+        b.movement(QStringLiteral("1500101"));
+        b.movement(QStringLiteral("1500103"));
         const tkullanici user = clerk();
         auto form = shown(new StockCardDialog(b.books, user, id));
         const auto change = [&](const QString &target) {
             whenModal<StockCodeChangeDialog>([target](StockCodeChangeDialog &dialog) {
                 QCOMPARE(dialog.windowTitle(), QStringLiteral("Kodu Değiştir"));
-                QCOMPARE(dialog.MEskiKod()->text(), QStringLiteral("150.0101"));
+                QCOMPARE(dialog.MEskiKod()->text(), QStringLiteral("150.01.01"));
                 dialog.LYeniKod()->setCurrentText(target);
                 click(dialog, "saveButton");
                 click(dialog, "closeButton");
@@ -300,20 +343,23 @@ private Q_SLOTS:
             trigger(*form, "changeStockCodeAction");
         };
         change(QString());
-        change(QStringLiteral("150.0103"));
-        change(QStringLiteral("150.0102"));
+        change(QStringLiteral("150.01.03"));
+        change(QStringLiteral("150.01.02"));
+        b.card(QStringLiteral("1500104"), QStringLiteral("Pergel"));
+        change(QStringLiteral("150.01.04")); // the old card has nothing left to move
         QCOMPARE(m_dialogs.texts(QStringLiteral("ShowWarning")),
-                 (QStringList{"İki KOD seçili olmalıdır.", "150.0103karta ait hareketler var.",
-                              "Kod değiştirme işlemi başarıyla tamamlandı."}));
-        QCOMPARE(b.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE STOKKODU = '150.0102'")).toInt(), 1);
+                 (QStringList{"İki KOD seçili olmalıdır.", "150.01.03 karta ait hareketler var.",
+                              "Kod değiştirme işlemi başarıyla tamamlandı.",
+                              "150.01.01 koduna ait hareket yok; hiçbir hareket taşınmadı."}));
+        QCOMPARE(b.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE STOKKODU = '1500102'")).toInt(), 1);
     }
 
     void stockListSearches()
     {
         Books b;
-        b.card(QStringLiteral("150.0101"), QStringLiteral("IŞIK KALEMİ"));
-        b.card(QStringLiteral("150.0102"), QStringLiteral("Kurşun Kalem"));
-        b.card(QStringLiteral("150.0201"), QStringLiteral("Işıklı Silgi"), QStringLiteral("150.02"));
+        b.card(QStringLiteral("1500101"), QStringLiteral("IŞIK KALEMİ"));
+        b.card(QStringLiteral("1500102"), QStringLiteral("Kurşun Kalem"));
+        b.card(QStringLiteral("1500201"), QStringLiteral("Işıklı Silgi"), QStringLiteral("150.02"));
         const tkullanici user = clerk();
         auto list = shown(new StockListDialog(b.books, user));
         QCOMPARE(list->windowTitle(), QStringLiteral("Stok Listesi"));
@@ -326,28 +372,34 @@ private Q_SLOTS:
 
         auto *code = field(*list, "codeSearchEdit");
         typeInto(code, QStringLiteral("150.01"));
-        QCOMPARE(shownCodes(*list->grid()), (QStringList{"150.0101", "150.0102"}));
+        QCOMPARE(shownCodes(*list->grid()), (QStringList{"1500101", "1500102"}));
         typeText(code, QStringLiteral("02"));
-        QCOMPARE(shownCodes(*list->grid()), QStringList{"150.0102"});
+        QCOMPARE(shownCodes(*list->grid()), QStringList{"1500102"});
+        typeInto(code, QStringLiteral("15001")); // the stored digits find the same cards
+        QCOMPARE(shownCodes(*list->grid()), (QStringList{"1500101", "1500102"}));
+        QCOMPARE(list->grid()->table()->displayText(0, list->grid()->table()->fieldIndex(QStringLiteral("STOKKODU"))),
+                 QStringLiteral("150.01.01"));
+        QCOMPARE(list->grid()->caption(QStringLiteral("AFIYAT")), QStringLiteral("Ortalama Fiyat")); // no raw column names
+        QCOMPARE(list->grid()->caption(QStringLiteral("STOKADI")), QStringLiteral("Stok Adı"));
         code->clear();
         QCOMPARE(shownCodes(*list->grid()).size(), 3);
 
         // A name starts with the text; with CB_ACIK ticked it contains it ("ı" finds "IŞIK").
         auto *name = field(*list, "nameSearchEdit");
         typeInto(name, QStringLiteral("ışık"));
-        QCOMPARE(shownCodes(*list->grid()), (QStringList{"150.0101", "150.0201"}));
+        QCOMPARE(shownCodes(*list->grid()), (QStringList{"1500101", "1500201"}));
         typeInto(name, QStringLiteral("kalem"));
         QCOMPARE(shownCodes(*list->grid()), QStringList{});
         auto *anywhere = child<QCheckBox>(*list, "anywhereCheck");
         QCOMPARE(anywhere->text(), QStringLiteral("Stok &Adı (Benzerli)"));
         anywhere->click();
         QCOMPARE(anywhere->text(), QStringLiteral("Stok &Adı İçine Geçen"));
-        QCOMPARE(shownCodes(*list->grid()), (QStringList{"150.0101", "150.0102"}));
+        QCOMPARE(shownCodes(*list->grid()), (QStringList{"1500101", "1500102"}));
         QVERIFY(list->grid()->filterText().contains(QStringLiteral("kalem")));
 
         // The search edited last filters alone.
         typeInto(code, QStringLiteral("150.02"));
-        QCOMPARE(shownCodes(*list->grid()), QStringList{"150.0201"});
+        QCOMPARE(shownCodes(*list->grid()), QStringList{"1500201"});
         const QString opened = pressPrint(*list, "printButton");
         QCOMPARE(opened, QStringLiteral("stokdepo::OutputChoiceDialog"));
     }
@@ -357,11 +409,11 @@ private Q_SLOTS:
     void stockListOpensCards()
     {
         Books b;
-        b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
+        b.card(QStringLiteral("1500101"), QStringLiteral("Kalem"));
         const tkullanici user = clerk();
         auto list = shown(new StockListDialog(b.books, user));
         whenModal<StockCardDialog>([](StockCardDialog &card) {
-            QCOMPARE(field(card, "stockCodeEdit")->text(), QStringLiteral("150.0101"));
+            QCOMPARE(field(card, "stockCodeEdit")->text(), QStringLiteral("150.01.01"));
             QCOMPARE(card.mode(), StockCardDialog::Mode::Browse);
             card.close();
         });
@@ -376,7 +428,8 @@ private Q_SLOTS:
         });
         click(*list, "copyButton");
         QCOMPARE(list->grid()->totalRowCount(), 2);
-        QCOMPARE(list->grid()->currentValue(QStringLiteral("STOKKODU")).toString(), QStringLiteral("150.0102"));
+        QCOMPARE(list->grid()->summaryText(QStringLiteral("STOKKODU")), QStringLiteral("2")); // the footer follows the save
+        QCOMPARE(list->grid()->currentValue(QStringLiteral("STOKKODU")).toString(), QStringLiteral("1500102"));
         QCOMPARE(list->grid()->currentValue(QStringLiteral("HESAPADI")).toString(), QStringLiteral("Kırtasiye"));
 
         const tkullanici reader = userWith(Rights{});
@@ -392,7 +445,7 @@ private Q_SLOTS:
     void stockListLayout()
     {
         Books b;
-        b.card(QStringLiteral("150.0101"), QStringLiteral("Kalem"));
+        b.card(QStringLiteral("1500101"), QStringLiteral("Kalem"));
         const tkullanici user = clerk();
         {
             auto list = shown(new StockListDialog(b.books, user));

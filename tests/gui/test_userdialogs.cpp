@@ -60,6 +60,9 @@ private Q_SLOTS:
         UsersDialog form(f.list(), admin);
         form.show();
         QCOMPARE(form.windowTitle(), QStringLiteral("Sabit Parametreler"));
+        auto *grid = child<QTableWidget>(form, "usersGrid"); // captions, not column names
+        QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Adı Soyadı"));
+        QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Kullanıcı Adı"));
         QCOMPARE(child<QCheckBox>(form, "manageRightCheck")->text(), QStringLiteral("Yönetici"));
         QCOMPARE(child<QCheckBox>(form, "addRightCheck")->text(), QStringLiteral("Yeni Kayıt açma"));
         QCOMPARE(child<QCheckBox>(form, "editRightCheck")->text(), QStringLiteral("Değişiklik Yapma"));
@@ -154,7 +157,9 @@ private Q_SLOTS:
         button(form, "newButton")->click();
         child<QLineEdit>(form, "shortNameEdit")->setText(QStringLiteral("admin")); // taken
         button(form, "saveButton")->click();
-        QCOMPARE(m_dialogs.texts(QStringLiteral("error")).size(), 1);
+        // Said in Turkish, never as the database words it.
+        QCOMPARE(m_dialogs.shown().size(), 1);
+        QCOMPARE(m_dialogs.shown().first().text, QStringLiteral("\"admin\" kısa adlı bir kullanıcı zaten var; başka bir kısa ad girin."));
         QCOMPARE(form.state(), UsersDialog::State::Insert);
         button(form, "cancelButton")->click();
         QCOMPARE(child<QTableWidget>(form, "usersGrid")->rowCount(), 1);
@@ -181,7 +186,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<bool>("changed");
         QTest::newRow("changed") << "eski'Ş" << "yeni'İ" << "yeni'İ" << QStringList{"Kullanıcı Şifresi Değiştirildi"} << true;
-        QTest::newRow("wrong old password") << "Eski'Ş" << "yeni" << "yeni" << QStringList() << false;
+        QTest::newRow("wrong old password") << "Eski'Ş" << "yeni" << "yeni" << QStringList{"Eski Şifre Yanlış Tekrar Deneyiniz"} << false;
         QTest::newRow("new passwords differ") << "eski'Ş" << "yeni" << "yenı"
                                               << QStringList{"Yeni Şifreler Farklı Tekrar Deneyiniz"} << false;
         QTest::newRow("empty new password") << "eski'Ş" << "" << "" << QStringList{"Kullanıcı Şifresi Değiştirildi"} << true;
@@ -215,7 +220,8 @@ private Q_SLOTS:
         QVERIFY(signsIn(f, QStringLiteral("diger"), QStringLiteral("eski'Ş")));
     }
 
-    // Leaving the old password field with a wrong password brings the focus back, without a word.
+    // Leaving the old password field with a wrong password brings the focus back, without a word
+    // (the save says it).
     void wrongOldPasswordHoldsTheFocus()
     {
         ShellFixture f;
@@ -233,6 +239,12 @@ private Q_SLOTS:
         QApplication::processEvents(); // where a refocus the exit rule posts would run
         QCOMPARE(QApplication::focusWidget(), fresh);
         QVERIFY(m_dialogs.shown().isEmpty());
+
+        // Enter moves on as Tab does.
+        old->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(old, Qt::Key_Return);
+        QApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), fresh);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "core/common/refusal.h"
 #include "core/db/connection.h"
 #include "core/auth/passwords.h"
+#include "core/auth/userstore.h"
 
 #include <QStringList>
 
@@ -36,6 +37,8 @@ void addUser(const Connection &companyList, const NewUser &user)
     if (user.shortName.trimmed().isEmpty())
         throw Refusal(QStringLiteral("Kullanıcının kısa adı boş olamaz."), QStringLiteral("KAdi"));
     companyList.ensureWritable();
+    if (companyList.scalar(QStringLiteral("SELECT COUNT(*) FROM kullanicilar WHERE KAdi = ?"), {user.shortName.trimmed()}).toInt() > 0)
+        throw Refusal(UserStore::shortNameTakenMessage(user.shortName.trimmed()), QStringLiteral("KAdi"));
     companyList.exec(QStringLiteral("INSERT INTO kullanicilar (KAdi, Sifre, AdiSoyadi, EKLE, DUZELT, SIL, YONET) "
                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"),
                      {user.shortName.trimmed(), Passwords::hash(user.password), user.fullName.trimmed(),

@@ -44,6 +44,11 @@ void UserStore::ensureAnAdministratorRemains() const
         throw std::runtime_error("En az bir kullanıcının \"Yönetici\" yetkisi kalmalıdır; değişiklik kaydedilmedi.");
 }
 
+QString UserStore::shortNameTakenMessage(const QString &shortName)
+{
+    return QStringLiteral("\"%1\" kısa adlı bir kullanıcı zaten var; başka bir kısa ad girin.").arg(shortName);
+}
+
 int UserStore::save(const UserRecord &user, const QString &newPassword)
 {
     requireAdministrator();
@@ -54,6 +59,8 @@ int UserStore::save(const UserRecord &user, const QString &newPassword)
 
     TransactionGuard transaction(m_list);
     int id = user.id;
+    if (m_list.scalar(QStringLiteral("SELECT COUNT(*) FROM kullanicilar WHERE KAdi = ? AND ID <> ?"), {shortName, id}).toInt() > 0)
+        throw Refusal(shortNameTakenMessage(shortName), QStringLiteral("KAdi"));
     const QVariantList rights{int(user.rights.ekle), int(user.rights.sil), int(user.rights.duzelt), int(user.rights.yonet)};
     if (id == 0) {
         id = m_list.insertReturningId(

@@ -28,10 +28,13 @@ public:
 
     QList<UserRecord> list() const;
 
+    // The refusal of a short name another user has.
+    static QString shortNameTakenMessage(const QString &shortName);
+
     // Inserts (id 0) or updates a user and answers its id. `newPassword` is hashed; left empty, an
     // existing user keeps the password it has and a new user gets the empty password. Throws
-    // Refusal for an empty short name, DbError for a taken short name or an overlong
-    // text, and std::runtime_error when the change would leave no administrator.
+    // Refusal for an empty short name or one another user has (shortNameTakenMessage), DbError for
+    // an overlong text, and std::runtime_error when the change would leave no administrator.
     int save(const UserRecord &user, const QString &newPassword);
 
     // Deletes a user; the last administrator cannot be deleted.

@@ -124,13 +124,16 @@ QString AccountStore::storedCode(int id) const
     return m_books.scalar(QStringLiteral("SELECT KODU FROM M_HESAP WHERE ARTAN = ?"), {id}).toString();
 }
 
+QString AccountStore::missingCodeMessage() { return QStringLiteral("Kodu Girin"); }
+QString AccountStore::missingParentMessage() { return QStringLiteral("Üst Hesap Girin"); }
+
 int AccountStore::save(Record account, RecordMode mode, int id)
 {
     requireRight(m_user, mode == RecordMode::New ? Right::Ekle : Right::Duzelt);
     if (records::text(account, kCode).isEmpty())
-        throw Refusal(QString(), kCode);
+        throw Refusal(missingCodeMessage(), kCode);
     if (records::text(account, kParent).isEmpty())
-        throw Refusal(QString(), kParent);
+        throw Refusal(missingParentMessage(), kParent);
     if (mode == RecordMode::Edit) {
         const QString stored = storedCode(id);
         if (isInUse(stored))

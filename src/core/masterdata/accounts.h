@@ -65,6 +65,8 @@ public:
     void removeAll();
 
     static QString codeTakenMessage(); // "İşlem Onaylanmadı Nedeni :\r\nNo Kullanılmış!\r\nYeni Kodu girin!"
+    static QString missingCodeMessage();   // "Kodu Girin"
+    static QString missingParentMessage(); // "Üst Hesap Girin"
     static QString inUseMessage();     // "İşlem Onaylanmadı Nedeni :\r\nKodu Kullanılmış!\r\nÖnce Hareketlerini Silin!"
 
 private:

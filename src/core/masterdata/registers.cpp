@@ -12,7 +12,8 @@ namespace {
 
 const QString kCode = QStringLiteral("KODU");
 
-QString newCodeTaken() { return QStringLiteral("İşlem Onaylanmadı Nedeni :  \r\nEvrak No Kullanılmış!"); }
+// What a new code that is already taken is refused with, naming the register's code.
+QString newCodeTaken(const QString &what) { return QStringLiteral("İşlem Onaylanmadı Nedeni :\r\n%1 Kullanılmış!\r\nYeni Kodu girin!").arg(what); }
 
 // "(C1 = ?) OR (C2 = ?) ..." over `columns`, and the code bound once per column.
 QString anyColumnIs(const QStringList &columns)
@@ -35,9 +36,9 @@ int countWhereAny(const Connection &books, const QString &table, const QStringLi
 const RegisterInfo &registerInfo(RegisterKind kind)
 {
     static const RegisterInfo supplier{RegisterKind::Supplier, QStringLiteral("SATICI"), QStringLiteral("MUH_KODU"),
-                                       {kCode}, {QStringLiteral("Kodu Belirtin")}, newCodeTaken()};
+                                       {kCode}, {QStringLiteral("Kodu Belirtin")}, newCodeTaken(QStringLiteral("Satıcı Kodu"))};
     static const RegisterInfo person{RegisterKind::Person, QStringLiteral("ISIM"), QStringLiteral("GRUP"),
-                                     {kCode}, {QStringLiteral("Kodu Belirtin")}, newCodeTaken()};
+                                     {kCode}, {QStringLiteral("Kodu Belirtin")}, newCodeTaken(QStringLiteral("Kişi Kodu"))};
     static const RegisterInfo depot{RegisterKind::Depot, QStringLiteral("DEPO"), QStringLiteral("H_KODU"),
                                     {kCode, QStringLiteral("ADI")},
                                     {QStringLiteral("Kodu girin"), QStringLiteral("Adını girin")},

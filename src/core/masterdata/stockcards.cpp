@@ -5,6 +5,7 @@
 #include "core/schema/sharedstatements.h"
 #include "core/db/transaction.h"
 #include "core/common/codes.h"
+#include "core/common/stockcode.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -66,12 +67,12 @@ QString StockCardStore::nextSequence(const QString &accountCode) const
 DerivedStockCode StockCardStore::deriveCode(const QString &accountCode) const
 {
     const QString sequence = nextSequence(accountCode);
-    return {sequence, accountCode + sequence};
+    return {sequence, storedStockCode(accountCode) + sequence};
 }
 
 bool StockCardStore::isCodeTaken(const QString &stockCode, int ownId) const
 {
-    return m_books.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK WHERE STOKKODU = ? AND ID <> ?"), {stockCode, ownId}).toInt() > 0;
+    return m_books.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK WHERE STOKKODU = ? AND ID <> ?"), {storedStockCode(stockCode), ownId}).toInt() > 0;
 }
 
 bool StockCardStore::hasMovements(const QString &stockCode) const
@@ -138,7 +139,7 @@ int StockCardStore::save(Record card, RecordMode mode, int id)
         if (hasMovements(previousCode))
             card.insert(kStockCode, previousCode);
     }
-    const QString code = records::text(card, kStockCode);
+    const QString code = storedStockCode(records::text(card, kStockCode));
     card.insert(kStockCode, code);
     if (isCodeTaken(code, mode == RecordMode::Edit ? id : 0))
         throw Refusal(codeTakenOnSaveMessage(), kStockCode);

@@ -5,6 +5,7 @@
 #include "core/db/transaction.h"
 #include "core/costing/costinglocks.h"
 #include "core/masterdata/records.h"
+#include "core/common/stockcode.h"
 
 #include <QSqlQuery>
 
@@ -13,12 +14,15 @@ namespace stokdepo {
 StockCodeChange::StockCodeChange(Connection &books, const tkullanici &user) : m_books(books), m_user(user) {}
 
 QString StockCodeChange::bothCodesMessage() { return QStringLiteral("İki KOD seçili olmalıdır."); }
-QString StockCodeChange::targetHasMovementsMessage(const QString &newCode) { return newCode + QStringLiteral("karta ait hareketler var."); }
+QString StockCodeChange::targetHasMovementsMessage(const QString &newCode) { return dottedStockCode(newCode) + QStringLiteral(" karta ait hareketler var."); }
+QString StockCodeChange::nothingMovedMessage(const QString &oldCode) { return dottedStockCode(oldCode) + QStringLiteral(" koduna ait hareket yok; hiçbir hareket taşınmadı."); }
 QString StockCodeChange::doneMessage() { return QStringLiteral("Kod değiştirme işlemi başarıyla tamamlandı."); }
 QString StockCodeChange::failedMessage(const QString &error) { return QStringLiteral("Hata oluştu Tekrar deneyin.") + error; }
 
-int StockCodeChange::moveMovements(const QString &oldCode, const QString &newCode)
+int StockCodeChange::moveMovements(const QString &typedOldCode, const QString &typedNewCode)
 {
+    const QString oldCode = storedStockCode(typedOldCode);
+    const QString newCode = storedStockCode(typedNewCode);
     requireRight(m_user, Right::Duzelt);
     if (oldCode.isEmpty() || newCode.isEmpty())
         throw Refusal(bothCodesMessage());

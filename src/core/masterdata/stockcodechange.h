@@ -15,12 +15,13 @@ public:
     StockCodeChange(Connection &books, const tkullanici &user);
 
     // Refuses (Refusal) an empty code, a target that is no stock card (both "İki KOD seçili
-    // olmalıdır.") and a target that has movement lines (target + "karta ait hareketler var.").
-    // Answers how many lines moved.
+    // olmalıdır.") and a target that has movement lines (the target, dotted, + " karta ait
+    // hareketler var."). Codes may be typed dotted or as stored. Answers how many lines moved.
     int moveMovements(const QString &oldCode, const QString &newCode);
 
     static QString bothCodesMessage();             // "İki KOD seçili olmalıdır."
     static QString targetHasMovementsMessage(const QString &newCode);
+    static QString nothingMovedMessage(const QString &oldCode); // when the old card had no lines
     static QString doneMessage();                  // "Kod değiştirme işlemi başarıyla tamamlandı."
     static QString failedMessage(const QString &error); // "Hata oluştu Tekrar deneyin." + error
 

@@ -2,6 +2,7 @@
 
 #include "core/common/refusal.h"
 #include "core/common/turkishtext.h"
+#include "core/schema/fieldcaptions.h"
 
 #include <QDate>
 
@@ -19,7 +20,7 @@ double number(const Column &column, const QVariant &value)
     } else if (const std::optional<double> typed = parseTurkishNumber(value.toString())) {
         return *typed;
     }
-    throw Refusal(QStringLiteral("%1: sayı girin.").arg(column.name), column.name);
+    throw Refusal(QStringLiteral("%1: sayı girin.").arg(fieldCaption(column.name)), column.name);
 }
 
 } // namespace
@@ -49,7 +50,7 @@ QVariant storedValue(const Column &column, const QVariant &value)
     case ColumnType::Bit: {
         const double n = number(column, value);
         if (n != double(qint64(n)))
-            throw Refusal(QStringLiteral("%1: tam sayı girin.").arg(column.name), column.name);
+            throw Refusal(QStringLiteral("%1: tam sayı girin.").arg(fieldCaption(column.name)), column.name);
         return QVariant(int(n));
     }
     case ColumnType::Float: return number(column, value);

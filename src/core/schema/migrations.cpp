@@ -6,6 +6,8 @@
 #include "core/db/transaction.h"
 #include "core/schema/roundedamounts.h"
 
+#include <QSqlQuery>
+
 #include <algorithm>
 
 namespace stokdepo {
@@ -173,13 +175,43 @@ Migration addTable(int version, const char *table, const char *description)
             {QString::fromLatin1(table)}};
 }
 
+// Every table that holds a stock code.
+const char *const kStockCodeTables[] = {"STOK", "STOKALT", "STOKHAREKET", "ISTEKHAREKET", "CIKISLOT", "DEVIR", "SAYIM"};
+
+// Stock codes are stored as digits: a code written with the dots of its account code ("150.01.0118")
+// becomes "150010118" in the card, its movement and request lines, its trace rows and the work
+// tables. A dotted card whose digits another card already has would merge two cards: the books are
+// then refused as they are, with the codes to sort out by hand.
+Migration stockCodesAsDigits(int version)
+{
+    return {version, QStringLiteral("stok kodları yalnız rakamla"),
+            [](Connection &connection) {
+                QStringList clashes;
+                QSqlQuery clash = connection.exec(QStringLiteral(
+                    "SELECT S.STOKKODU FROM STOK S WHERE S.STOKKODU LIKE '%.%' AND EXISTS "
+                    "(SELECT 1 FROM STOK D WHERE D.STOKKODU = REPLACE(S.STOKKODU, '.', '') AND D.ID <> S.ID) ORDER BY S.STOKKODU"));
+                while (clash.next())
+                    clashes << clash.value(0).toString();
+                if (!clashes.isEmpty())
+                    throw DbError(DbError::Kind::General,
+                                  QStringLiteral("Stok kodları noktasız yazılamadı: şu kodların noktasız biçimiyle başka bir "
+                                                 "stok kartı var: %1. Kartlardan birinin kodunu değiştirip yeniden açın.")
+                                      .arg(clashes.join(QStringLiteral(", "))));
+                for (const char *table : kStockCodeTables)
+                    connection.exec(QStringLiteral("UPDATE %1 SET STOKKODU = REPLACE(STOKKODU, '.', '') WHERE STOKKODU LIKE '%.%'")
+                                        .arg(QLatin1String(table)));
+            },
+            {}};
+}
+
 } // namespace
 
 const SchemaPlan &SchemaPlan::company()
 {
-    static const SchemaPlan plan{QStringLiteral("şirket"), &companySchema(), 3,
+    static const SchemaPlan plan{QStringLiteral("şirket"), &companySchema(), 4,
                                  {addTable(2, "CIKISLOT", "çıkışların hangi girişlerden karşılandığı"),
-                                  {3, QStringLiteral("giriş tutarları kuruşa yuvarlanır"), roundReceiptAmountsToKurus, {}}}};
+                                  {3, QStringLiteral("giriş tutarları kuruşa yuvarlanır"), roundReceiptAmountsToKurus, {}},
+                                  stockCodesAsDigits(4)}};
     return plan;
 }
 

@@ -1,5 +1,7 @@
 #include "gui/auth/passwordchangedialog.h"
 
+#include "gui/widgets/recordform.h"
+
 #include "gui/widgets/dialogs.h"
 
 #include <QFocusEvent>
@@ -8,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -88,6 +91,14 @@ bool PasswordChangeDialog::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+void PasswordChangeDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (!RecordForm::enterMovesOn(this, event))
+        QDialog::keyPressEvent(event);
+}
+
+QString PasswordChangeDialog::wrongOldPasswordMessage() { return QStringLiteral("Eski Şifre Yanlış Tekrar Deneyiniz"); }
+
 void PasswordChangeDialog::oldPasswordLeft()
 {
     if (!m_change->isCurrentPassword(m_old->text()))
@@ -103,8 +114,17 @@ void PasswordChangeDialog::repeatLeft()
 void PasswordChangeDialog::save()
 {
     try {
-        if (m_change->change(m_old->text(), m_new->text(), m_again->text()) != PasswordChangeResult::Changed)
+        switch (m_change->change(m_old->text(), m_new->text(), m_again->text())) {
+        case PasswordChangeResult::Changed:
+            break;
+        case PasswordChangeResult::WrongOldPassword:
+            dialogs().information(wrongOldPasswordMessage());
+            m_old->setFocus();
             return;
+        case PasswordChangeResult::NewPasswordsDiffer: // said when the repetition was left
+            m_again->setFocus();
+            return;
+        }
     } catch (const std::exception &) {
         dialogs().information(QStringLiteral("Hata Oluştu"));
         return;

@@ -1,5 +1,8 @@
 #include "gui/auth/usersdialog.h"
 
+#include "core/schema/fieldcaptions.h"
+#include "gui/widgets/recordform.h"
+
 #include "gui/widgets/guarded.h"
 
 #include <QCheckBox>
@@ -39,7 +42,7 @@ UsersDialog::UsersDialog(Connection &companyList, const tkullanici &actor, QWidg
 
     m_grid = new QTableWidget(0, 2, this);
     m_grid->setObjectName(QStringLiteral("usersGrid"));
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("AdiSoyadi"), QStringLiteral("KAdi")});
+    m_grid->setHorizontalHeaderLabels({fieldCaption(QStringLiteral("AdiSoyadi")), fieldCaption(QStringLiteral("KAdi"))});
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -236,6 +239,8 @@ void UsersDialog::keyPressEvent(QKeyEvent *event)
         cancel();
         return;
     }
+    if (RecordForm::enterMovesOn(this, event))
+        return;
     QDialog::keyPressEvent(event);
 }
 

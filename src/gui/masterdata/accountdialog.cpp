@@ -280,10 +280,11 @@ void AccountDialog::cancel()
 
 void AccountDialog::reject()
 {
-    // Closing with a row being entered asks whether to keep it; the form closes either way.
+    // Closing with a row being entered asks whether to keep it. "Yes" saves; a save that is refused
+    // has said why and keeps the form open on the field to fill.
     if (mode() != Mode::Browse) {
-        if (dialogs().yesNo(QStringLiteral("Fiş Kaydedilmedi"), QStringLiteral("Kaydetmek İster misiniz...!")))
-            save();
+        if (dialogs().yesNo(QStringLiteral("Fiş Kaydedilmedi"), QStringLiteral("Kaydetmek İster misiniz...!")) && !save())
+            return;
         setMode(Mode::Browse, QString());
     }
     QDialog::reject();

@@ -1,5 +1,8 @@
 #include "gui/masterdata/institutiondialog.h"
 
+#include "gui/widgets/dateedit.h"
+#include "gui/widgets/recordform.h"
+
 #include "core/masterdata/institution.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/guarded.h"
@@ -8,6 +11,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -108,7 +112,7 @@ InstitutionDialog::InstitutionDialog(InstitutionDataset &institution, QWidget *p
         grid->addWidget(code, row++, 2);
     }
 
-    m_date = new QDateEdit(this);
+    m_date = new DateEdit(this);
     m_date->setObjectName(QStringLiteral("TARIH"));
     m_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     m_date->setCalendarPopup(true);
@@ -250,10 +254,20 @@ void InstitutionDialog::reject()
     close(); // Esc closes through the same question as the close box
 }
 
+void InstitutionDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (!RecordForm::enterMovesOn(this, event))
+        QDialog::keyPressEvent(event);
+}
+
 void InstitutionDialog::closeEvent(QCloseEvent *event)
 {
+    // Closing while editing asks before the edit is given up; "Hayır" keeps the form and the edit.
     if (m_editing) {
-        dialogs().ShowWarning(QStringLiteral("Son Değişik. İptal Edilecek ? "));
+        if (!dialogs().Confirm(QStringLiteral("Son Değişik. İptal Edilecek ? "))) {
+            event->ignore();
+            return;
+        }
         setEditing(false);
         showRow();
     }

@@ -33,6 +33,7 @@ public Q_SLOTS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override; // Enter moves on, as in the record forms
     void reject() override;
 
 private:

@@ -1,5 +1,8 @@
 #include "gui/masterdata/openingentrypanel.h"
 
+#include "gui/widgets/dateedit.h"
+#include "gui/widgets/numberfield.h"
+
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/displayformat.h"
 #include "gui/widgets/guarded.h"
@@ -7,7 +10,6 @@
 #include "core/masterdata/records.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -30,9 +32,8 @@ QLineEdit *amountEdit(QWidget *parent, const char *name, bool red)
 
 double numberIn(const QLineEdit *edit)
 {
-    bool ok = false;
-    const double value = parseNumber(edit->text(), &ok);
-    return ok ? value : 0.0;
+    const QVariant value = numberOf(edit);
+    return value.typeId() == QMetaType::QString ? 0.0 : value.toDouble();
 }
 
 } // namespace
@@ -44,12 +45,12 @@ OpeningEntryPanel::OpeningEntryPanel(Connection &books, const tkullanici &user, 
     m_depot = new QComboBox(this);
     m_depot->setObjectName(QStringLiteral("depotCombo"));
     m_depot->setMinimumContentsLength(20);
-    m_date = new QDateEdit(this);
+    m_date = new DateEdit(this);
     m_date->setObjectName(QStringLiteral("dateEdit"));
-    m_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    m_date->setCalendarPopup(true);
     m_quantity = amountEdit(this, "quantityEdit", false);
     m_price = amountEdit(this, "priceEdit", false);
+    makeNumberField(m_quantity);
+    makeNumberField(m_price);
     m_vatAmount = amountEdit(this, "vatAmountEdit", true);
     m_amount = amountEdit(this, "totalEdit", true);
     m_vatAmount->setReadOnly(true);
@@ -104,8 +105,8 @@ void OpeningEntryPanel::showEntry(const OpeningEntry &entry)
     m_depot->setCurrentIndex(index);
     m_date->setDate(entry.date.isValid() ? entry.date : QDate::currentDate());
     const bool any = !entry.stockCode.isEmpty();
-    m_quantity->setText(any ? formatQuantity(entry.quantity) : QString());
-    m_price->setText(any ? formatQuantity(entry.price) : QString());
+    showNumber(m_quantity, any ? QVariant(entry.quantity) : QVariant());
+    showNumber(m_price, any ? QVariant(entry.price) : QVariant());
     m_vatAmount->setText(any ? formatMoney(entry.vatAmount) : QString());
     m_amount->setText(any ? formatMoney(entry.amount) : QString());
 }

@@ -5,10 +5,13 @@
 #include "core/auth/signedinuser.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/displayformat.h"
+#include "gui/widgets/numberfield.h"
 #include "gui/widgets/guarded.h"
+#include "gui/widgets/mnemonics.h"
 #include "gui/widgets/modalcommand.h"
 #include "gui/masterdata/formparts.h"
 #include "core/masterdata/unitlist.h"
+#include "core/common/stockcode.h"
 #include "gui/masterdata/openingentrypanel.h"
 #include "gui/masterdata/stockcodechangedialog.h"
 
@@ -31,18 +34,6 @@ namespace stokdepo {
 namespace {
 
 const QString kTable = QStringLiteral("STOK");
-
-QString numberText(const QVariant &value)
-{
-    return value.isNull() ? QString() : formatQuantity(value.toDouble());
-}
-
-QVariant numberValue(const QLineEdit *edit)
-{
-    bool ok = false;
-    const double value = parseNumber(edit->text(), &ok);
-    return ok ? QVariant(value) : QVariant(edit->text());
-}
 
 } // namespace
 
@@ -87,6 +78,7 @@ StockCardDialog::StockCardDialog(Connection &books, const tkullanici &user, int 
                    {m_lastPrice, to(m_account)},
                    {m_averagePrice, to(m_account)},
                    {m_account, to(m_stockCode)}});
+    setNumberFields({m_vat, m_lastPrice, m_averagePrice});
     setExitRule(m_account, [this] { accountLeft(); });
     setExitRule(m_stockCode, [this] { stockCodeLeft(); });
 
@@ -141,8 +133,7 @@ QWidget *StockCardDialog::buildCardPanel()
     m_lastPrice = formparts::columnEdit(m_panel1, "lastPriceEdit", kTable, QStringLiteral("SFIYAT"));
     m_averagePrice = formparts::columnEdit(m_panel1, "averagePriceEdit", kTable, QStringLiteral("AFIYAT"));
     m_oldCode = formparts::oldCodeLabel(m_panel1);
-    for (QLineEdit *number : {m_vat, m_lastPrice, m_averagePrice})
-        number->setAlignment(Qt::AlignRight);
+    m_stockCode->setMaxLength(m_stockCode->maxLength() + 3); // shown with the dots between its levels
     m_lastPrice->setToolTip(QStringLiteral("Son alış fiyatı"));
     m_averagePrice->setToolTip(QStringLiteral("Ortalama alış fiyatı"));
 
@@ -207,6 +198,7 @@ void StockCardDialog::buildMenu()
     QMenu *tools = bar->addMenu(QStringLiteral("Yardımcı İşlemler"));
     tools->menuAction()->setObjectName(QStringLiteral("toolsMenu"));
     item(tools, "changeStockCodeAction", QStringLiteral("Stok Kodu Değiştir"), &StockCardDialog::changeStockCode);
+    giveMenusMnemonics(bar);
 }
 
 bool StockCardDialog::busy() const
@@ -234,14 +226,14 @@ void StockCardDialog::showAccountName(const QString &name, bool temporary)
 void StockCardDialog::showCard()
 {
     m_account->setText(m_card.value(QStringLiteral("MUHASEBEKODU")).toString());
-    m_stockCode->setText(m_card.value(QStringLiteral("STOKKODU")).toString());
+    m_stockCode->setText(dottedStockCode(m_card.value(QStringLiteral("STOKKODU")).toString()));
     m_sequence->setText(m_card.value(QStringLiteral("SIRA")).toString());
     m_name->setText(m_card.value(QStringLiteral("STOKADI")).toString());
     m_unit->setCurrentText(m_card.value(QStringLiteral("BIRIM")).toString());
-    m_vat->setText(numberText(m_card.value(QStringLiteral("KDVORAN"))));
+    showNumber(m_vat, m_card.value(QStringLiteral("KDVORAN")));
     m_barcode->setText(m_card.value(QStringLiteral("BARKOD")).toString());
-    m_lastPrice->setText(numberText(m_card.value(QStringLiteral("SFIYAT"))));
-    m_averagePrice->setText(numberText(m_card.value(QStringLiteral("AFIYAT"))));
+    showNumber(m_lastPrice, m_card.value(QStringLiteral("SFIYAT")));
+    showNumber(m_averagePrice, m_card.value(QStringLiteral("AFIYAT")));
     showAccountName(m_card.value(QStringLiteral("HESAPADI")).toString(), false);
     m_opening->showEntryOf(m_id > 0 ? m_card.value(QStringLiteral("STOKKODU")).toString() : QString());
 }
@@ -250,14 +242,14 @@ Record StockCardDialog::editedCard() const
 {
     Record card = m_card;
     card.insert(QStringLiteral("MUHASEBEKODU"), m_account->text());
-    card.insert(QStringLiteral("STOKKODU"), m_stockCode->text());
+    card.insert(QStringLiteral("STOKKODU"), storedStockCode(m_stockCode->text()));
     card.insert(QStringLiteral("SIRA"), m_sequence->text());
     card.insert(QStringLiteral("STOKADI"), m_name->text());
     card.insert(QStringLiteral("BIRIM"), m_unit->currentText().trimmed()); // a unit typed by hand is taken too
-    card.insert(QStringLiteral("KDVORAN"), numberValue(m_vat));
+    card.insert(QStringLiteral("KDVORAN"), numberOf(m_vat));
     card.insert(QStringLiteral("BARKOD"), m_barcode->text());
-    card.insert(QStringLiteral("SFIYAT"), numberValue(m_lastPrice));
-    card.insert(QStringLiteral("AFIYAT"), numberValue(m_averagePrice));
+    card.insert(QStringLiteral("SFIYAT"), numberOf(m_lastPrice));
+    card.insert(QStringLiteral("AFIYAT"), numberOf(m_averagePrice));
     return card;
 }
 
@@ -305,7 +297,7 @@ void StockCardDialog::accountLeft()
                    && (mode() == Mode::New || account != m_card.value(QStringLiteral("MUHASEBEKODU")).toString())) {
             const DerivedStockCode code = m_store.deriveCode(account);
             m_sequence->setText(code.sequence);
-            m_stockCode->setText(code.stockCode);
+            m_stockCode->setText(dottedStockCode(code.stockCode));
         }
     });
 }
@@ -373,7 +365,7 @@ void StockCardDialog::startEdit()
         const QString stored = m_card.value(QStringLiteral("STOKKODU")).toString();
         const bool moved = m_store.beginEdit(stored);
         setMode(Mode::Edit, QStringLiteral("Düzeltme"));
-        m_oldCode->setText(stored);
+        m_oldCode->setText(dottedStockCode(stored));
         m_oldCode->setVisible(moved);
         m_account->setFocus();
     });

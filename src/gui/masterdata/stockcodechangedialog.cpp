@@ -1,5 +1,7 @@
 #include "gui/masterdata/stockcodechangedialog.h"
 
+#include "core/common/stockcode.h"
+
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/guarded.h"
 #include "core/db/connection.h"
@@ -33,7 +35,7 @@ StockCodeChangeDialog::StockCodeChangeDialog(Connection &books, const tkullanici
     m_newCode->addItem(QString());
     QSqlQuery cards = m_books.exec(QStringLiteral("SELECT STOKKODU FROM STOK ORDER BY STOKKODU"));
     while (cards.next())
-        m_newCode->addItem(cards.value(0).toString());
+        m_newCode->addItem(dottedStockCode(cards.value(0).toString()));
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Eski Kod : "), m_oldCode);
@@ -53,21 +55,22 @@ StockCodeChangeDialog::StockCodeChangeDialog(Connection &books, const tkullanici
 
 void StockCodeChangeDialog::setOldCode(const QString &code)
 {
-    m_oldCode->setText(code);
+    m_oldCode->setText(dottedStockCode(code));
 }
 
 void StockCodeChangeDialog::save()
 {
     guarded([this] {
+        int moved = 0;
         try {
-            StockCodeChange(m_books, m_user).moveMovements(m_oldCode->text().trimmed(), m_newCode->currentText());
+            moved = StockCodeChange(m_books, m_user).moveMovements(m_oldCode->text().trimmed(), m_newCode->currentText());
         } catch (const Refusal &) {
             throw; // told by guarded
         } catch (const std::exception &error) {
             dialogs().ShowWarning(StockCodeChange::failedMessage(QString::fromUtf8(error.what())));
             return;
         }
-        dialogs().ShowWarning(StockCodeChange::doneMessage());
+        dialogs().ShowWarning(moved > 0 ? StockCodeChange::doneMessage() : StockCodeChange::nothingMovedMessage(m_oldCode->text().trimmed()));
     });
 }
 

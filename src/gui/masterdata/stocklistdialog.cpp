@@ -6,6 +6,7 @@
 #include "gui/widgets/gridparts.h"
 #include "gui/widgets/gridexport.h"
 #include "gui/widgets/guarded.h"
+#include "gui/widgets/mnemonics.h"
 #include "gui/widgets/modalcommand.h"
 #include "gui/masterdata/formparts.h"
 #include "core/masterdata/stockcards.h"
@@ -33,7 +34,7 @@ QList<GridColumn> stockListColumns()
     const auto column = [](const char *field, const char *caption = "", GridFormat format = GridFormat::Auto) {
         return GridColumn{QString::fromLatin1(field), QString::fromUtf8(caption), format, 0};
     };
-    return {column("STOKKODU"),
+    return {column("STOKKODU", "", GridFormat::StockCode),
             column("SIRA"),
             column("STOKADI"),
             column("BIRIM"),
@@ -71,6 +72,7 @@ StockListDialog::StockListDialog(Connection &books, const tkullanici &user, QWid
     QAction *saveLayout = tools->addAction(QStringLiteral("Listeyi Kaydet"));
     saveLayout->setObjectName(QStringLiteral("saveLayoutAction"));
     connect(saveLayout, &QAction::triggered, this, &StockListDialog::saveLayout);
+    giveMenusMnemonics(bar);
 
     auto *heading = new QLabel(QStringLiteral("Stok &Listesi"), this);
     heading->setObjectName(QStringLiteral("titlePanel"));

@@ -1,5 +1,7 @@
 #include "gui/reports/userreportsdialog.h"
 
+#include "gui/widgets/dateedit.h"
+
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/gridexport.h"
@@ -37,10 +39,8 @@ QPushButton *formButton(QWidget *parent, const char *name, const QString &captio
 
 QDateEdit *datePicker(QWidget *parent, const char *name)
 {
-    auto *picker = new QDateEdit(parent);
+    auto *picker = new DateEdit(parent);
     picker->setObjectName(QString::fromLatin1(name));
-    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    picker->setCalendarPopup(true);
     return picker;
 }
 

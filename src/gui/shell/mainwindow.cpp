@@ -3,6 +3,7 @@
 #include "gui/shell/startup.h"
 #include "gui/shell/statuspanels.h"
 #include "gui/widgets/dialogs.h"
+#include "gui/widgets/mnemonics.h"
 #include "gui/widgets/guarded.h"
 
 #include <QAction>
@@ -111,13 +112,19 @@ void MainWindow::buildMenu()
     auto *bar = new QMenuBar(this);
     bar->setObjectName(QStringLiteral("mainMenu"));
     QMenu *menu = nullptr;
+    QString menuCaptionInUse;
+    QString takenMnemonics;
+    for (const CommandRow &row : commandTable())
+        if (!row.menu || !*row.menu)
+            withMnemonic(QString::fromUtf8(row.caption), takenMnemonics); // items on the bar itself keep theirs
     for (const CommandRow &row : commandTable()) {
         const QString menuCaption = QString::fromUtf8(row.menu);
         QWidget *container = bar;
         if (!menuCaption.isEmpty()) {
-            if (!menu || menu->title() != menuCaption) {
-                menu = bar->addMenu(menuCaption);
+            if (!menu || menuCaptionInUse != menuCaption) {
+                menu = bar->addMenu(withMnemonic(menuCaption, takenMnemonics));
                 menu->setSeparatorsCollapsible(false);
+                menuCaptionInUse = menuCaption;
             }
             container = menu;
         }

@@ -1,5 +1,6 @@
 #include "gui/widgets/datagrid.h"
 
+#include "core/schema/fieldcaptions.h"
 #include "core/db/connection.h"
 #include "gui/widgets/displayformat.h"
 #include "gui/widgets/gridlayoutfile.h"
@@ -138,7 +139,7 @@ void DataGrid::applyDesign()
             continue;
         order << column;
         widths.insert(column, design.width);
-        m_table->setCaption(column, design.caption.isEmpty() ? m_table->fields().at(column) : design.caption);
+        m_table->setCaption(column, design.caption.isEmpty() ? fieldCaption(m_table->fields().at(column)) : design.caption);
         m_table->setFormat(column, design.format);
     }
     const int designedCount = order.size();

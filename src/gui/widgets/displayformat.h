@@ -13,6 +13,8 @@ const QLocale &turkishLocale();
 QString formatMoney(double value);    // two decimals: 1.234,50
 QString formatQuantity(double value); // up to three decimals, no trailing zeros: 1.234,5
 QString formatDate(const QDate &date); // dd.MM.yyyy
+// A stored number in full, the Turkish way: as many decimals as it has (12,34567), none for a whole one.
+QString formatStoredNumber(double value);
 
 // Reads a number typed the Turkish way ("1.234,5") or with a decimal point ("1234.5").
 double parseNumber(const QString &text, bool *ok);

@@ -5,6 +5,9 @@
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/guarded.h"
+#include "core/common/stockcode.h"
+
+#include <QDir>
 
 namespace stokdepo {
 
@@ -19,16 +22,26 @@ void writeGridXlsx(const DataGrid &grid, const QString &path)
                                              : f == GridFormat::Quantity ? print::XlsxNumbers::Quantity
                                                                          : print::XlsxNumbers::Plain});
     }
-    print::writeXlsx(path, columns, int(rows.size()), [&](int row, int column) { return grid.value(rows.at(row), fields.at(column)); });
+    print::writeXlsx(path, columns, int(rows.size()), [&](int row, int column) {
+        const QVariant value = grid.value(rows.at(row), fields.at(column));
+        return grid.format(fields.at(column)) == GridFormat::StockCode && !value.isNull() ? QVariant(dottedStockCode(value.toString()))
+                                                                                          : value;
+    });
+}
+
+QString exportedMessage(const QString &path)
+{
+    return QStringLiteral("%1 dosyasına yazıldı.").arg(QDir::toNativeSeparators(path));
 }
 
 void ExportGridToXls(const DataGrid &grid)
 {
-    const QString path = dialogs().saveFileName(QStringLiteral("Kaydet"), QStringLiteral("XLSX Dosyasi (*.xlsx)"),
+    const QString path = dialogs().saveFileName(QStringLiteral("Kaydet"), QStringLiteral("XLSX Dosyası (*.xlsx)"),
                                                 QStringLiteral("xlsx"));
     if (path.isEmpty())
         return;
-    guarded([&] { writeGridXlsx(grid, path); });
+    if (guarded([&] { writeGridXlsx(grid, path); }))
+        dialogs().information(exportedMessage(path));
 }
 
 } // namespace stokdepo

@@ -12,8 +12,12 @@ class DataGrid;
 // file cannot be written.
 void writeGridXlsx(const DataGrid &grid, const QString &path);
 
-// "Excel Gönder": asks for a file name in the save dialog and writes the grid there; nothing happens
-// when the dialog is cancelled. A failure is shown in the standard error box.
+// What the export says when the file is written: "<file> dosyasına yazıldı."
+QString exportedMessage(const QString &path);
+
+// "Excel Gönder": asks for a file name in the save dialog and writes the grid there, then says where
+// (exportedMessage); nothing happens when the dialog is cancelled. A failure is shown in the
+// standard error box.
 void ExportGridToXls(const DataGrid &grid);
 
 } // namespace stokdepo

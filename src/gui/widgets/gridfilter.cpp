@@ -1,5 +1,6 @@
 #include "gui/widgets/gridfilter.h"
 
+#include "core/common/stockcode.h"
 #include "gui/widgets/displayformat.h"
 
 #include <QDate>
@@ -163,8 +164,11 @@ void GridFilterModel::compile()
         Compiled compiled;
         compiled.condition = c;
         compiled.column = m_table ? m_table->fieldIndex(c.field) : -1;
-        if (isTextValue(c))
+        if (isTextValue(c)) {
             compiled.foldedText = foldTurkish(c.value.toString());
+            if (compiled.column >= 0 && m_table->format(compiled.column) == GridFormat::StockCode)
+                compiled.foldedText = storedStockCode(compiled.foldedText); // "150.01" and "15001" find the same
+        }
         m_compiled << compiled;
     }
 }
@@ -175,7 +179,8 @@ const QString &GridFilterModel::foldedDisplay(int column, int row) const
     if (it == m_folded.end()) {
         QVector<QString> folded(m_table->rowCount());
         for (int r = 0; r < folded.size(); ++r)
-            folded[r] = foldTurkish(m_table->displayText(r, column));
+            folded[r] = m_table->format(column) == GridFormat::StockCode ? foldTurkish(m_table->value(r, column).toString())
+                                                                         : foldTurkish(m_table->displayText(r, column));
         it = m_folded.insert(column, std::move(folded));
     }
     return it->at(row);

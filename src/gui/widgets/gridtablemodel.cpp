@@ -1,5 +1,7 @@
 #include "gui/widgets/gridtablemodel.h"
 
+#include "core/common/stockcode.h"
+#include "core/schema/fieldcaptions.h"
 #include "core/reports/turkishformat.h"
 
 #include "core/schema/fieldnames.h"
@@ -72,7 +74,9 @@ void GridTableModel::setRows(const QStringList &fields, QVector<QVector<QVariant
     m_rows = std::move(rows);
     if (!sameFields) {
         m_formats = QVector<GridFormat>(fields.size(), GridFormat::Auto);
-        m_captions = fields;
+        m_captions.clear();
+        for (const QString &field : fields)
+            m_captions << fieldCaption(field);
     }
     readKinds();
     endResetModel();
@@ -141,6 +145,8 @@ QString GridTableModel::displayText(int row, int column) const
         return formatMoney(value.toDouble());
     case GridFormat::Date:
         return formatDate(value.toDate());
+    case GridFormat::StockCode:
+        return dottedStockCode(value.toString());
     case GridFormat::Auto:
         break;
     }

@@ -17,6 +17,7 @@ enum class GridFormat {
     Quantity, // up to three decimals
     Money,    // two decimals with thousands separators (",0.00")
     Date,
+    StockCode, // stored digits shown dotted by level; searched by its digits
 };
 
 // What a column holds, read off its values.

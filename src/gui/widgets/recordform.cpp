@@ -2,10 +2,16 @@
 
 #include "core/common/refusal.h"
 #include "gui/widgets/dialogs.h"
+#include "gui/widgets/numberfield.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace stokdepo {
 
@@ -54,12 +60,46 @@ void RecordForm::setExitRule(QWidget *field, std::function<void()> rule)
     m_exits.insert(field, std::move(rule));
 }
 
+void RecordForm::setNumberFields(const QList<QLineEdit *> &fields)
+{
+    for (QLineEdit *field : fields)
+        makeNumberField(field);
+}
+
+bool RecordForm::enterMovesOn(QWidget *form, QKeyEvent *event)
+{
+    if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) || (event->modifiers() & ~Qt::KeypadModifier))
+        return false;
+    QWidget *field = QApplication::focusWidget();
+    if (!field || !form->isAncestorOf(field))
+        return false;
+    if (auto *edit = qobject_cast<QLineEdit *>(field);
+        edit && (qobject_cast<QComboBox *>(edit->parentWidget()) || qobject_cast<QAbstractSpinBox *>(edit->parentWidget())))
+        field = edit->parentWidget(); // the edit inside a combo or spin box
+    const bool input = qobject_cast<QLineEdit *>(field) || qobject_cast<QComboBox *>(field)
+                       || qobject_cast<QAbstractSpinBox *>(field) || qobject_cast<QCheckBox *>(field);
+    if (!input)
+        return false;
+    // The next widget in tab order that takes the focus, past the parts of this one.
+    QWidget *next = field->nextInFocusChain();
+    while (next && next != field
+           && (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled() || !form->isAncestorOf(next)
+               || field->isAncestorOf(next)))
+        next = next->nextInFocusChain();
+    if (next && next != field)
+        next->setFocus(Qt::TabFocusReason);
+    event->accept();
+    return true;
+}
+
 void RecordForm::keyPressEvent(QKeyEvent *event)
 {
     if (const auto command = m_keys.constFind(event->key()); command != m_keys.cend()) {
         (*command)();
         return;
     }
+    if (enterMovesOn(this, event))
+        return;
     QDialog::keyPressEvent(event);
 }
 

@@ -6,6 +6,8 @@
 #include <functional>
 
 class QLabel;
+class QKeyEvent;
+class QLineEdit;
 
 namespace stokdepo {
 
@@ -28,6 +30,12 @@ public:
     // The caption the title label shows: "Yeni", "Düzeltme", ... or empty.
     QString modeCaption() const;
 
+    // Enter in an input field of `form` (an edit, a combo box, a date or number spin box, a check
+    // box) moves the focus on to the next field in tab order, as Tab does. Answers whether the key
+    // was taken. Every record form does this for the fields its Enter order does not name; other
+    // forms call it from their keyPressEvent.
+    static bool enterMovesOn(QWidget *form, QKeyEvent *event);
+
 protected:
     explicit RecordForm(QWidget *parent);
 
@@ -49,6 +57,10 @@ protected:
     static QList<EnterStep> cycle(const QList<QWidget *> &fields);
 
     void setExitRule(QWidget *field, std::function<void()> rule);
+
+    // The form's number fields (gui/widgets/numberfield.h): right aligned, selected on entry; show
+    // and read them with showNumber / numberOf.
+    void setNumberFields(const QList<QLineEdit *> &fields);
 
     // The input of a stored column, for a refusal to focus; none by default.
     virtual QWidget *fieldWidget(const QString &column) const { Q_UNUSED(column); return nullptr; }
