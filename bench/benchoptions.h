@@ -8,7 +8,7 @@ namespace stokdepo::bench {
 
 // What the command line says: where the database is and how big it should be.
 struct Options {
-    ConnectionSettings server;   // engine, folder or host
+    ConnectionSettings server; // engine, folder or host
     QString database = QStringLiteral("bench");
     int cards = 20000;
     int depots = 20;

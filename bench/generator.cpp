@@ -30,7 +30,7 @@ QString number(int n) { return QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0
 // Quantities on hand per depot, with the cards that have any, for picking an issue quickly.
 class Stock {
 public:
-    explicit Stock(int depots) : m_onHand(std::size_t(depots)), m_cards(std::size_t(depots)) {}
+    explicit Stock(int depots) : m_onHand(std::size_t(depots)), m_cards(std::size_t(depots)) { }
 
     void add(int depot, int card, double quantity)
     {

@@ -1,12 +1,12 @@
 #include "measurements.h"
 
-#include "core/db/connection.h"
-#include "core/costing/stockbalance.h"
-#include "core/db/transaction.h"
 #include "core/costing/costing.h"
 #include "core/costing/lotcost.h"
-#include "core/vouchers/voucherstore.h"
+#include "core/costing/stockbalance.h"
+#include "core/db/connection.h"
+#include "core/db/transaction.h"
 #include "core/masterdata/stocksearch.h"
+#include "core/vouchers/voucherstore.h"
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
@@ -122,7 +122,8 @@ void measure(const Options &o, QTextStream &out)
         if (!sqlite)
             books.exec(QStringLiteral("VACUUM ANALYZE STOKHAREKET"));
     };
-    const double full = timed(o.runs, [&] { ButunCikislariDuzenle(books); }, resetCosting);
+    const double full = timed(
+        o.runs, [&] { ButunCikislariDuzenle(books); }, resetCosting);
     report(QStringLiteral("bütün çıkışlar, sıfırdan"), full, scan, sqlite ? QStringLiteral("≤ 5000") : QStringLiteral("≤ 15000"));
     const double again = timed(o.runs, [&] { ButunCikislariDuzenle(books); });
     report(QStringLiteral("bütün çıkışlar, değişiklik yok"), again, scan, sqlite ? QStringLiteral("≤ 3000") : QStringLiteral("≤ 8000"));
@@ -135,16 +136,15 @@ void measure(const Options &o, QTextStream &out)
 
     // A 250-line exit voucher of distinct stock codes, saved with its costing, then removed untimed.
     const QString depot = books.scalar(QStringLiteral("SELECT KODU FROM DEPO ORDER BY KODU")).toString();
-    const QStringList stocked = column(books, QStringLiteral("SELECT STOKKODU FROM STOKHAREKET WHERE DURUM = 'GIRIS' AND GDEPO = '%1' "
-                                                             "GROUP BY STOKKODU ORDER BY STOKKODU").arg(depot));
+    const QStringList stocked = column(books,
+                                       QStringLiteral("SELECT STOKKODU FROM STOKHAREKET WHERE DURUM = 'GIRIS' AND GDEPO = '%1' "
+                                                      "GROUP BY STOKKODU ORDER BY STOKKODU")
+                                           .arg(depot));
     const VoucherStore exits(books, VoucherKind::Exit, Rights::all());
     Voucher last;
     std::size_t offset = 0;
     const double voucher = timed(
-        11,
-        [&] {
-            exits.save(last);
-        },
+        11, [&] { exits.save(last); },
         [&] {
             if (!last.isNew())
                 exits.remove(last);
@@ -163,7 +163,8 @@ void measure(const Options &o, QTextStream &out)
             offset += 250;
         });
     exits.remove(last);
-    report(QStringLiteral("250 satırlı çıkış fişi, maliyetiyle"), voucher, scan, sqlite ? QStringLiteral("≤ 100") : QStringLiteral("≤ 150"));
+    report(QStringLiteral("250 satırlı çıkış fişi, maliyetiyle"), voucher, scan,
+           sqlite ? QStringLiteral("≤ 100") : QStringLiteral("≤ 150"));
     ButunCikislariDuzenle(books); // give back what the vouchers drew
 
     // A 250-line entry voucher: saved, then opened as the form opens a stored one; removed untimed.
@@ -216,7 +217,8 @@ void measure(const Options &o, QTextStream &out)
     };
     report(QStringLiteral("stok seçme: ad araması, tuş başına"), typed(names, StockSearchField::Name), scan, QStringLiteral("≤ 30"));
     report(QStringLiteral("stok seçme: kod araması, tuş başına"), typed(codes, StockSearchField::Code), scan, QStringLiteral("≤ 30"));
-    report(QStringLiteral("stok seçme: barkod araması, tuş başına"), typed(barcodes, StockSearchField::Barcode), scan, QStringLiteral("≤ 30"));
+    report(QStringLiteral("stok seçme: barkod araması, tuş başına"), typed(barcodes, StockSearchField::Barcode), scan,
+           QStringLiteral("≤ 30"));
     const double all = timed(5, [&] { search.find(StockSearchField::All, QString()); });
     report(QStringLiteral("stok seçme: tüm liste"), all, scan, QStringLiteral("-"));
 

@@ -1,8 +1,8 @@
 // StokDepo: the desktop program.
 
-#include "gui/shell/mainwindow.h"
 #include "core/settings/apppaths.h"
 #include "core/settings/qttranslations.h"
+#include "gui/shell/mainwindow.h"
 
 #include <QApplication>
 

@@ -5,29 +5,29 @@
 
 #include "core/common/turkishtext.h"
 
-#include "demo/democompany.h"
 #include "core/auth/passwords.h"
-#include "core/costing/pricemaintenance.h"
 #include "core/auth/users.h"
-#include "core/settings/apppaths.h"
-#include "core/db/connection.h"
 #include "core/company/databases.h"
-#include "core/db/dberror.h"
-#include "core/schema/migrations.h"
-#include "core/schema/schema.h"
-#include "core/settings/settings.h"
+#include "core/company/defaultlayouts.h"
 #include "core/costing/costing.h"
 #include "core/costing/lotcost.h"
-#include "core/vouchers/voucherkind.h"
-#include "core/vouchers/voucherstore.h"
-#include "print/reportprinter.h"
-#include "core/company/defaultlayouts.h"
+#include "core/costing/pricemaintenance.h"
+#include "core/db/connection.h"
+#include "core/db/dberror.h"
 #include "core/reports/reportdata.h"
 #include "core/reports/reportdefinitions.h"
 #include "core/reports/reportrole.h"
 #include "core/reports/templaterenderer.h"
 #include "core/reports/turkishformat.h"
 #include "core/reports/userreports.h"
+#include "core/schema/migrations.h"
+#include "core/schema/schema.h"
+#include "core/settings/apppaths.h"
+#include "core/settings/settings.h"
+#include "core/vouchers/voucherkind.h"
+#include "core/vouchers/voucherstore.h"
+#include "demo/democompany.h"
+#include "print/reportprinter.h"
 #include "print/tablexlsx.h"
 
 #include <QDate>
@@ -74,10 +74,7 @@ SettingsFile settingsFileOf(const Invocation &invocation)
     return SettingsFile::ofProgram();
 }
 
-ConnectionSettings settingsOf(const Invocation &invocation)
-{
-    return ConnectionSettings::read(settingsFileOf(invocation));
-}
+ConnectionSettings settingsOf(const Invocation &invocation) { return ConnectionSettings::read(settingsFileOf(invocation)); }
 
 // PostgreSQL: the login role user reports run as, made (with a fresh random password stored in the
 // settings file when none is set) and, for a company's books, given its right to read them.
@@ -85,7 +82,8 @@ void prepareReportRole(const Invocation &invocation, const ConnectionSettings &s
 {
     if (settings.engine != Engine::PostgreSQL)
         return;
-    const reports::UserReportSettings report = reports::UserReportSettings::read(settingsFileOf(invocation), reports::UserReportSettings::randomPassword());
+    const reports::UserReportSettings report =
+        reports::UserReportSettings::read(settingsFileOf(invocation), reports::UserReportSettings::randomPassword());
     if (books)
         reports::ReportRole::prepare(db, report);
     else
@@ -110,7 +108,8 @@ void openList(Connection &list, const ConnectionSettings &settings, bool create)
     if (!create && !databaseExists(settings, settings.companyListDb))
         throw DbError(DbError::Kind::Connection,
                       QStringLiteral("Şirket listesi veritabanı \"%1\" yok. Önce \"stokdepo-admin init\" ya da "
-                                     "\"stokdepo-admin demo\" çalıştırın.").arg(settings.companyListDb));
+                                     "\"stokdepo-admin demo\" çalıştırın.")
+                          .arg(settings.companyListDb));
     openCompanyList(list, settings, create);
     list.ensureWritable();
 }
@@ -183,9 +182,8 @@ int demo(const Invocation &invocation, QTextStream &out)
         out << QStringLiteral("Şirket listesi (%1) zaten var; örnek şirket eklenmedi.\n").arg(settings.companyListDb);
         return 0;
     }
-    const DemoResult result = createDemoCompany(settings, year,
-                                                invocation.has(QStringLiteral("--force")) ? DemoUser::NeverAddToUsedList
-                                                                                          : DemoUser::RefuseUsedList);
+    const DemoResult result = createDemoCompany(
+        settings, year, invocation.has(QStringLiteral("--force")) ? DemoUser::NeverAddToUsedList : DemoUser::RefuseUsedList);
     out << result.message << '\n';
     prepareReportRoleOn(invocation, settings, QStringLiteral("demo") + QString::number(year), out);
     return 0;
@@ -226,11 +224,12 @@ void openBooks(Connection &books, const Invocation &invocation, const Connection
     openList(list, settings, false);
     QString dbName = invocation.option(QStringLiteral("--db"));
     QSqlQuery company = dbName.isEmpty()
-                            ? list.exec(list.dialect().limit(QStringLiteral("SELECT SirketAdi, DBAdi FROM sirketler ORDER BY CalismaYili DESC, ID DESC"), 1))
-                            : list.exec(QStringLiteral("SELECT SirketAdi, DBAdi FROM sirketler WHERE DBAdi = ?"), {dbName});
+        ? list.exec(list.dialect().limit(QStringLiteral("SELECT SirketAdi, DBAdi FROM sirketler ORDER BY CalismaYili DESC, ID DESC"), 1))
+        : list.exec(QStringLiteral("SELECT SirketAdi, DBAdi FROM sirketler WHERE DBAdi = ?"), {dbName});
     if (!company.next())
-        throw DbError(DbError::Kind::General, dbName.isEmpty() ? QStringLiteral("Şirket listesinde hiç şirket yok.")
-                                                               : QStringLiteral("\"%1\" şirket listesinde yok.").arg(dbName));
+        throw DbError(DbError::Kind::General,
+                      dbName.isEmpty() ? QStringLiteral("Şirket listesinde hiç şirket yok.")
+                                       : QStringLiteral("\"%1\" şirket listesinde yok.").arg(dbName));
     *companyName = company.value(0).toString();
     dbName = company.value(1).toString();
     books.arm();
@@ -290,7 +289,8 @@ QString csvField(const QVariant &value)
         text = QString::number(value.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
     else
         text = value.toString();
-    if (text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+    if (text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n')) ||
+        text.contains(QLatin1Char('\r')))
         text = QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
     return text;
 }
@@ -381,7 +381,10 @@ int userReport(const Invocation &invocation, QTextStream &out)
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit())
             throw std::runtime_error(QStringLiteral("%1 yazılamadı: %2").arg(outFile, file.errorString()).toStdString());
     }
-    out << QStringLiteral("%1: \"%2\" raporunun %3 satırı %4 dosyasına yazıldı.\n").arg(companyName, report.name).arg(result.rows.size()).arg(outFile);
+    out << QStringLiteral("%1: \"%2\" raporunun %3 satırı %4 dosyasına yazıldı.\n")
+               .arg(companyName, report.name)
+               .arg(result.rows.size())
+               .arg(outFile);
     return 0;
 }
 
@@ -415,7 +418,8 @@ int report(const Invocation &invocation, QTextStream &out)
         const std::optional<reports::ReportDefinition> definition = ok ? definitions.find(layout) : std::nullopt;
         if (!definition || definition->key != key)
             throw std::invalid_argument(QStringLiteral("--layout %1, \"%2\" raporunun bir tasarımı değil.")
-                                            .arg(invocation.option(QStringLiteral("--layout")), key).toStdString());
+                                            .arg(invocation.option(QStringLiteral("--layout")), key)
+                                            .toStdString());
     } else {
         const std::vector<reports::ReportDefinition> active = definitions.activeFitting(key, datasets);
         if (active.empty())
@@ -433,7 +437,11 @@ int report(const Invocation &invocation, QTextStream &out)
     const QString html = reports::renderTemplate(templateText, datasets);
     if (suffix == QLatin1String("pdf")) {
         const int pages = print::writePdf(html, outFile);
-        out << QStringLiteral("%1: %2 (tasarım %3) %4 sayfa olarak %5 dosyasına yazıldı.\n").arg(companyName, key).arg(layout).arg(pages).arg(outFile);
+        out << QStringLiteral("%1: %2 (tasarım %3) %4 sayfa olarak %5 dosyasına yazıldı.\n")
+                   .arg(companyName, key)
+                   .arg(layout)
+                   .arg(pages)
+                   .arg(outFile);
         return 0;
     }
     QSaveFile file(outFile);
@@ -495,15 +503,15 @@ std::pair<QString, QVariant> headerField(const VoucherKindInfo &info, const QStr
         if (equals > 0 && edited.compare(typed, Qt::CaseInsensitive) == 0)
             column = edited;
     if (column.isEmpty())
-        throw std::invalid_argument(QStringLiteral("--field SÜTUN=DEĞER bekleniyordu; \"%1\" %2 fişinin başlık sütunlarından biri değil (%3).")
-                                        .arg(typed, info.headerTable, info.editedColumns.join(QStringLiteral(", ")))
-                                        .toStdString());
+        throw std::invalid_argument(
+            QStringLiteral("--field SÜTUN=DEĞER bekleniyordu; \"%1\" %2 fişinin başlık sütunlarından biri değil (%3).")
+                .arg(typed, info.headerTable, info.editedColumns.join(QStringLiteral(", ")))
+                .toStdString());
     const Column *description = companySchema().table(info.headerTable)->column(column);
     if (text.trimmed().isEmpty() || !description)
         return {column, QVariant()};
     switch (description->type) {
-    case ColumnType::Date:
-        return {column, parseDate(text, column)};
+    case ColumnType::Date: return {column, parseDate(text, column)};
     case ColumnType::Integer:
     case ColumnType::SmallInt:
     case ColumnType::Bit: {
@@ -519,8 +527,7 @@ std::pair<QString, QVariant> headerField(const VoucherKindInfo &info, const QStr
             throw std::invalid_argument(QStringLiteral("%1 bir sayı olmalı: \"%2\".").arg(column, text).toStdString());
         return {column, value};
     }
-    default:
-        return {column, text};
+    default: return {column, text};
     }
 }
 
@@ -544,7 +551,8 @@ std::vector<VoucherLine> readVoucherLines(const Connection &books, VoucherKind k
         const QStringList cells = row.split(QLatin1Char(';'));
         const bool needsPrice = kind == VoucherKind::Entry;
         if (cells.size() > 3 || cells.size() < (needsPrice ? 3 : 2))
-            throw fail(needsPrice ? QStringLiteral("\"stok kodu;miktar;fiyat\" bekleniyordu.") : QStringLiteral("\"stok kodu;miktar[;fiyat]\" bekleniyordu."));
+            throw fail(needsPrice ? QStringLiteral("\"stok kodu;miktar;fiyat\" bekleniyordu.")
+                                  : QStringLiteral("\"stok kodu;miktar[;fiyat]\" bekleniyordu."));
         VoucherLine line;
         line.stockCode = cells.at(0).trimmed();
         if (!parseNumber(cells.at(1), &line.quantity) || !(line.quantity > 0))
@@ -587,7 +595,8 @@ int voucherAdd(const Invocation &invocation, QTextStream &out)
         fields.push_back(headerField(info, assignment));
         if (ownOption.contains(fields.back().first))
             throw std::invalid_argument(QStringLiteral("%1 --field ile değil, %2 ile verilir.")
-                                            .arg(fields.back().first, ownOption.value(fields.back().first)).toStdString());
+                                            .arg(fields.back().first, ownOption.value(fields.back().first))
+                                            .toStdString());
     }
     const QString dateText = invocation.option(QStringLiteral("--date"));
     const QDate date = dateText.isEmpty() ? QDate() : parseDate(dateText, QStringLiteral("--date"));

@@ -1,12 +1,12 @@
 #include "demo/democompany.h"
 
-#include "core/db/connection.h"
+#include "core/auth/users.h"
 #include "core/company/databases.h"
+#include "core/costing/costing.h"
+#include "core/db/connection.h"
 #include "core/db/dberror.h"
 #include "core/db/transaction.h"
 #include "demo/demodata.h"
-#include "core/costing/costing.h"
-#include "core/auth/users.h"
 
 #include <QDate>
 #include <QFile>
@@ -120,14 +120,15 @@ DemoResult createDemoCompany(const ConnectionSettings &settings, int year, DemoU
         throw;
     }
 
-    const QString signIn = userAdded ? QStringLiteral("kullanıcı demo / şifre demo")
-                                     : QStringLiteral("şirket listesinin kendi kullanıcılarıyla girilir");
-    return {true, QStringLiteral("Demo şirketi oluşturuldu: %1; %2. %3 stok kartı, %4 giriş, %5 çıkış, %6 istek fişi.")
-                      .arg(label, signIn)
-                      .arg(counts.cards)
-                      .arg(counts.entries)
-                      .arg(counts.exits)
-                      .arg(counts.requests)};
+    const QString signIn =
+        userAdded ? QStringLiteral("kullanıcı demo / şifre demo") : QStringLiteral("şirket listesinin kendi kullanıcılarıyla girilir");
+    return {true,
+            QStringLiteral("Demo şirketi oluşturuldu: %1; %2. %3 stok kartı, %4 giriş, %5 çıkış, %6 istek fişi.")
+                .arg(label, signIn)
+                .arg(counts.cards)
+                .arg(counts.entries)
+                .arg(counts.exits)
+                .arg(counts.requests)};
 }
 
 } // namespace stokdepo

@@ -14,8 +14,8 @@ struct DemoResult {
 // What the demo does with a company list that already has users: the user demo / demo (every right,
 // a known password) never goes into such a list.
 enum class DemoUser {
-    RefuseUsedList,      // refuse (DbError) and change nothing
-    NeverAddToUsedList,  // add the demo company only; its users sign in to it
+    RefuseUsedList,     // refuse (DbError) and change nothing
+    NeverAddToUsedList, // add the demo company only; its users sign in to it
 };
 
 // Creates, when missing, the company-list database with user "demo" / password "demo" (every right)

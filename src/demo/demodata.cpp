@@ -5,12 +5,12 @@
 
 #include "demo/demodata.h"
 
+#include "core/common/money.h"
+#include "core/common/numberwords.h"
 #include "core/db/connection.h"
 #include "core/schema/schema.h"
 #include "core/schema/tablewriter.h"
-#include "core/common/numberwords.h"
 #include "core/vouchers/voucherstore.h"
-#include "core/common/money.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -92,8 +92,8 @@ struct CatalogueItem {
     const char *name;
     const char *variants;
     const char *unit;
-    double price;        // a usual unit price before VAT at the start of the year
-    int quantity;        // a usual quantity bought at once
+    double price; // a usual unit price before VAT at the start of the year
+    int quantity; // a usual quantity bought at once
     int vat;
 };
 
@@ -318,8 +318,8 @@ QString homeDepotOf(const QString &account)
         return QStringLiteral("02");
     if (account.startsWith(QLatin1String("150.02")))
         return QStringLiteral("03");
-    if (account.startsWith(QLatin1String("150.05")) || account.startsWith(QLatin1String("253"))
-        || account.startsWith(QLatin1String("255.01")) || account.startsWith(QLatin1String("255.02")))
+    if (account.startsWith(QLatin1String("150.05")) || account.startsWith(QLatin1String("253")) ||
+        account.startsWith(QLatin1String("255.01")) || account.startsWith(QLatin1String("255.02")))
         return QStringLiteral("04");
     return kCentral;
 }
@@ -331,16 +331,11 @@ struct PersonRow {
 
 // Person codes are their position, from 1.
 const PersonRow kPersons[] = {
-    {"Ahmet Yılmaz", "Taşınır Kayıt Yetkilisi"},
-    {"Ayşe Demir", "Harcama Yetkilisi"},
-    {"Mehmet Öztürk", "Muhasebe Yetkilisi"},
-    {"Fatma Çelik", "Komisyon Başkanı"},
-    {"Hüseyin Şahin", "Komisyon Üyesi"},
-    {"Zeynep Arslan", "Komisyon Üyesi"},
-    {"Mustafa Doğan", "Ambar Memuru"},
-    {"Elif Kılıç", "Birim Amiri"},
-    {"İbrahim Aydın", "Ambar Memuru"},
-    {"Gülşen Koç", "Birim Amiri"},
+    {"Ahmet Yılmaz", "Taşınır Kayıt Yetkilisi"}, {"Ayşe Demir", "Harcama Yetkilisi"},
+    {"Mehmet Öztürk", "Muhasebe Yetkilisi"},     {"Fatma Çelik", "Komisyon Başkanı"},
+    {"Hüseyin Şahin", "Komisyon Üyesi"},         {"Zeynep Arslan", "Komisyon Üyesi"},
+    {"Mustafa Doğan", "Ambar Memuru"},           {"Elif Kılıç", "Birim Amiri"},
+    {"İbrahim Aydın", "Ambar Memuru"},           {"Gülşen Koç", "Birim Amiri"},
 };
 
 enum Person : int {
@@ -373,30 +368,25 @@ struct SupplierRow {
 };
 
 const SupplierRow kSuppliers[] = {
-    {"S001", "Başkent Kırtasiye ve Büro Malzemeleri Ltd. Şti.", "Anafartalar Cad. No: 42", "Ulus / Altındağ / ANKARA",
-     "1470523689", "Ulus Vergi Dairesi", "0312 310 45 67", "0312 310 45 68", "Hakan Erdem", "Satış Müdürü", "BKM",
-     "150.01", 25},
-    {"S002", "Anadolu Temizlik Ürünleri San. ve Tic. A.Ş.", "1. Organize Sanayi Bölgesi 12. Cad. No: 7",
-     "Sincan / ANKARA", "0690482153", "Sincan Vergi Dairesi", "0312 267 18 90", "0312 267 18 91", "Serpil Yıldız",
-     "Kurumsal Satış Sorumlusu", "ATU", "150.02", 20},
-    {"S003", "Ulus Gıda Toptan Ticaret Ltd. Şti.", "Hal Yolu Sok. No: 15", "Altındağ / ANKARA", "8850316742",
-     "Hitit Vergi Dairesi", "0312 341 22 10", "", "Murat Kaya", "Firma Sahibi", "UGT", "150.03", 15},
-    {"S004", "Kızılay Bilişim Teknolojileri A.Ş.", "Atatürk Bulvarı No: 118 Kat: 3", "Kızılay / Çankaya / ANKARA",
-     "4720198563", "Kavaklıdere Vergi Dairesi", "0312 418 55 00", "0312 418 55 01", "Burak Aksoy",
-     "Kamu Satış Yöneticisi", "KBT", "255.02;150.01.03;253.01;255.01", 12},
-    {"S005", "Ostim Elektrik Malzemeleri Ltd. Şti.", "Ostim OSB 1234. Sok. No: 9", "Yenimahalle / ANKARA",
-     "6310875294", "Ostim Vergi Dairesi", "0312 385 70 40", "0312 385 70 41", "Cem Polat", "Satış Temsilcisi",
-     "OEM", "150.05;253.02", 10},
-    {"S006", "Siteler Ofis Mobilya San. ve Tic. Ltd. Şti.", "Karacakaya Cad. No: 77", "Siteler / Altındağ / ANKARA",
-     "7765041238", "Hitit Vergi Dairesi", "0312 351 90 12", "0312 351 90 13", "Oya Güneş", "Proje Sorumlusu",
-     "SOM", "255.03", 5},
-    {"S007", "Ankara Akaryakıt ve Petrol Ürünleri A.Ş.", "Eskişehir Yolu 9. km No: 210", "Çankaya / ANKARA",
-     "0987312465", "Başkent Vergi Dairesi", "0312 284 33 44", "0312 284 33 45", "Levent Tunç", "Bayi Müdürü",
-     "AAP", "150.04", 10},
+    {"S001", "Başkent Kırtasiye ve Büro Malzemeleri Ltd. Şti.", "Anafartalar Cad. No: 42", "Ulus / Altındağ / ANKARA", "1470523689",
+     "Ulus Vergi Dairesi", "0312 310 45 67", "0312 310 45 68", "Hakan Erdem", "Satış Müdürü", "BKM", "150.01", 25},
+    {"S002", "Anadolu Temizlik Ürünleri San. ve Tic. A.Ş.", "1. Organize Sanayi Bölgesi 12. Cad. No: 7", "Sincan / ANKARA", "0690482153",
+     "Sincan Vergi Dairesi", "0312 267 18 90", "0312 267 18 91", "Serpil Yıldız", "Kurumsal Satış Sorumlusu", "ATU", "150.02", 20},
+    {"S003", "Ulus Gıda Toptan Ticaret Ltd. Şti.", "Hal Yolu Sok. No: 15", "Altındağ / ANKARA", "8850316742", "Hitit Vergi Dairesi",
+     "0312 341 22 10", "", "Murat Kaya", "Firma Sahibi", "UGT", "150.03", 15},
+    {"S004", "Kızılay Bilişim Teknolojileri A.Ş.", "Atatürk Bulvarı No: 118 Kat: 3", "Kızılay / Çankaya / ANKARA", "4720198563",
+     "Kavaklıdere Vergi Dairesi", "0312 418 55 00", "0312 418 55 01", "Burak Aksoy", "Kamu Satış Yöneticisi", "KBT",
+     "255.02;150.01.03;253.01;255.01", 12},
+    {"S005", "Ostim Elektrik Malzemeleri Ltd. Şti.", "Ostim OSB 1234. Sok. No: 9", "Yenimahalle / ANKARA", "6310875294",
+     "Ostim Vergi Dairesi", "0312 385 70 40", "0312 385 70 41", "Cem Polat", "Satış Temsilcisi", "OEM", "150.05;253.02", 10},
+    {"S006", "Siteler Ofis Mobilya San. ve Tic. Ltd. Şti.", "Karacakaya Cad. No: 77", "Siteler / Altındağ / ANKARA", "7765041238",
+     "Hitit Vergi Dairesi", "0312 351 90 12", "0312 351 90 13", "Oya Güneş", "Proje Sorumlusu", "SOM", "255.03", 5},
+    {"S007", "Ankara Akaryakıt ve Petrol Ürünleri A.Ş.", "Eskişehir Yolu 9. km No: 210", "Çankaya / ANKARA", "0987312465",
+     "Başkent Vergi Dairesi", "0312 284 33 44", "0312 284 33 45", "Levent Tunç", "Bayi Müdürü", "AAP", "150.04", 10},
     {"S008", "Yenimahalle Mutfak Ekipmanları Ltd. Şti.", "İvedik Cad. No: 301", "Yenimahalle / ANKARA", "5541203967",
      "Yenimahalle Vergi Dairesi", "0312 397 61 25", "", "Derya Öz", "Satış Sorumlusu", "YME", "255.04;150.03", 5},
-    {"S009", "Çankaya İlçe Milli Eğitim Müdürlüğü", "Ziya Gökalp Cad. No: 24", "Kızılay / Çankaya / ANKARA",
-     "", "", "0312 431 20 80", "0312 431 20 81", "Selim Karaca", "Taşınır Kayıt Yetkilisi", "", "253;255", 0},
+    {"S009", "Çankaya İlçe Milli Eğitim Müdürlüğü", "Ziya Gökalp Cad. No: 24", "Kızılay / Çankaya / ANKARA", "", "", "0312 431 20 80",
+     "0312 431 20 81", "Selim Karaca", "Taşınır Kayıt Yetkilisi", "", "253;255", 0},
 };
 
 const char *const kOperationPurchase = "SATIN ALMA";
@@ -408,7 +398,7 @@ const char *const kOperationPurchase = "SATIN ALMA";
 // C++ standard, unlike the library's distributions, so the data is the same with every compiler.
 class Dice {
 public:
-    explicit Dice(std::uint32_t seed) : m_engine(seed) {}
+    explicit Dice(std::uint32_t seed) : m_engine(seed) { }
 
     // A whole number from low to high, both included.
     int between(int low, int high)
@@ -420,8 +410,7 @@ public:
     // A number in [0, 1).
     double unit() { return double(m_engine()) / 4294967296.0; }
     bool chance(double probability) { return unit() < probability; }
-    template <typename T>
-    const T &pick(const std::vector<T> &items) { return items.at(std::size_t(between(0, int(items.size()) - 1))); }
+    template <typename T> const T &pick(const std::vector<T> &items) { return items.at(std::size_t(between(0, int(items.size()) - 1))); }
     // An index chosen with the given weights.
     int weighted(const std::vector<int> &weights)
     {
@@ -437,8 +426,7 @@ public:
         return int(weights.size()) - 1;
     }
     // Up to `count` different items, in random order.
-    template <typename T>
-    std::vector<T> sample(std::vector<T> items, int count)
+    template <typename T> std::vector<T> sample(std::vector<T> items, int count)
     {
         const int take = std::min(count, int(items.size()));
         for (int i = 0; i < take; ++i)
@@ -457,15 +445,9 @@ double rounded(double value, int decimals)
     return std::round(value * scale) / scale;
 }
 
-QString voucherNumber(int number)
-{
-    return QStringLiteral("%1").arg(number, 7, 10, QLatin1Char('0'));
-}
+QString voucherNumber(int number) { return QStringLiteral("%1").arg(number, 7, 10, QLatin1Char('0')); }
 
-QString twoDigits(int number)
-{
-    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
-}
+QString twoDigits(int number) { return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')); }
 
 struct Card {
     QString code;
@@ -485,16 +467,16 @@ struct Move {
     QString voucher;
     QDate date;
     int card = 0;
-    QString party;  // CKODU
-    QString into;   // GDEPO
-    QString outOf;  // CDEPO
+    QString party; // CKODU
+    QString into;  // GDEPO
+    QString outOf; // CDEPO
     int quantity = 0;
     double price = 0;
-    QString state;     // DURUM
-    QString operation; // ISLEM
-    QString kind;      // AYIR
-    int giver = 0;     // TEDEN
-    int receiver = 0;  // TALAN
+    QString state;       // DURUM
+    QString operation;   // ISLEM
+    QString kind;        // AYIR
+    int giver = 0;       // TEDEN
+    int receiver = 0;    // TALAN
     double consumed = 0; // E_CIKAN: what later issues took from this receipt
 
     double amount() const { return lineAmount(quantity, price); }
@@ -565,7 +547,7 @@ std::vector<QDate> workingDays(int year, const QDate &lastDay)
 // The year played out: vouchers in date order, stock tracked per card and depot.
 class DemoYear {
 public:
-    DemoYear(int year, const QDate &lastDay) : m_year(year), m_days(workingDays(year, lastDay)) {}
+    DemoYear(int year, const QDate &lastDay) : m_year(year), m_days(workingDays(year, lastDay)) { }
 
     void play()
     {
@@ -684,10 +666,7 @@ private:
     // The central depot has its own storekeeper; the other three share one.
     static int storekeeperOf(const QString &depot) { return depot == kCentral ? CentralStorekeeper : Storekeeper; }
 
-    int issueSize(const Card &card) const
-    {
-        return std::max(1, card.consumable ? card.quantity / 4 : card.quantity / 2);
-    }
+    int issueSize(const Card &card) const { return std::max(1, card.consumable ? card.quantity / 4 : card.quantity / 2); }
 
     void addReceipt(const Move &move)
     {
@@ -777,8 +756,8 @@ private:
             voucher.invoiceDate = date.addDays(-m_dice.between(0, 3));
             if (voucher.invoiceDate < QDate(m_year, 1, 2) || voucher.invoiceDate.dayOfWeek() >= 6)
                 voucher.invoiceDate = date;
-            voucher.invoiceNumber = QString::fromLatin1(from.invoicePrefix) + QString::number(m_year)
-                + QStringLiteral("%1").arg(++m_invoiceNumbers[supplier] + 100 * (supplier + 1), 9, 10, QLatin1Char('0'));
+            voucher.invoiceNumber = QString::fromLatin1(from.invoicePrefix) + QString::number(m_year) +
+                QStringLiteral("%1").arg(++m_invoiceNumbers[supplier] + 100 * (supplier + 1), 9, 10, QLatin1Char('0'));
         }
         voucher.reportDate = voucher.invoiceDate.isValid() ? std::max(voucher.invoiceDate, date.addDays(-1)) : date;
         voucher.reportNumber = QStringLiteral("%1/%2").arg(m_year).arg(int(entries.size()) + 1, 3, 10, QLatin1Char('0'));
@@ -931,10 +910,7 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Writing
 
-QVariant person(int code)
-{
-    return code > 0 ? QVariant(code) : QVariant(QMetaType::fromType<int>());
-}
+QVariant person(int code) { return code > 0 ? QVariant(code) : QVariant(QMetaType::fromType<int>()); }
 
 // An eleven-digit identity number with valid check digits.
 QString identityNumber(Dice &dice)
@@ -956,10 +932,7 @@ QString identityNumber(Dice &dice)
     return number;
 }
 
-QString amountText(const QString &table, double amount)
-{
-    return fitToColumn(table, QStringLiteral("YAZI"), AmountInWords(amount));
-}
+QString amountText(const QString &table, double amount) { return fitToColumn(table, QStringLiteral("YAZI"), AmountInWords(amount)); }
 
 void writeMasterData(const Connection &books, int year)
 {
@@ -969,8 +942,12 @@ void writeMasterData(const Connection &books, int year)
     for (const AccountRow &row : kAccounts) {
         const QString code = QString::fromLatin1(row.code);
         const QStringList parts = code.split(QLatin1Char('.'));
-        account.add({{"KODU", code}, {"ACIKLAMA", row.name}, {"TIP", "STOK"}, {"CSEKLI", "SERBEST"},
-                     {"SEVIYE", int(parts.size())}, {"KEBIR", parts.at(0)}});
+        account.add({{"KODU", code},
+                     {"ACIKLAMA", row.name},
+                     {"TIP", "STOK"},
+                     {"CSEKLI", "SERBEST"},
+                     {"SEVIYE", int(parts.size())},
+                     {"KEBIR", parts.at(0)}});
         if (parts.size() == 2)
             level1.add({{"hkodu", parts.at(0)}, {"duzeykodu1", parts.at(1)}, {"DUZEYADI1", row.name}});
         else if (parts.size() == 3)
@@ -982,8 +959,12 @@ void writeMasterData(const Connection &books, int year)
 
     TableWriter depots(books, QStringLiteral("DEPO"));
     for (const DepotRow &row : kDepots)
-        depots.add({{"KODU", row.code}, {"ADI", row.name}, {"H_KODU", kSpendingUnitDepotCode}, {"H_ADI", kSpendingUnitName},
-                    {"MU_BI_KODU", kAccountingCode}, {"MU_BI_ADI", kAccountingName}});
+        depots.add({{"KODU", row.code},
+                    {"ADI", row.name},
+                    {"H_KODU", kSpendingUnitDepotCode},
+                    {"H_ADI", kSpendingUnitName},
+                    {"MU_BI_KODU", kAccountingCode},
+                    {"MU_BI_ADI", kAccountingName}});
     depots.flush();
 
     Dice dice(2026);
@@ -995,18 +976,37 @@ void writeMasterData(const Connection &books, int year)
 
     TableWriter suppliers(books, QStringLiteral("SATICI"));
     for (const SupplierRow &row : kSuppliers)
-        suppliers.add({{"KODU", row.code}, {"UNVANI", row.name}, {"ADRES1", row.address1}, {"ADRES2", row.address2},
-                       {"V_NO", row.taxNo}, {"V_DAIRE", row.taxOffice}, {"TEL", row.phone}, {"FAX", row.fax},
-                       {"YETKILI", row.contact}, {"YETKISI", row.contactRole}});
+        suppliers.add({{"KODU", row.code},
+                       {"UNVANI", row.name},
+                       {"ADRES1", row.address1},
+                       {"ADRES2", row.address2},
+                       {"V_NO", row.taxNo},
+                       {"V_DAIRE", row.taxOffice},
+                       {"TEL", row.phone},
+                       {"FAX", row.fax},
+                       {"YETKILI", row.contact},
+                       {"YETKISI", row.contactRole}});
     suppliers.flush();
 
     TableWriter institution(books, QStringLiteral("SIRKET"));
-    institution.add({{"YILI", QString::number(year)}, {"KURUMUNVANI", "Demo Kurum Başkanlığı"}, {"ILILCEKODU", "06.01"},
-                     {"ILILCEADI", "Ankara / Çankaya"}, {"HAR_BIKODU", kSpendingUnitCode}, {"HAR_BIADI", kSpendingUnitName},
-                     {"TAMBARKODU", kCentral}, {"TAMBARADI", kDepots[0].name}, {"MUHSABEKODU", kAccountingCode},
-                     {"MUHASEBAADI", kAccountingName}, {"MUHASEBEYET", int(AccountingOfficer)}, {"HARCAMAYET", int(SpendingOfficer)},
-                     {"KAYITYET", int(RecordKeeper)}, {"KOMBASKA", int(BoardChair)}, {"UYE1", int(BoardMember1)},
-                     {"UYE2", int(BoardMember2)}, {"TARIH", QDate(year, 1, 1)}, {"KONSOLIDEGOR", int(UnitHead1)},
+    institution.add({{"YILI", QString::number(year)},
+                     {"KURUMUNVANI", "Demo Kurum Başkanlığı"},
+                     {"ILILCEKODU", "06.01"},
+                     {"ILILCEADI", "Ankara / Çankaya"},
+                     {"HAR_BIKODU", kSpendingUnitCode},
+                     {"HAR_BIADI", kSpendingUnitName},
+                     {"TAMBARKODU", kCentral},
+                     {"TAMBARADI", kDepots[0].name},
+                     {"MUHSABEKODU", kAccountingCode},
+                     {"MUHASEBAADI", kAccountingName},
+                     {"MUHASEBEYET", int(AccountingOfficer)},
+                     {"HARCAMAYET", int(SpendingOfficer)},
+                     {"KAYITYET", int(RecordKeeper)},
+                     {"KOMBASKA", int(BoardChair)},
+                     {"UYE1", int(BoardMember1)},
+                     {"UYE2", int(BoardMember2)},
+                     {"TARIH", QDate(year, 1, 1)},
+                     {"KONSOLIDEGOR", int(UnitHead1)},
                      {"MUDUR", kPersons[SpendingOfficer - 1].name}});
     institution.flush();
 }
@@ -1034,9 +1034,18 @@ void writeCards(const Connection &books, const DemoYear &demo, int year)
         const Card &stock = demo.cards[c];
         const QStringList parts = stock.account.split(QLatin1Char('.'));
         const double mean = receipts[c] > 0 ? rounded(total[c] / receipts[c], 3) : 0.0;
-        cards.add({{"STOKKODU", stock.code}, {"STOKADI", stock.name}, {"TARIH", QDate(year, 1, 1)}, {"MUHASEBEKODU", stock.account},
-                   {"AFIYAT", mean}, {"SFIYAT", latest[c]}, {"KDVORAN", stock.vat}, {"BIRIM", stock.unit}, {"SIRA", stock.order},
-                   {"HESAPKODU", parts.at(0)}, {"DKODU1", parts.at(1)}, {"DKODU2", parts.at(2)}});
+        cards.add({{"STOKKODU", stock.code},
+                   {"STOKADI", stock.name},
+                   {"TARIH", QDate(year, 1, 1)},
+                   {"MUHASEBEKODU", stock.account},
+                   {"AFIYAT", mean},
+                   {"SFIYAT", latest[c]},
+                   {"KDVORAN", stock.vat},
+                   {"BIRIM", stock.unit},
+                   {"SIRA", stock.order},
+                   {"HESAPKODU", parts.at(0)},
+                   {"DKODU1", parts.at(1)},
+                   {"DKODU2", parts.at(2)}});
     }
     cards.flush();
 }
@@ -1048,11 +1057,24 @@ void writeVouchers(const Connection &books, const DemoYear &demo)
     for (const Move &move : demo.moves) {
         const Card &card = demo.cards[std::size_t(move.card)];
         const double amount = move.amount();
-        lines.add({{"FISNO", move.voucher}, {"TARIH", move.date}, {"STOKKODU", card.code}, {"CKODU", move.party},
-                   {"GDEPO", move.into}, {"CDEPO", move.outOf}, {"ADET", move.quantity}, {"FIYAT", move.price},
-                   {"TUTAR", amount}, {"BIRIM", card.unit}, {"DURUM", move.state}, {"KDVORAN", card.vat},
-                   {"KDVTUTAR", vatOf(amount, card.vat)}, {"ISLEM", move.operation}, {"TEDEN", person(move.giver)},
-                   {"TALAN", person(move.receiver)}, {"AYIR", move.kind}, {"E_CIKAN", move.consumed}});
+        lines.add({{"FISNO", move.voucher},
+                   {"TARIH", move.date},
+                   {"STOKKODU", card.code},
+                   {"CKODU", move.party},
+                   {"GDEPO", move.into},
+                   {"CDEPO", move.outOf},
+                   {"ADET", move.quantity},
+                   {"FIYAT", move.price},
+                   {"TUTAR", amount},
+                   {"BIRIM", card.unit},
+                   {"DURUM", move.state},
+                   {"KDVORAN", card.vat},
+                   {"KDVTUTAR", vatOf(amount, card.vat)},
+                   {"ISLEM", move.operation},
+                   {"TEDEN", person(move.giver)},
+                   {"TALAN", person(move.receiver)},
+                   {"AYIR", move.kind},
+                   {"E_CIKAN", move.consumed}});
     }
     lines.flush();
 
@@ -1079,16 +1101,29 @@ void writeVouchers(const Connection &books, const DemoYear &demo)
         const Totals totals = totalsOf(voucher.lines);
         const double grandTotal = roundToKurus(totals.amount + totals.vat);
         const int lineCount = int(voucher.lines.size());
-        entries.add({{"TARIH", voucher.date}, {"FISNO", voucher.number}, {"MTARIH", voucher.reportDate},
-                     {"MFISNO", voucher.reportNumber}, {"ISLEMTIPI", voucher.operation}, {"GDEPO", voucher.depot},
-                     {"CARIKODU", voucher.supplier}, {"DTARIH", voucher.invoiceDate}, {"DNO", voucher.invoiceNumber},
-                     {"TESLIMALAN", person(voucher.receiver)}, {"KAYITYET", int(RecordKeeper)}, {"KOMBASKAN", int(BoardChair)},
-                     {"UYE1", int(BoardMember1)}, {"UYE2", int(BoardMember2)},
-                     {"YAZI", amountText(QStringLiteral("STOKFIS"), grandTotal)}, {"TUTAR", totals.amount},
-                     {"TUTARKDV", totals.vat}, {"GTOPLAM", grandTotal}, {"DURUM", "GIRIS"},
-                     {"KALEM", fitToColumn(QStringLiteral("STOKFIS"), QStringLiteral("KALEM"), VoucherStore::lineCountText(lineCount))},
-                     {"ADET", fitToColumn(QStringLiteral("STOKFIS"), QStringLiteral("ADET"),
-                                          VoucherStore::quantityText(lineCount, totals.quantity))}});
+        entries.add(
+            {{"TARIH", voucher.date},
+             {"FISNO", voucher.number},
+             {"MTARIH", voucher.reportDate},
+             {"MFISNO", voucher.reportNumber},
+             {"ISLEMTIPI", voucher.operation},
+             {"GDEPO", voucher.depot},
+             {"CARIKODU", voucher.supplier},
+             {"DTARIH", voucher.invoiceDate},
+             {"DNO", voucher.invoiceNumber},
+             {"TESLIMALAN", person(voucher.receiver)},
+             {"KAYITYET", int(RecordKeeper)},
+             {"KOMBASKAN", int(BoardChair)},
+             {"UYE1", int(BoardMember1)},
+             {"UYE2", int(BoardMember2)},
+             {"YAZI", amountText(QStringLiteral("STOKFIS"), grandTotal)},
+             {"TUTAR", totals.amount},
+             {"TUTARKDV", totals.vat},
+             {"GTOPLAM", grandTotal},
+             {"DURUM", "GIRIS"},
+             {"KALEM", fitToColumn(QStringLiteral("STOKFIS"), QStringLiteral("KALEM"), VoucherStore::lineCountText(lineCount))},
+             {"ADET",
+              fitToColumn(QStringLiteral("STOKFIS"), QStringLiteral("ADET"), VoucherStore::quantityText(lineCount, totals.quantity))}});
     }
     entries.flush();
 
@@ -1096,11 +1131,21 @@ void writeVouchers(const Connection &books, const DemoYear &demo)
     for (const ExitVoucher &voucher : demo.exits) {
         const Totals totals = totalsOf(voucher.lines);
         const double grandTotal = roundToKurus(totals.amount + totals.vat);
-        exits.add({{"TARIH", voucher.date}, {"FISNO", voucher.number}, {"ISLEMTIPI", voucher.operation}, {"GDEPO", voucher.to},
-                   {"CDEPO", voucher.from}, {"TESLIMEDEN", person(voucher.giver)}, {"TESLIMALAN", person(voucher.receiver)},
-                   {"KAYITYET", int(RecordKeeper)}, {"KOMBASKAN", int(BoardChair)}, {"TUTAR", totals.amount},
-                   {"TUTARKDV", totals.vat}, {"GTOPLAM", grandTotal}, {"DURUM", "CIKIS"},
-                   {"YAZI", amountText(QStringLiteral("CSTOKFIS"), grandTotal)}, {"UYE1", int(BoardMember1)},
+        exits.add({{"TARIH", voucher.date},
+                   {"FISNO", voucher.number},
+                   {"ISLEMTIPI", voucher.operation},
+                   {"GDEPO", voucher.to},
+                   {"CDEPO", voucher.from},
+                   {"TESLIMEDEN", person(voucher.giver)},
+                   {"TESLIMALAN", person(voucher.receiver)},
+                   {"KAYITYET", int(RecordKeeper)},
+                   {"KOMBASKAN", int(BoardChair)},
+                   {"TUTAR", totals.amount},
+                   {"TUTARKDV", totals.vat},
+                   {"GTOPLAM", grandTotal},
+                   {"DURUM", "CIKIS"},
+                   {"YAZI", amountText(QStringLiteral("CSTOKFIS"), grandTotal)},
+                   {"UYE1", int(BoardMember1)},
                    {"UYE2", int(BoardMember2)}});
     }
     exits.flush();
@@ -1108,12 +1153,20 @@ void writeVouchers(const Connection &books, const DemoYear &demo)
     TableWriter requests(books, QStringLiteral("ISTEKFIS"));
     TableWriter requestLines(books, QStringLiteral("ISTEKHAREKET"));
     for (const RequestVoucher &voucher : demo.requests) {
-        requests.add({{"TARIH", voucher.date}, {"FISNO", voucher.number}, {"IDEPO", voucher.depot},
-                      {"KAYITYET", int(RecordKeeper)}, {"BIRIMYON", person(voucher.unitHead)}});
+        requests.add({{"TARIH", voucher.date},
+                      {"FISNO", voucher.number},
+                      {"IDEPO", voucher.depot},
+                      {"KAYITYET", int(RecordKeeper)},
+                      {"BIRIMYON", person(voucher.unitHead)}});
         for (const RequestLine &wanted : voucher.lines) {
             const Card &card = demo.cards[std::size_t(wanted.card)];
-            requestLines.add({{"FISNO", voucher.number}, {"TARIH", voucher.date}, {"STOKKODU", card.code}, {"DEPO", voucher.depot},
-                              {"ISTENENADET", wanted.asked}, {"KARSILANAN", wanted.met}, {"BIRIM", card.unit}});
+            requestLines.add({{"FISNO", voucher.number},
+                              {"TARIH", voucher.date},
+                              {"STOKKODU", card.code},
+                              {"DEPO", voucher.depot},
+                              {"ISTENENADET", wanted.asked},
+                              {"KARSILANAN", wanted.met},
+                              {"BIRIM", card.unit}});
         }
     }
     requests.flush();

@@ -246,23 +246,16 @@ struct Page {
 
 } // namespace
 
-QString pageFooter(int page, int pageCount)
-{
-    return QStringLiteral("Sayfa %1 / %2").arg(page).arg(pageCount);
-}
+QString pageFooter(int page, int pageCount) { return QStringLiteral("Sayfa %1 / %2").arg(page).arg(pageCount); }
 
-QString carriedCaption()
-{
-    return QStringLiteral("Nakli Yekün");
-}
+QString carriedCaption() { return QStringLiteral("Nakli Yekün"); }
 
 int printReport(const QString &html, const reports::PageSetup &setup, QPagedPaintDevice &device)
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         throw std::runtime_error("Rapor sayfaları için grafik ortamı (QGuiApplication) gerekir.");
 
-    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                     setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                      QMarginsF(setup.leftMm, setup.topMm, setup.rightMm, setup.bottomMm), QPageLayout::Millimeter));
 
     const QFont footerFont = reportFont(7.5);
@@ -401,16 +394,14 @@ int printReport(const QString &html, const reports::PageSetup &setup, QPagedPain
         }
         painter.setFont(footerFont);
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(0, bodyHeight, area.width(), footerHeight), Qt::AlignHCenter | Qt::AlignBottom, pageFooter(k + 1, pageCount));
+        painter.drawText(QRectF(0, bodyHeight, area.width(), footerHeight), Qt::AlignHCenter | Qt::AlignBottom,
+                         pageFooter(k + 1, pageCount));
     }
     painter.end();
     return pageCount;
 }
 
-int printReport(const QString &html, QPagedPaintDevice &device)
-{
-    return printReport(html, reports::pageSetupOf(html), device);
-}
+int printReport(const QString &html, QPagedPaintDevice &device) { return printReport(html, reports::pageSetupOf(html), device); }
 
 int writePdf(const QString &html, const QString &fileName)
 {

@@ -34,9 +34,8 @@ public:
         const lxw_error result = workbook_close(m_book);
         m_book = nullptr;
         if (result != LXW_NO_ERROR)
-            throw std::runtime_error(QStringLiteral("Dosya yazılamadı: %1 (%2)")
-                                         .arg(path, QString::fromUtf8(lxw_strerror(result)))
-                                         .toStdString());
+            throw std::runtime_error(
+                QStringLiteral("Dosya yazılamadı: %1 (%2)").arg(path, QString::fromUtf8(lxw_strerror(result))).toStdString());
     }
 
 private:

@@ -2,8 +2,8 @@
 // migrate, the demo company twice in a row, and vouchers saved headless.
 
 #include "core/auth/passwords.h"
-#include "core/db/connection.h"
 #include "core/company/databases.h"
+#include "core/db/connection.h"
 #include "core/schema/ddl.h"
 #include "core/schema/migrations.h"
 #include "support/adminprocess.h"
@@ -11,11 +11,11 @@
 
 #include <QDate>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -41,12 +41,14 @@ struct VoucherBooks {
     {
         ini = server.writeSettingsFile();
         dbName = server.uniqueName(QStringLiteral("fis"));
-        Outcome o = admin(ini, {QStringLiteral("init"), QStringLiteral("--admin"), QStringLiteral("yonetici"), QStringLiteral("--name"),
-                                QStringLiteral("Yönetici"), QStringLiteral("--password-stdin")},
+        Outcome o = admin(ini,
+                          {QStringLiteral("init"), QStringLiteral("--admin"), QStringLiteral("yonetici"), QStringLiteral("--name"),
+                           QStringLiteral("Yönetici"), QStringLiteral("--password-stdin")},
                           QStringLiteral("x\n"));
         if (o.exitCode == 0)
-            o = admin(ini, {QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("--name"), QStringLiteral("Kurum"),
-                            QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--db"), dbName});
+            o = admin(ini,
+                      {QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("--name"), QStringLiteral("Kurum"),
+                       QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--db"), dbName});
         if (o.exitCode != 0)
             qFatal("%s", qPrintable(o.err));
         Connection books(QStringLiteral("bag"));
@@ -92,16 +94,27 @@ class TestAdmin : public QObject {
     {
         // Every voucher line belongs to a header of its kind.
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET H WHERE AYIR = 'GFISI' AND NOT EXISTS "
-                                          "(SELECT 1 FROM STOKFIS F WHERE F.FISNO = H.FISNO AND F.DURUM = 'GIRIS')")).toInt(), 0);
+                                          "(SELECT 1 FROM STOKFIS F WHERE F.FISNO = H.FISNO AND F.DURUM = 'GIRIS')"))
+                     .toInt(),
+                 0);
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET H WHERE AYIR = 'CFISI' AND NOT EXISTS "
-                                          "(SELECT 1 FROM CSTOKFIS F WHERE F.FISNO = H.FISNO AND F.DURUM = 'CIKIS')")).toInt(), 0);
+                                          "(SELECT 1 FROM CSTOKFIS F WHERE F.FISNO = H.FISNO AND F.DURUM = 'CIKIS')"))
+                     .toInt(),
+                 0);
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM ISTEKHAREKET H WHERE NOT EXISTS "
-                                          "(SELECT 1 FROM ISTEKFIS F WHERE F.FISNO = H.FISNO)")).toInt(), 0);
+                                          "(SELECT 1 FROM ISTEKFIS F WHERE F.FISNO = H.FISNO)"))
+                     .toInt(),
+                 0);
         // Header totals are the sums of their lines.
-        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM CSTOKFIS F WHERE ABS(COALESCE(F.TUTAR, 0) - (SELECT COALESCE(SUM(TUTAR), 0) "
-                                          "FROM STOKHAREKET H WHERE H.FISNO = F.FISNO AND H.AYIR = 'CFISI')) > 0.005")).toInt(), 0);
+        QCOMPARE(
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM CSTOKFIS F WHERE ABS(COALESCE(F.TUTAR, 0) - (SELECT COALESCE(SUM(TUTAR), 0) "
+                                     "FROM STOKHAREKET H WHERE H.FISNO = F.FISNO AND H.AYIR = 'CFISI')) > 0.005"))
+                .toInt(),
+            0);
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKFIS F WHERE ABS(COALESCE(F.TUTAR, 0) - (SELECT COALESCE(SUM(TUTAR), 0) "
-                                          "FROM STOKHAREKET H WHERE H.FISNO = F.FISNO AND H.AYIR = 'GFISI')) > 0.005")).toInt(), 0);
+                                          "FROM STOKHAREKET H WHERE H.FISNO = F.FISNO AND H.AYIR = 'GFISI')) > 0.005"))
+                     .toInt(),
+                 0);
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE E_CIKAN > ADET + 0.0000001 OR E_CIKAN < 0")).toInt(), 0);
 
         // Numbers follow the numbering rule, in the order the vouchers were made.
@@ -118,8 +131,11 @@ class TestAdmin : public QObject {
         QDate day;
         const auto checkDay = [&] {
             for (auto it = balance.cbegin(); it != balance.cend(); ++it)
-                QVERIFY2(it.value() > -0.0000001, qPrintable(QStringLiteral("%1 %2 %3 on %4").arg(it.key().first, it.key().second)
-                                                                  .arg(it.value()).arg(day.toString(Qt::ISODate))));
+                QVERIFY2(it.value() > -0.0000001,
+                         qPrintable(QStringLiteral("%1 %2 %3 on %4")
+                                        .arg(it.key().first, it.key().second)
+                                        .arg(it.value())
+                                        .arg(day.toString(Qt::ISODate))));
         };
         while (lines.next()) {
             const QDate date = lines.value(0).toDate();
@@ -143,32 +159,40 @@ private Q_SLOTS:
         TestServer server;
         const QString ini = server.writeSettingsFile();
 
-        Outcome o = admin(ini, {QStringLiteral("init"), QStringLiteral("--admin"), QStringLiteral("yonetici"), QStringLiteral("--name"),
-                                QStringLiteral("Ayşe Yılmaz"), QStringLiteral("--password-stdin")},
+        Outcome o = admin(ini,
+                          {QStringLiteral("init"), QStringLiteral("--admin"), QStringLiteral("yonetici"), QStringLiteral("--name"),
+                           QStringLiteral("Ayşe Yılmaz"), QStringLiteral("--password-stdin")},
                           QStringLiteral("gizli şifre\n"));
         QVERIFY2(o.exitCode == 0, qPrintable(o.err));
-        o = admin(ini, {QStringLiteral("init"), QStringLiteral("--admin"), QStringLiteral("yonetici"), QStringLiteral("--name"),
-                        QStringLiteral("Başkası"), QStringLiteral("--password-stdin")},
+        o = admin(ini,
+                  {QStringLiteral("init"), QStringLiteral("--admin"), QStringLiteral("yonetici"), QStringLiteral("--name"),
+                   QStringLiteral("Başkası"), QStringLiteral("--password-stdin")},
                   QStringLiteral("x\n"));
         QCOMPARE(o.exitCode, 1); // the short name is taken
         QVERIFY(!o.err.isEmpty());
 
         const QString dbName = server.uniqueName(QStringLiteral("kurum"));
-        o = admin(ini, {QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("--name"), QStringLiteral("Çankaya Kaymakamlığı"),
-                        QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--db"), dbName});
+        o = admin(ini,
+                  {QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("--name"), QStringLiteral("Çankaya Kaymakamlığı"),
+                   QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--db"), dbName});
         QVERIFY2(o.exitCode == 0, qPrintable(o.err));
-        o = admin(ini, {QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("--name"), QStringLiteral("İkinci"),
-                        QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--db"), dbName});
+        o = admin(ini,
+                  {QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("--name"), QStringLiteral("İkinci"),
+                   QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--db"), dbName});
         QCOMPARE(o.exitCode, 1); // the database is registered already
-        o = admin(ini, {QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("--name"), QStringLiteral("Bozuk"),
-                        QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--db"), QStringLiteral("../bozuk")});
+        o = admin(ini,
+                  {QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("--name"), QStringLiteral("Bozuk"),
+                   QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--db"), QStringLiteral("../bozuk")});
         QCOMPARE(o.exitCode, 1);
-        o = admin(ini, {QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("--name"), QStringLiteral("Yılsız"),
-                        QStringLiteral("--db"), QStringLiteral("yilsiz")});
+        o = admin(ini,
+                  {QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("--name"), QStringLiteral("Yılsız"),
+                   QStringLiteral("--db"), QStringLiteral("yilsiz")});
         QCOMPARE(o.exitCode, 2);
 
-        o = admin(ini, {QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("--short"), QStringLiteral("memur"), QStringLiteral("--name"),
-                        QStringLiteral("Ali Veli"), QStringLiteral("--rights"), QStringLiteral("ekle,duzelt"), QStringLiteral("--password-stdin")},
+        o = admin(ini,
+                  {QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("--short"), QStringLiteral("memur"),
+                   QStringLiteral("--name"), QStringLiteral("Ali Veli"), QStringLiteral("--rights"), QStringLiteral("ekle,duzelt"),
+                   QStringLiteral("--password-stdin")},
                   QStringLiteral("memur123\r\n"));
         QVERIFY2(o.exitCode == 0, qPrintable(o.err));
 
@@ -186,14 +210,17 @@ private Q_SLOTS:
         QVERIFY(company.next());
         QCOMPARE(company.value(0).toString(), QStringLiteral("Çankaya Kaymakamlığı"));
         QCOMPARE(company.value(1).toInt(), 2026);
-        QSqlQuery user = list.exec(QStringLiteral("SELECT Sifre, EKLE, SIL, DUZELT, YONET FROM kullanicilar WHERE KAdi = ?"), {QStringLiteral("memur")});
+        QSqlQuery user =
+            list.exec(QStringLiteral("SELECT Sifre, EKLE, SIL, DUZELT, YONET FROM kullanicilar WHERE KAdi = ?"), {QStringLiteral("memur")});
         QVERIFY(user.next());
         QVERIFY(Passwords::verify(QStringLiteral("memur123"), user.value(0).toString()));
-        QCOMPARE((QList<int>{user.value(1).toInt(), user.value(2).toInt(), user.value(3).toInt(), user.value(4).toInt()}), (QList<int>{1, 0, 1, 0}));
+        QCOMPARE((QList<int>{user.value(1).toInt(), user.value(2).toInt(), user.value(3).toInt(), user.value(4).toInt()}),
+                 (QList<int>{1, 0, 1, 0}));
         QCOMPARE(list.scalar(QStringLiteral("SELECT COUNT(*) FROM kullanicilar WHERE KAdi = 'demo'")).toInt(), 0);
         QCOMPARE(list.scalar(QStringLiteral("SELECT COUNT(*) FROM sirketler")).toInt(), 1);
-        QVERIFY(Passwords::verify(QStringLiteral("gizli şifre"),
-                                  list.scalar(QStringLiteral("SELECT Sifre FROM kullanicilar WHERE KAdi = ?"), {QStringLiteral("yonetici")}).toString()));
+        QVERIFY(Passwords::verify(
+            QStringLiteral("gizli şifre"),
+            list.scalar(QStringLiteral("SELECT Sifre FROM kullanicilar WHERE KAdi = ?"), {QStringLiteral("yonetici")}).toString()));
 
         Connection books(QStringLiteral("bag"));
         books.arm();
@@ -206,8 +233,9 @@ private Q_SLOTS:
     static QString initialisedList(TestServer &server)
     {
         const QString ini = server.writeSettingsFile();
-        const Outcome o = admin(ini, {QStringLiteral("init"), QStringLiteral("--admin"), QStringLiteral("yonetici"), QStringLiteral("--name"),
-                                      QStringLiteral("Ayşe Yılmaz"), QStringLiteral("--password-stdin")},
+        const Outcome o = admin(ini,
+                                {QStringLiteral("init"), QStringLiteral("--admin"), QStringLiteral("yonetici"), QStringLiteral("--name"),
+                                 QStringLiteral("Ayşe Yılmaz"), QStringLiteral("--password-stdin")},
                                 QStringLiteral("gizli\n"));
         if (o.exitCode != 0)
             qFatal("init failed: %s", qPrintable(o.err));
@@ -220,9 +248,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("named");
         QTest::newRow("empty rights") << QStringList{"user", "add", "--short", "memur", "--name", "Ali", "--rights", "", "--password-stdin"}
                                       << "--rights";
-        QTest::newRow("rights of commas only") << QStringList{"user", "add", "--short", "memur", "--name", "Ali", "--rights", " , ", "--password-stdin"}
+        QTest::newRow("rights of commas only") << QStringList{"user", "add",      "--short", "memur",           "--name",
+                                                              "Ali",  "--rights", " , ",     "--password-stdin"}
                                                << "--rights";
-        QTest::newRow("unknown right") << QStringList{"user", "add", "--short", "memur", "--name", "Ali", "--rights", "hepsi", "--password-stdin"}
+        QTest::newRow("unknown right") << QStringList{"user", "add",      "--short", "memur",           "--name",
+                                                      "Ali",  "--rights", "hepsi",   "--password-stdin"}
                                        << "hepsi";
     }
     void usageErrorsNameTheArgument()
@@ -301,8 +331,9 @@ private Q_SLOTS:
             for (const char *name : {"Birinci Kurum", "İkinci Kurum"}) {
                 auto *process = new QProcess(this);
                 process->start(QStringLiteral(STOKDEPO_BIN_DIR "/stokdepo-admin"),
-                               {QStringLiteral("--settings"), ini, QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("--name"),
-                                QString::fromUtf8(name), QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--db"), dbName});
+                               {QStringLiteral("--settings"), ini, QStringLiteral("company"), QStringLiteral("add"),
+                                QStringLiteral("--name"), QString::fromUtf8(name), QStringLiteral("--year"), QStringLiteral("2026"),
+                                QStringLiteral("--db"), dbName});
                 runs << process;
             }
             QList<int> codes;
@@ -335,7 +366,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("companyName");
         QTest::addColumn<QString>("said");
         QTest::newRow("name over 50 characters") << QString(51, QChar(u'Ş')) << "50";
-        QTest::newRow("empty name") << "   " << "--name";
+        QTest::newRow("empty name") << "   "
+                                    << "--name";
     }
     void companyThatDoesNotFitLeavesNothing()
     {
@@ -344,8 +376,9 @@ private Q_SLOTS:
         TestServer server;
         const QString ini = initialisedList(server);
         const QString dbName = server.uniqueName(QStringLiteral("uzun"));
-        const Outcome o = admin(ini, {QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("--name"), companyName,
-                                      QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--db"), dbName});
+        const Outcome o = admin(ini,
+                                {QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("--name"), companyName,
+                                 QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--db"), dbName});
         QVERIFY(o.exitCode != 0);
         QVERIFY2(o.err.contains(said), qPrintable(o.err));
         QVERIFY(!databaseExists(server.settings(), dbName));
@@ -369,8 +402,9 @@ private Q_SLOTS:
             other.exec(QStringLiteral("CREATE TABLE NOTLAR (METIN VARCHAR(20))"));
             other.exec(QStringLiteral("INSERT INTO NOTLAR (METIN) VALUES ('kalmalı')"));
         }
-        const Outcome o = admin(ini, {QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("--name"), QStringLiteral("Kurum"),
-                                      QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--db"), dbName});
+        const Outcome o = admin(ini,
+                                {QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("--name"), QStringLiteral("Kurum"),
+                                 QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--db"), dbName});
         QCOMPARE(o.exitCode, 1);
         QVERIFY2(o.err.contains(QStringLiteral("zaten var")), qPrintable(o.err));
         Connection other(QStringLiteral("diger"));
@@ -410,9 +444,10 @@ private Q_SLOTS:
         books.arm();
         openCompany(books, server.settings(), dbName);
         checkDemoIsConsistent(books);
-        const QStringList tables{QStringLiteral("STOK"), QStringLiteral("STOKHAREKET"), QStringLiteral("STOKFIS"), QStringLiteral("CSTOKFIS"),
-                                 QStringLiteral("ISTEKFIS"), QStringLiteral("DEPO"), QStringLiteral("ISIM"), QStringLiteral("SATICI"),
-                                 QStringLiteral("M_HESAP"), QStringLiteral("SIRKET")};
+        const QStringList tables{QStringLiteral("STOK"),     QStringLiteral("STOKHAREKET"), QStringLiteral("STOKFIS"),
+                                 QStringLiteral("CSTOKFIS"), QStringLiteral("ISTEKFIS"),    QStringLiteral("DEPO"),
+                                 QStringLiteral("ISIM"),     QStringLiteral("SATICI"),      QStringLiteral("M_HESAP"),
+                                 QStringLiteral("SIRKET")};
         QMap<QString, int> counts;
         for (const QString &table : tables)
             counts[table] = books.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
@@ -427,8 +462,9 @@ private Q_SLOTS:
         // The demo's issue prices are first-in-first-out already: re-costing changes nothing.
         o = admin(ini, {QStringLiteral("recost")});
         QVERIFY2(o.exitCode == 0, qPrintable(o.out + o.err));
-        QVERIFY2(o.out.contains(QStringLiteral("; 0 çıkış satırının fiyatı, 0 giriş satırının çıkan miktarı, 0 satırın lot dağılımı, 0 çıkış")),
-                 qPrintable(o.out));
+        QVERIFY2(
+            o.out.contains(QStringLiteral("; 0 çıkış satırının fiyatı, 0 giriş satırının çıkan miktarı, 0 satırın lot dağılımı, 0 çıkış")),
+            qPrintable(o.out));
         QVERIFY(books.scalar(QStringLiteral("SELECT COUNT(*) FROM CIKISLOT")).toInt() > 0);
 
         o = admin(ini, {QStringLiteral("demo")});
@@ -441,8 +477,9 @@ private Q_SLOTS:
         openCompanyList(list, server.settings());
         QCOMPARE(list.scalar(QStringLiteral("SELECT COUNT(*) FROM sirketler")).toInt(), 1);
         QCOMPARE(list.scalar(QStringLiteral("SELECT SirketAdi FROM sirketler")).toString(), QStringLiteral("Demo Kurum"));
-        QVERIFY(Passwords::verify(QStringLiteral("demo"),
-                                  list.scalar(QStringLiteral("SELECT Sifre FROM kullanicilar WHERE KAdi = ?"), {QStringLiteral("demo")}).toString()));
+        QVERIFY(Passwords::verify(
+            QStringLiteral("demo"),
+            list.scalar(QStringLiteral("SELECT Sifre FROM kullanicilar WHERE KAdi = ?"), {QStringLiteral("demo")}).toString()));
     }
 
     void voucherAddSavesAsTheFormDoes()
@@ -450,9 +487,10 @@ private Q_SLOTS:
         VoucherBooks b;
         const QString entryLines = b.linesFile(QStringLiteral("giris.csv"), "150.01;10;2,50\r\n150.01;1000;3\n\n");
         Outcome o = b.voucher({QStringLiteral("--kind"), QStringLiteral("giris"), QStringLiteral("--depot"), QStringLiteral("01"),
-                               QStringLiteral("--date"), QStringLiteral("02.01.2026"), QStringLiteral("--field"), QStringLiteral("ISLEMTIPI=SATIN ALMA"),
-                               QStringLiteral("--field"), QStringLiteral("CARIKODU=S1"), QStringLiteral("--field"), QStringLiteral("kayityet=1"),
-                               QStringLiteral("--field"), QStringLiteral("KOMBASKAN=2"), QStringLiteral("--lines"), entryLines});
+                               QStringLiteral("--date"), QStringLiteral("02.01.2026"), QStringLiteral("--field"),
+                               QStringLiteral("ISLEMTIPI=SATIN ALMA"), QStringLiteral("--field"), QStringLiteral("CARIKODU=S1"),
+                               QStringLiteral("--field"), QStringLiteral("kayityet=1"), QStringLiteral("--field"),
+                               QStringLiteral("KOMBASKAN=2"), QStringLiteral("--lines"), entryLines});
         QVERIFY2(o.exitCode == 0, qPrintable(o.err));
         QCOMPARE(o.out.trimmed(), QStringLiteral("0000001"));
 
@@ -460,8 +498,8 @@ private Q_SLOTS:
         const QString exitLines = b.linesFile(QStringLiteral("cikis.csv"), "150.01;12;999\n");
         o = b.voucher({QStringLiteral("--kind"), QStringLiteral("cikis"), QStringLiteral("--depot"), QStringLiteral("01"),
                        QStringLiteral("--to-depot"), QStringLiteral("02"), QStringLiteral("--date"), QStringLiteral("03.01.2026"),
-                       QStringLiteral("--field"), QStringLiteral("ISLEMTIPI=NAKIL"), QStringLiteral("--field"), QStringLiteral("TESLIMEDEN=5"),
-                       QStringLiteral("--lines"), exitLines});
+                       QStringLiteral("--field"), QStringLiteral("ISLEMTIPI=NAKIL"), QStringLiteral("--field"),
+                       QStringLiteral("TESLIMEDEN=5"), QStringLiteral("--lines"), exitLines});
         QVERIFY2(o.exitCode == 0, qPrintable(o.err));
         QCOMPARE(o.out.trimmed(), QStringLiteral("0000001"));
         // The next exit proposes the next number and keeps the last one's person and operation.
@@ -471,7 +509,8 @@ private Q_SLOTS:
         QCOMPARE(o.out.trimmed(), QStringLiteral("0000002"));
         o = b.voucher({QStringLiteral("--kind"), QStringLiteral("istek"), QStringLiteral("--depot"), QStringLiteral("02"),
                        QStringLiteral("--number"), QStringLiteral("IST-7"), QStringLiteral("--field"), QStringLiteral("KAYITYET=1"),
-                       QStringLiteral("--field"), QStringLiteral("BIRIMYON=3"), QStringLiteral("--lines"), b.linesFile(QStringLiteral("i.csv"), "150.01;4,5\n")});
+                       QStringLiteral("--field"), QStringLiteral("BIRIMYON=3"), QStringLiteral("--lines"),
+                       b.linesFile(QStringLiteral("i.csv"), "150.01;4,5\n")});
         QVERIFY2(o.exitCode == 0, qPrintable(o.err));
         QCOMPARE(o.out.trimmed(), QStringLiteral("IST-7"));
 
@@ -505,19 +544,24 @@ private Q_SLOTS:
     void stockSearchAsThePicker()
     {
         VoucherBooks b;
-        Outcome o = b.voucher({QStringLiteral("--kind"), QStringLiteral("giris"), QStringLiteral("--depot"), QStringLiteral("01"),
-                               QStringLiteral("--field"), QStringLiteral("ISLEMTIPI=SATIN ALMA"), QStringLiteral("--field"), QStringLiteral("CARIKODU=S1"),
-                               QStringLiteral("--field"), QStringLiteral("KAYITYET=1"), QStringLiteral("--field"), QStringLiteral("KOMBASKAN=2"),
-                               QStringLiteral("--lines"), b.linesFile(QStringLiteral("g.csv"), "150.01;7,5;2\n")});
+        Outcome o =
+            b.voucher({QStringLiteral("--kind"), QStringLiteral("giris"), QStringLiteral("--depot"), QStringLiteral("01"),
+                       QStringLiteral("--field"), QStringLiteral("ISLEMTIPI=SATIN ALMA"), QStringLiteral("--field"),
+                       QStringLiteral("CARIKODU=S1"), QStringLiteral("--field"), QStringLiteral("KAYITYET=1"), QStringLiteral("--field"),
+                       QStringLiteral("KOMBASKAN=2"), QStringLiteral("--lines"), b.linesFile(QStringLiteral("g.csv"), "150.01;7,5;2\n")});
         QVERIFY2(o.exitCode == 0, qPrintable(o.err));
-        o = admin(b.ini, {QStringLiteral("stock"), QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("KAĞ"),
-                          QStringLiteral("--depot"), QStringLiteral("01"), QStringLiteral("--db"), b.dbName});
+        o = admin(b.ini,
+                  {QStringLiteral("stock"), QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("KAĞ"),
+                   QStringLiteral("--depot"), QStringLiteral("01"), QStringLiteral("--db"), b.dbName});
         QVERIFY2(o.exitCode == 0, qPrintable(o.err));
         QCOMPARE(o.out, QStringLiteral("150.01;Kağıt;PAKET;20;;7,5\n"));
-        o = admin(b.ini, {QStringLiteral("stock"), QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("ğıt"), QStringLiteral("--db"), b.dbName});
+        o = admin(b.ini,
+                  {QStringLiteral("stock"), QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("ğıt"),
+                   QStringLiteral("--db"), b.dbName});
         QCOMPARE(o.out, QString());
-        o = admin(b.ini, {QStringLiteral("stock"), QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("a"), QStringLiteral("--code"),
-                          QStringLiteral("1"), QStringLiteral("--db"), b.dbName});
+        o = admin(b.ini,
+                  {QStringLiteral("stock"), QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("a"),
+                   QStringLiteral("--code"), QStringLiteral("1"), QStringLiteral("--db"), b.dbName});
         QCOMPARE(o.exitCode, 2);
     }
 
@@ -528,30 +572,36 @@ private Q_SLOTS:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
         const QStringList exit{QStringLiteral("--kind"), QStringLiteral("cikis"), QStringLiteral("--depot"), QStringLiteral("01")};
-        const QStringList exitWithPerson = exit + QStringList{QStringLiteral("--field"), QStringLiteral("ISLEMTIPI=CIKIS"),
-                                                              QStringLiteral("--field"), QStringLiteral("TESLIMEDEN=5")};
-        QTest::newRow("required fields, in the form's words") << exit << QByteArray("150.01;1\n") << 1
-                                                              << QStringLiteral("-İşlem Tipi Seçin-Teslim Eden Seçin");
-        QTest::newRow("a column of another kind") << (exitWithPerson + QStringList{QStringLiteral("--field"), QStringLiteral("CARIKODU=S1")})
-                                                  << QByteArray("150.01;1\n") << 2 << QStringLiteral("CARIKODU");
-        QTest::newRow("SQL in a column name") << (exitWithPerson + QStringList{QStringLiteral("--field"), QStringLiteral("TARIH=1;DROP TABLE STOK--=x")})
+        const QStringList exitWithPerson = exit +
+            QStringList{QStringLiteral("--field"), QStringLiteral("ISLEMTIPI=CIKIS"), QStringLiteral("--field"),
+                        QStringLiteral("TESLIMEDEN=5")};
+        QTest::newRow("required fields, in the form's words")
+            << exit << QByteArray("150.01;1\n") << 1 << QStringLiteral("-İşlem Tipi Seçin-Teslim Eden Seçin");
+        QTest::newRow("a column of another kind")
+            << (exitWithPerson + QStringList{QStringLiteral("--field"), QStringLiteral("CARIKODU=S1")}) << QByteArray("150.01;1\n") << 2
+            << QStringLiteral("CARIKODU");
+        QTest::newRow("SQL in a column name") << (exitWithPerson +
+                                                  QStringList{QStringLiteral("--field"), QStringLiteral("TARIH=1;DROP TABLE STOK--=x")})
                                               << QByteArray("150.01;1\n") << 2 << QStringLiteral("tarih");
         QTest::newRow("a depot through --field") << (exitWithPerson + QStringList{QStringLiteral("--field"), QStringLiteral("CDEPO=02")})
                                                  << QByteArray("150.01;1\n") << 2 << QStringLiteral("--depot");
-        QTest::newRow("a person code that is no number") << (exit + QStringList{QStringLiteral("--field"), QStringLiteral("TESLIMEDEN=Ali")})
-                                                         << QByteArray("150.01;1\n") << 2 << QStringLiteral("TESLIMEDEN");
+        QTest::newRow("a person code that is no number")
+            << (exit + QStringList{QStringLiteral("--field"), QStringLiteral("TESLIMEDEN=Ali")}) << QByteArray("150.01;1\n") << 2
+            << QStringLiteral("TESLIMEDEN");
         QTest::newRow("an unknown stock card") << exitWithPerson << QByteArray("150.01;1\n999;2\n") << 1 << QStringLiteral("satır 2");
         QTest::newRow("a quantity that is no number") << exitWithPerson << QByteArray("150.01;bir\n") << 1 << QStringLiteral("satır 1");
         QTest::newRow("an entry line without its price")
             << QStringList{QStringLiteral("--kind"), QStringLiteral("giris"), QStringLiteral("--depot"), QStringLiteral("01")}
             << QByteArray("150.01;1\n") << 1 << QStringLiteral("fiyat");
-        QTest::newRow("an unknown depot") << QStringList{QStringLiteral("--kind"), QStringLiteral("cikis"), QStringLiteral("--depot"), QStringLiteral("09")}
+        QTest::newRow("an unknown depot") << QStringList{QStringLiteral("--kind"), QStringLiteral("cikis"), QStringLiteral("--depot"),
+                                                         QStringLiteral("09")}
                                           << QByteArray("150.01;1\n") << 1 << QStringLiteral("09");
         QTest::newRow("a transfer target on a request")
-            << QStringList{QStringLiteral("--kind"), QStringLiteral("istek"), QStringLiteral("--depot"), QStringLiteral("01"),
-                           QStringLiteral("--to-depot"), QStringLiteral("02")}
+            << QStringList{QStringLiteral("--kind"), QStringLiteral("istek"),      QStringLiteral("--depot"),
+                           QStringLiteral("01"),     QStringLiteral("--to-depot"), QStringLiteral("02")}
             << QByteArray("150.01;1\n") << 2 << QStringLiteral("--to-depot");
-        QTest::newRow("an unknown kind") << QStringList{QStringLiteral("--kind"), QStringLiteral("iade"), QStringLiteral("--depot"), QStringLiteral("01")}
+        QTest::newRow("an unknown kind") << QStringList{QStringLiteral("--kind"), QStringLiteral("iade"), QStringLiteral("--depot"),
+                                                        QStringLiteral("01")}
                                          << QByteArray("150.01;1\n") << 2 << QStringLiteral("--kind");
     }
 

@@ -3,11 +3,11 @@
 // Each workstation is a connection of its own (a thread where both must run at once); the test's
 // own connection holds the locks, so the order of events is fixed.
 
+#include "core/costing/costing.h"
+#include "core/costing/costinglocks.h"
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
 #include "core/settings/settings.h"
-#include "core/costing/costing.h"
-#include "core/costing/costinglocks.h"
 #include "core/vouchers/voucherstore.h"
 #include "support/testdatabases.h"
 #include "support/voucherlines.h"
@@ -103,8 +103,7 @@ void waitForWaiters(Connection &db, int count)
     timer.start();
     while (db.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted "
                                     "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())"))
-               .toInt()
-           < count) {
+               .toInt() < count) {
         QVERIFY2(timer.elapsed() < 20000, "the other workstations never came to wait for the lock");
         QThread::msleep(20);
     }
@@ -121,7 +120,8 @@ void checkLotsDrawnOnce(Connection &db, double drawnInAll)
         const double quantity = lots.value(1).toDouble();
         const double consumed = lots.value(2).toDouble();
         const double traced = lots.value(3).toDouble();
-        QVERIFY2(traced <= quantity + 1e-9, qPrintable(QStringLiteral("lot %1: %2 drawn of %3").arg(lots.value(0).toInt()).arg(traced).arg(quantity)));
+        QVERIFY2(traced <= quantity + 1e-9,
+                 qPrintable(QStringLiteral("lot %1: %2 drawn of %3").arg(lots.value(0).toInt()).arg(traced).arg(quantity)));
         QCOMPARE(consumed, traced);
         sum += traced;
     }

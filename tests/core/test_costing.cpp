@@ -1,10 +1,10 @@
 // First-in-first-out costing of issue lines, checked against a plain computation written here, on
 // hand-made ledgers and on a random one; LotCost's proposals; idempotence.
 
-#include "core/db/connection.h"
+#include "core/common/money.h"
 #include "core/costing/costing.h"
 #include "core/costing/lotcost.h"
-#include "core/common/money.h"
+#include "core/db/connection.h"
 #include "support/testdatabases.h"
 
 #include <QDate>
@@ -27,19 +27,21 @@ struct Ledger {
 
     int receipt(const QString &stock, const QString &depot, int date, double quantity, QVariant price)
     {
-        return db.insertReturningId(QStringLiteral("INSERT INTO STOKHAREKET (FISNO, TARIH, STOKKODU, GDEPO, ADET, FIYAT, TUTAR, DURUM, AYIR, KDVORAN) "
-                                                   "VALUES (?, ?, ?, ?, ?, ?, ?, 'GIRIS', 'GFISI', 0)"),
-                                    {QStringLiteral("G%1").arg(date), day(date), stock, depot, quantity, price, price.toDouble() * quantity});
+        return db.insertReturningId(
+            QStringLiteral("INSERT INTO STOKHAREKET (FISNO, TARIH, STOKKODU, GDEPO, ADET, FIYAT, TUTAR, DURUM, AYIR, KDVORAN) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, 'GIRIS', 'GFISI', 0)"),
+            {QStringLiteral("G%1").arg(date), day(date), stock, depot, quantity, price, price.toDouble() * quantity});
     }
     int issue(const QString &number, const QString &stock, const QString &from, int date, double quantity, const QString &to = QString(),
               double vatRate = 20)
     {
         if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM CSTOKFIS WHERE FISNO = ?"), {number}).toInt() == 0)
-            db.exec(QStringLiteral("INSERT INTO CSTOKFIS (FISNO, TARIH, CDEPO, DURUM) VALUES (?, ?, ?, 'CIKIS')"), {number, day(date), from});
-        return db.insertReturningId(QStringLiteral("INSERT INTO STOKHAREKET (FISNO, TARIH, STOKKODU, CDEPO, GDEPO, ADET, FIYAT, KDVORAN, DURUM, AYIR) "
-                                                   "VALUES (?, ?, ?, ?, ?, ?, 0, ?, 'CIKIS', 'CFISI')"),
-                                    {number, day(date), stock, from, to.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(to),
-                                     quantity, vatRate});
+            db.exec(QStringLiteral("INSERT INTO CSTOKFIS (FISNO, TARIH, CDEPO, DURUM) VALUES (?, ?, ?, 'CIKIS')"),
+                    {number, day(date), from});
+        return db.insertReturningId(
+            QStringLiteral("INSERT INTO STOKHAREKET (FISNO, TARIH, STOKKODU, CDEPO, GDEPO, ADET, FIYAT, KDVORAN, DURUM, AYIR) "
+                           "VALUES (?, ?, ?, ?, ?, ?, 0, ?, 'CIKIS', 'CFISI')"),
+            {number, day(date), stock, from, to.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(to), quantity, vatRate});
     }
     double price(int id) { return db.scalar(QStringLiteral("SELECT FIYAT FROM STOKHAREKET WHERE ID = ?"), {id}).toDouble(); }
     double consumed(int id) { return db.scalar(QStringLiteral("SELECT E_CIKAN FROM STOKHAREKET WHERE ID = ?"), {id}).toDouble(); }
@@ -48,10 +50,10 @@ struct Ledger {
 // The expected outcome, computed the plain way: for every issue line in date order, scan all lots of
 // its depot from the oldest.
 struct Expected {
-    QMap<int, double> price;    // issue line -> unit price, for lines the lots cover
+    QMap<int, double> price;                 // issue line -> unit price, for lines the lots cover
     QMap<int, QMap<double, double>> atPrice; // issue line -> quantity drawn at each lot price
-    QMap<int, double> drawn;    // issue line -> quantity drawn
-    QMap<int, double> consumed; // receipt line -> E_CIKAN
+    QMap<int, double> drawn;                 // issue line -> quantity drawn
+    QMap<int, double> consumed;              // receipt line -> E_CIKAN
 };
 
 Expected computePlainly(Connection &db)
@@ -66,8 +68,8 @@ Expected computePlainly(Connection &db)
     QSqlQuery q = db.exec(QStringLiteral("SELECT ID, STOKKODU, GDEPO, CDEPO, TARIH, ADET, COALESCE(FIYAT, 0), DURUM FROM STOKHAREKET"));
     while (q.next()) {
         const bool receipt = q.value(7).toString() == QLatin1String("GIRIS");
-        const Line line{q.value(0).toInt(), q.value(1).toString(), q.value(receipt ? 2 : 3).toString(), q.value(4).toDate(),
-                        q.value(5).toDouble(), q.value(6).toDouble()};
+        const Line line{q.value(0).toInt(),  q.value(1).toString(), q.value(receipt ? 2 : 3).toString(),
+                        q.value(4).toDate(), q.value(5).toDouble(), q.value(6).toDouble()};
         (receipt ? lots : issues).append(line);
     }
     const auto older = [](const Line &a, const Line &b) { return a.date != b.date ? a.date < b.date : a.id < b.id; };
@@ -111,11 +113,13 @@ class TestCosting : public QObject {
         for (auto it = e.consumed.cbegin(); it != e.consumed.cend(); ++it)
             QVERIFY2(close(Ledger{db}.consumed(it.key()), it.value()), qPrintable(QStringLiteral("lot %1").arg(it.key())));
         for (auto it = e.drawn.cbegin(); it != e.drawn.cend(); ++it) {
-            const double traced = db.scalar(QStringLiteral("SELECT COALESCE(SUM(ADET), 0) FROM CIKISLOT WHERE CIKISID = ?"), {it.key()}).toDouble();
+            const double traced =
+                db.scalar(QStringLiteral("SELECT COALESCE(SUM(ADET), 0) FROM CIKISLOT WHERE CIKISID = ?"), {it.key()}).toDouble();
             QVERIFY2(close(traced, it.value()), qPrintable(QStringLiteral("draws of %1").arg(it.key())));
         }
         for (auto it = e.price.cbegin(); it != e.price.cend(); ++it) {
-            QSqlQuery line = db.exec(QStringLiteral("SELECT FIYAT, TUTAR, KDVTUTAR, ADET, KDVORAN FROM STOKHAREKET WHERE ID = ?"), {it.key()});
+            QSqlQuery line =
+                db.exec(QStringLiteral("SELECT FIYAT, TUTAR, KDVTUTAR, ADET, KDVORAN FROM STOKHAREKET WHERE ID = ?"), {it.key()});
             QVERIFY(line.next());
             QVERIFY2(close(line.value(0).toDouble(), it.value()), qPrintable(QStringLiteral("price of %1").arg(it.key())));
             // To the kuruş, per lot price.
@@ -211,7 +215,8 @@ private Q_SLOTS:
         checkAgainstPlainComputation(db);
 
         // The header carries the new totals and their words.
-        QSqlQuery header = db.exec(QStringLiteral("SELECT TUTAR, TUTARKDV, GTOPLAM, YAZI FROM CSTOKFIS WHERE FISNO = ?"), {QStringLiteral("0000001")});
+        QSqlQuery header =
+            db.exec(QStringLiteral("SELECT TUTAR, TUTARKDV, GTOPLAM, YAZI FROM CSTOKFIS WHERE FISNO = ?"), {QStringLiteral("0000001")});
         QVERIFY(header.next());
         QCOMPARE(header.value(0).toDouble(), 10.0);
         QCOMPARE(header.value(1).toDouble(), 2.0);
@@ -242,7 +247,7 @@ private Q_SLOTS:
         QCOMPARE(amounts(twoLots).first, 758.48);
         QCOMPARE(amounts(twoLots).second, 53.05 + 83.48); // 294,72 x 18 % = 53,0496; 463,76 x 18 % = 83,4768
         QCOMPARE(amounts(half).first, 0.13);
-        QCOMPARE(amounts(half).second, 0.02);             // 0,13 x 18 % = 0,0234
+        QCOMPARE(amounts(half).second, 0.02); // 0,13 x 18 % = 0,0234
         QSqlQuery header = db.exec(QStringLiteral("SELECT TUTAR, TUTARKDV, GTOPLAM, YAZI FROM CSTOKFIS WHERE FISNO = '0000001'"));
         QVERIFY(header.next());
         QCOMPARE(header.value(0).toDouble(), 758.61);
@@ -262,9 +267,10 @@ private Q_SLOTS:
         ledger.receipt(QStringLiteral("A"), QStringLiteral("01"), 20, 10, 9.0); // after the issue
         const int issue = ledger.issue(QStringLiteral("0000001"), QStringLiteral("A"), QStringLiteral("01"), 10, 15);
         CikislariDuzenle(db, QStringLiteral("A"));
-        QCOMPARE(ledger.price(issue), 9.0);    // the latest movement into 01
-        QCOMPARE(ledger.consumed(lot), 10.0);  // what was there went
-        QCOMPARE(db.scalar(QStringLiteral("SELECT SUM(ADET) FROM CIKISLOT WHERE CIKISID = ?"), {issue}).toDouble(), 10.0); // shortfall 5 visible
+        QCOMPARE(ledger.price(issue), 9.0);   // the latest movement into 01
+        QCOMPARE(ledger.consumed(lot), 10.0); // what was there went
+        QCOMPARE(db.scalar(QStringLiteral("SELECT SUM(ADET) FROM CIKISLOT WHERE CIKISID = ?"), {issue}).toDouble(),
+                 10.0); // shortfall 5 visible
         checkAgainstPlainComputation(db);
     }
 
@@ -356,8 +362,8 @@ private Q_SLOTS:
         db.commit();
 
         const QString indexes = db.dialect().isPostgres()
-                                    ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND tablename = 'cikislot'")
-                                    : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'CIKISLOT'");
+            ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND tablename = 'cikislot'")
+            : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'CIKISLOT'");
         const int indexCount = db.scalar(indexes).toInt();
         int reported = 0;
         const CostingResult first = ButunCikislariDuzenle(db, [&reported](int done, int total) {
@@ -378,8 +384,11 @@ private Q_SLOTS:
         }
 
         // Header totals are the sums of their lines.
-        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM CSTOKFIS F WHERE ABS(F.GTOPLAM - (SELECT SUM(TUTAR + KDVTUTAR) FROM STOKHAREKET H "
-                                          "WHERE H.FISNO = F.FISNO AND H.DURUM = 'CIKIS' AND H.AYIR = 'CFISI')) > 0.000001")).toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral(
+                               "SELECT COUNT(*) FROM CSTOKFIS F WHERE ABS(F.GTOPLAM - (SELECT SUM(TUTAR + KDVTUTAR) FROM STOKHAREKET H "
+                               "WHERE H.FISNO = F.FISNO AND H.DURUM = 'CIKIS' AND H.AYIR = 'CFISI')) > 0.000001"))
+                     .toInt(),
+                 0);
     }
 };
 

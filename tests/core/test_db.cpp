@@ -2,16 +2,15 @@
 // the stock balance, the connection guard, the shared statements and the bulk writer.
 
 #include "core/company/databases.h"
-#include "core/db/bulkwriter.h"
 #include "core/costing/stockbalance.h"
+#include "core/db/bulkwriter.h"
 #include "core/db/dberror.h"
-#include "core/schema/sharedstatements.h"
 #include "core/db/transaction.h"
+#include "core/schema/sharedstatements.h"
 #include "support/testdatabases.h"
 
 #include <QHash>
 #include <QSqlRecord>
-
 
 using namespace stokdepo;
 using namespace stokdepo::testing;
@@ -19,10 +18,7 @@ using namespace stokdepo::testing;
 class TestDatabaseServices : public QObject {
     Q_OBJECT
 
-    static int count(Connection &db, const QString &table)
-    {
-        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
-    }
+    static int count(Connection &db, const QString &table) { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(); }
     static void addDepot(Connection &db, const QString &code)
     {
         db.exec(QStringLiteral("INSERT INTO DEPO (KODU, ADI) VALUES (?, ?)"), {code, QStringLiteral("Ambar ") + code});
@@ -127,10 +123,10 @@ private Q_SLOTS:
     {
         TestCompany company;
         const QVariantMap card{{QStringLiteral("STOKKODU"), QStringLiteral("150010101")}};
-        for (const QString &sql : {statements::institution(), statements::stockCards(), statements::entryVoucherHeaders(),
-                                   statements::exitVoucherHeaders(), statements::requestVoucherHeaders(), statements::movementLines(),
-                                   statements::requestLines(), statements::persons(), statements::accounts(),
-                                   statements::reportDefinitions(), statements::cardsWithMovements()})
+        for (const QString &sql :
+             {statements::institution(), statements::stockCards(), statements::entryVoucherHeaders(), statements::exitVoucherHeaders(),
+              statements::requestVoucherHeaders(), statements::movementLines(), statements::requestLines(), statements::persons(),
+              statements::accounts(), statements::reportDefinitions(), statements::cardsWithMovements()})
             company.books().exec(sql);
         for (const QString &sql : {statements::receiptsOfCard(), statements::issuesOfCard(), statements::movementsOfCard(),
                                    statements::detailOfCard(), statements::receiptLinesWithSupplier(), statements::issueLinesWithDetails()})
@@ -150,8 +146,13 @@ private Q_SLOTS:
         QFETCH(int, rows);
         TestCompany company;
         Connection &db = company.books();
-        const QStringList awkward{QStringLiteral("tab\there"), QStringLiteral("back\\slash"), QStringLiteral("\"quoted\", {a,b}"),
-                                  QStringLiteral("two\nlines\r"), QStringLiteral("ŞĞÜİÖÇ ığ"), QStringLiteral("\\N"), QString()};
+        const QStringList awkward{QStringLiteral("tab\there"),
+                                  QStringLiteral("back\\slash"),
+                                  QStringLiteral("\"quoted\", {a,b}"),
+                                  QStringLiteral("two\nlines\r"),
+                                  QStringLiteral("ŞĞÜİÖÇ ığ"),
+                                  QStringLiteral("\\N"),
+                                  QString()};
         const auto code = [&](int row) { return awkward.at(row % awkward.size()); };
         using T = BulkWriter::Type;
         {
@@ -162,7 +163,8 @@ private Q_SLOTS:
                               {T::Int, T::Int, T::Text, T::Float, T::Float});
             for (int row = 0; row < rows; ++row) {
                 if (code(row).isNull())
-                    insert.add({row, row + 100000, QVariant(QMetaType::fromType<QString>()), row / 3.0, QVariant(QMetaType::fromType<double>())});
+                    insert.add(
+                        {row, row + 100000, QVariant(QMetaType::fromType<QString>()), row / 3.0, QVariant(QMetaType::fromType<double>())});
                 else
                     insert.addRow(row, row + 100000, code(row), row / 3.0, 0.1 * row);
             }
@@ -215,8 +217,8 @@ private Q_SLOTS:
         TestCompany company;
         Connection &db = company.books();
         const QString list = db.dialect().isPostgres()
-                                 ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND tablename = 'cikislot'")
-                                 : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'CIKISLOT' AND sql IS NOT NULL");
+            ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND tablename = 'cikislot'")
+            : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'CIKISLOT' AND sql IS NOT NULL");
         const int before = db.scalar(list).toInt();
         QVERIFY(before >= 2);
         QStringList creates;
@@ -236,7 +238,8 @@ private Q_SLOTS:
     {
         TestCompany company;
         Connection &db = company.books();
-        db.exec(QStringLiteral("INSERT INTO ISIM (KODU, ADI, UNVAN) VALUES (?, ?, ?)"), {3, QStringLiteral("Ayşe Kaya"), QStringLiteral("Harcama Yetkilisi")});
+        db.exec(QStringLiteral("INSERT INTO ISIM (KODU, ADI, UNVAN) VALUES (?, ?, ?)"),
+                {3, QStringLiteral("Ayşe Kaya"), QStringLiteral("Harcama Yetkilisi")});
         db.exec(QStringLiteral("INSERT INTO SIRKET (KURUMUNVANI, HARCAMAYET) VALUES (?, ?)"), {QStringLiteral("Deneme Müdürlüğü"), 3});
         QSqlQuery row = db.exec(statements::institution());
         QVERIFY(row.next());

@@ -1,8 +1,8 @@
 // Institution constants: the single SIRKET row written in one short transaction, its signatories'
 // names and titles read back through the institution dataset, the person pick list.
 
-#include "core/masterdata/institution.h"
 #include "core/db/dberror.h"
+#include "core/masterdata/institution.h"
 #include "support/testdatabases.h"
 
 #include <QDate>
@@ -17,10 +17,7 @@ class TestInstitution : public QObject {
     {
         books.exec(QStringLiteral("INSERT INTO ISIM (KODU, ADI, UNVAN) VALUES (?, ?, ?)"), {code, name, title});
     }
-    static int rows(Connection &books)
-    {
-        return books.scalar(QStringLiteral("SELECT COUNT(*) FROM SIRKET")).toInt();
-    }
+    static int rows(Connection &books) { return books.scalar(QStringLiteral("SELECT COUNT(*) FROM SIRKET")).toInt(); }
 
 private Q_SLOTS:
     void emptyTableGetsItsRowAndDatasetShowsSignatories()
@@ -35,11 +32,12 @@ private Q_SLOTS:
         QVERIFY(dataset.isOpen());
         QVERIFY(!dataset.hasRow());
 
-        saveInstitution(books, {{QStringLiteral("KURUMUNVANI"), QStringLiteral("Ödemiş İlçe Milli Eğitim Müdürlüğü")},
-                                {QStringLiteral("YILI"), QStringLiteral("2016")},
-                                {QStringLiteral("KAYITYET"), 1},
-                                {QStringLiteral("HARCAMAYET"), 2},
-                                {QStringLiteral("TARIH"), QDate(2016, 12, 31)}});
+        saveInstitution(books,
+                        {{QStringLiteral("KURUMUNVANI"), QStringLiteral("Ödemiş İlçe Milli Eğitim Müdürlüğü")},
+                         {QStringLiteral("YILI"), QStringLiteral("2016")},
+                         {QStringLiteral("KAYITYET"), 1},
+                         {QStringLiteral("HARCAMAYET"), 2},
+                         {QStringLiteral("TARIH"), QDate(2016, 12, 31)}});
         QCOMPARE(rows(books), 1);
         QVERIFY(!dataset.hasRow()); // the dataset shows the new names once it is read again
         dataset.close();
@@ -57,10 +55,14 @@ private Q_SLOTS:
         TestCompany company;
         Connection &books = company.books();
         addPerson(books, 1, QStringLiteral("Ayşe"), QString());
-        saveInstitution(books, {{QStringLiteral("YILI"), QStringLiteral("2016")}, {QStringLiteral("KAYITYET"), 1},
-                                {QStringLiteral("MUHSABEKODU"), QStringLiteral("M-1")}});
-        saveInstitution(books, {{QStringLiteral("YILI"), QStringLiteral("2017")}, {QStringLiteral("KAYITYET"), QVariant()},
-                                {QStringLiteral("MUHSABEKODU"), QString()}});
+        saveInstitution(books,
+                        {{QStringLiteral("YILI"), QStringLiteral("2016")},
+                         {QStringLiteral("KAYITYET"), 1},
+                         {QStringLiteral("MUHSABEKODU"), QStringLiteral("M-1")}});
+        saveInstitution(books,
+                        {{QStringLiteral("YILI"), QStringLiteral("2017")},
+                         {QStringLiteral("KAYITYET"), QVariant()},
+                         {QStringLiteral("MUHSABEKODU"), QString()}});
         QCOMPARE(rows(books), 1);
         QSqlQuery row = books.exec(QStringLiteral("SELECT YILI, KAYITYET, MUHSABEKODU FROM SIRKET"));
         QVERIFY(row.next());
@@ -75,8 +77,10 @@ private Q_SLOTS:
         TestCompany company;
         Connection &books = company.books();
         saveInstitution(books, {{QStringLiteral("HAR_BIADI"), QStringLiteral("Birim")}});
-        QVERIFY_THROWS_EXCEPTION(DbError, saveInstitution(books, {{QStringLiteral("HAR_BIADI"), QStringLiteral("Yeni Birim")},
-                                                                  {QStringLiteral("TAMBARKODU"), QStringLiteral("ÜÇ!")}}));
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 saveInstitution(books,
+                                                 {{QStringLiteral("HAR_BIADI"), QStringLiteral("Yeni Birim")},
+                                                  {QStringLiteral("TAMBARKODU"), QStringLiteral("ÜÇ!")}}));
         QCOMPARE(books.scalar(QStringLiteral("SELECT HAR_BIADI FROM SIRKET")).toString(), QStringLiteral("Birim"));
         QVERIFY(!books.inTransaction());
         QVERIFY_THROWS_EXCEPTION(std::logic_error, saveInstitution(books, {{QStringLiteral("ID"), 5}}));

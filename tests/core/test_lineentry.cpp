@@ -26,17 +26,28 @@ private Q_SLOTS:
         QTest::addColumn<LineNumber>("column");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("error"); // a part of the message; empty: accepted
-        QTest::newRow("quantity fine") << LineNumber::Quantity << "2,5" << "";
-        QTest::newRow("quantity letters") << LineNumber::Quantity << "iki" << "Adet alanına sayı girin";
-        QTest::newRow("quantity comma misplaced") << LineNumber::Quantity << "1,,5" << "Adet alanına sayı girin";
-        QTest::newRow("quantity zero") << LineNumber::Quantity << "0" << "Adet sıfırdan büyük olmalı";
-        QTest::newRow("quantity negative") << LineNumber::Quantity << "-1" << "Adet sıfırdan büyük olmalı";
-        QTest::newRow("quantity empty") << LineNumber::Quantity << "" << "Adet sıfırdan büyük olmalı";
-        QTest::newRow("price zero") << LineNumber::Price << "0" << "";
-        QTest::newRow("price empty counts as 0") << LineNumber::Price << "" << "";
-        QTest::newRow("price negative") << LineNumber::Price << "-0,01" << "Fiyat eksi olamaz";
-        QTest::newRow("price letters") << LineNumber::Price << "10TL" << "Fiyat alanına sayı girin";
-        QTest::newRow("rate negative") << LineNumber::VatRate << "-18" << "KDV% eksi olamaz";
+        QTest::newRow("quantity fine") << LineNumber::Quantity << "2,5"
+                                       << "";
+        QTest::newRow("quantity letters") << LineNumber::Quantity << "iki"
+                                          << "Adet alanına sayı girin";
+        QTest::newRow("quantity comma misplaced") << LineNumber::Quantity << "1,,5"
+                                                  << "Adet alanına sayı girin";
+        QTest::newRow("quantity zero") << LineNumber::Quantity << "0"
+                                       << "Adet sıfırdan büyük olmalı";
+        QTest::newRow("quantity negative") << LineNumber::Quantity << "-1"
+                                           << "Adet sıfırdan büyük olmalı";
+        QTest::newRow("quantity empty") << LineNumber::Quantity << ""
+                                        << "Adet sıfırdan büyük olmalı";
+        QTest::newRow("price zero") << LineNumber::Price << "0"
+                                    << "";
+        QTest::newRow("price empty counts as 0") << LineNumber::Price << ""
+                                                 << "";
+        QTest::newRow("price negative") << LineNumber::Price << "-0,01"
+                                        << "Fiyat eksi olamaz";
+        QTest::newRow("price letters") << LineNumber::Price << "10TL"
+                                       << "Fiyat alanına sayı girin";
+        QTest::newRow("rate negative") << LineNumber::VatRate << "-18"
+                                       << "KDV% eksi olamaz";
     }
     void lineNumbers()
     {
@@ -144,10 +155,14 @@ private Q_SLOTS:
         QFETCH(QStringList, codes);
         TestCompany company;
         Connection &books = company.books();
-        const QList<QStringList> cards{{"01", "Kalem kurşun", "8690001"}, {"02", "KALEM TÜKENMEZ", "86900012"},
-                                       {"03", "iğne", "8691"},          {"04", "Isıtıcı", ""},
-                                       {"05", "iskele", ""},           {"06", "Çay bardağı", ""},
-                                       {"07", "Cam çay ocağı", ""},    {"08", "a_b etiket", ""}};
+        const QList<QStringList> cards{{"01", "Kalem kurşun", "8690001"},
+                                       {"02", "KALEM TÜKENMEZ", "86900012"},
+                                       {"03", "iğne", "8691"},
+                                       {"04", "Isıtıcı", ""},
+                                       {"05", "iskele", ""},
+                                       {"06", "Çay bardağı", ""},
+                                       {"07", "Cam çay ocağı", ""},
+                                       {"08", "a_b etiket", ""}};
         for (const QStringList &c : cards)
             books.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI, BARKOD, MUHASEBEKODU) VALUES (?, ?, ?, '150')"),
                        {c[0], c[1], c[2].isEmpty() ? QVariant() : QVariant(c[2])});

@@ -35,10 +35,7 @@ Record rowOf(RegisterKind kind, const QString &code)
     return {{"KODU", code}, {"ADI", QStringLiteral("Merkez Ambarı")}};
 }
 
-int count(Connection &books, const QString &sql, const QVariantList &values = {})
-{
-    return books.scalar(sql, values).toInt();
-}
+int count(Connection &books, const QString &sql, const QVariantList &values = {}) { return books.scalar(sql, values).toInt(); }
 
 } // namespace
 
@@ -51,9 +48,12 @@ private Q_SLOTS:
         QTest::addColumn<RegisterKind>("kind");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("preset");
-        QTest::newRow("supplier") << RegisterKind::Supplier << "SATICI" << "MUH_KODU";
-        QTest::newRow("person") << RegisterKind::Person << "ISIM" << "GRUP";
-        QTest::newRow("depot") << RegisterKind::Depot << "DEPO" << "H_KODU";
+        QTest::newRow("supplier") << RegisterKind::Supplier << "SATICI"
+                                  << "MUH_KODU";
+        QTest::newRow("person") << RegisterKind::Person << "ISIM"
+                                << "GRUP";
+        QTest::newRow("depot") << RegisterKind::Depot << "DEPO"
+                               << "H_KODU";
     }
 
     // A new row carries "." in its preset column, and a save stores it with the row.
@@ -80,11 +80,16 @@ private Q_SLOTS:
         QTest::addColumn<RegisterKind>("kind");
         QTest::addColumn<QString>("emptied");
         QTest::addColumn<QString>("message");
-        QTest::newRow("supplier code") << RegisterKind::Supplier << "KODU" << "Kodu Belirtin";
-        QTest::newRow("person code") << RegisterKind::Person << "KODU" << "Kodu Belirtin";
-        QTest::newRow("depot code") << RegisterKind::Depot << "KODU" << "Kodu girin";
-        QTest::newRow("depot name") << RegisterKind::Depot << "ADI" << "Adını girin";
-        QTest::newRow("person code not a number") << RegisterKind::Person << "" << "Kodu Belirtin";
+        QTest::newRow("supplier code") << RegisterKind::Supplier << "KODU"
+                                       << "Kodu Belirtin";
+        QTest::newRow("person code") << RegisterKind::Person << "KODU"
+                                     << "Kodu Belirtin";
+        QTest::newRow("depot code") << RegisterKind::Depot << "KODU"
+                                    << "Kodu girin";
+        QTest::newRow("depot name") << RegisterKind::Depot << "ADI"
+                                    << "Adını girin";
+        QTest::newRow("person code not a number") << RegisterKind::Person << ""
+                                                  << "Kodu Belirtin";
     }
     void requiredFields()
     {

@@ -4,12 +4,12 @@
 
 #include "core/auth/rights.h"
 #include "core/auth/signedinuser.h"
-#include "core/settings/apppaths.h"
+#include "core/common/stockcode.h"
 #include "core/masterdata/openingentry.h"
 #include "core/masterdata/stockcards.h"
-#include "core/common/stockcode.h"
 #include "core/masterdata/stockcodechange.h"
 #include "core/masterdata/unitlist.h"
+#include "core/settings/apppaths.h"
 #include "support/refusals.h"
 #include "support/testdatabases.h"
 
@@ -37,14 +37,12 @@ int addCard(Connection &books, const QString &code, const QString &account, cons
 
 void addMovement(Connection &books, const QString &code, const char *state = "CIKIS")
 {
-    books.exec(QStringLiteral("INSERT INTO STOKHAREKET (FISNO, STOKKODU, DURUM, CDEPO, ADET, FIYAT, TARIH) VALUES ('0000001', ?, ?, '01', 1, 5, ?)"),
+    books.exec(QStringLiteral(
+                   "INSERT INTO STOKHAREKET (FISNO, STOKKODU, DURUM, CDEPO, ADET, FIYAT, TARIH) VALUES ('0000001', ?, ?, '01', 1, 5, ?)"),
                {code, QString::fromLatin1(state), QDate(2024, 2, 1)});
 }
 
-int scalarInt(Connection &books, const QString &sql, const QVariantList &values = {})
-{
-    return books.scalar(sql, values).toInt();
-}
+int scalarInt(Connection &books, const QString &sql, const QVariantList &values = {}) { return books.scalar(sql, values).toInt(); }
 
 QString refusalOf(const std::function<void()> &action)
 {
@@ -110,9 +108,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("account + sequence") << QStringLiteral("150.01.0118") << QStringLiteral("150010118") << QStringLiteral("150.01.01.18");
+        QTest::newRow("account + sequence") << QStringLiteral("150.01.0118") << QStringLiteral("150010118")
+                                            << QStringLiteral("150.01.01.18");
         QTest::newRow("digits") << QStringLiteral("150010118") << QStringLiteral("150010118") << QStringLiteral("150.01.01.18");
-        QTest::newRow("long sequence") << QStringLiteral("253.02.05.0012") << QStringLiteral("25302050012") << QStringLiteral("253.02.05.00.12");
+        QTest::newRow("long sequence") << QStringLiteral("253.02.05.0012") << QStringLiteral("25302050012")
+                                       << QStringLiteral("253.02.05.00.12");
         QTest::newRow("odd digit last") << QStringLiteral("1500101181") << QStringLiteral("1500101181") << QStringLiteral("150.01.01.18.1");
         QTest::newRow("one level") << QStringLiteral("150.03") << QStringLiteral("15003") << QStringLiteral("150.03");
         QTest::newRow("main account only") << QStringLiteral("150") << QStringLiteral("150") << QStringLiteral("150");
@@ -137,8 +137,12 @@ private Q_SLOTS:
         Record card = store.newCard();
         QCOMPARE(card.value(QStringLiteral("TARIH")).toDate(), QDate::currentDate());
         const DerivedStockCode code = store.deriveCode(QStringLiteral("150.02.01"));
-        card.insert({{"MUHASEBEKODU", "150.02.01"}, {"SIRA", code.sequence}, {"STOKKODU", code.stockCode},
-                     {"STOKADI", QStringLiteral("A4 Fotokopi Kağıdı")}, {"BIRIM", "PAKET"}, {"KDVORAN", 20.0}});
+        card.insert({{"MUHASEBEKODU", "150.02.01"},
+                     {"SIRA", code.sequence},
+                     {"STOKKODU", code.stockCode},
+                     {"STOKADI", QStringLiteral("A4 Fotokopi Kağıdı")},
+                     {"BIRIM", "PAKET"},
+                     {"KDVORAN", 20.0}});
         const int id = store.save(card, RecordMode::New);
         const Record saved = store.load(id);
         QCOMPARE(saved.value(QStringLiteral("STOKKODU")).toString(), QStringLiteral("150020101"));
@@ -186,11 +190,15 @@ private Q_SLOTS:
         QVERIFY(store.isCodeTaken(QStringLiteral("15001")));
         QVERIFY(!store.isCodeTaken(QStringLiteral("15001"), first));
         const QString taken = QStringLiteral("STOKKODU|İşlem Onaylanmadı Nedeni :\r\nKodu Kullanılmış!\r\nYeni Kodu girin!");
-        QCOMPARE(refusalOf([&] { store.save({{"MUHASEBEKODU", "150"}, {"STOKKODU", "15001"}, {"STOKADI", "x"}}, RecordMode::New); }), taken);
+        QCOMPARE(refusalOf([&] {
+                     store.save({{"MUHASEBEKODU", "150"}, {"STOKKODU", "15001"}, {"STOKADI", "x"}}, RecordMode::New);
+                 }),
+                 taken);
         Record edited = store.load(second);
         edited.insert(QStringLiteral("STOKKODU"), QStringLiteral("15001"));
         QCOMPARE(refusalOf([&] { store.save(edited, RecordMode::Edit, second); }), taken);
-        QCOMPARE(StockCardStore::codeTakenOnLeaveMessage(), QStringLiteral("İşlem Onaylanmadı Nedeni :\r\nS.Kodu Kullanılmış!\r\nYeni Kodu girin!"));
+        QCOMPARE(StockCardStore::codeTakenOnLeaveMessage(),
+                 QStringLiteral("İşlem Onaylanmadı Nedeni :\r\nS.Kodu Kullanılmış!\r\nYeni Kodu girin!"));
     }
 
     // A card with movements keeps its stored code whatever is typed; one without takes the new code
@@ -304,8 +312,9 @@ private Q_SLOTS:
         QStringList seen;
         for (int i = 0; i < 15; ++i)
             seen << row.value(i).toString();
-        QCOMPARE(seen, (QStringList{"DEVIR", "DEVIR", "DFISI", "DEVIR GIRIS", "GIRIS", "0", "01", "4", "12.5", "50", "9", "18",
-                                    "ADET", "15001", ""}));
+        QCOMPARE(
+            seen,
+            (QStringList{"DEVIR", "DEVIR", "DFISI", "DEVIR GIRIS", "GIRIS", "0", "01", "4", "12.5", "50", "9", "18", "ADET", "15001", ""}));
         QVERIFY(!row.next());
 
         // A second "new" edits the one entry and takes unit and VAT rate from the card again.
@@ -369,8 +378,10 @@ private Q_SLOTS:
         target.depot = QStringLiteral("01");
         entries.save(target);
 
-        QCOMPARE(refusalOf([&] { change.moveMovements(QStringLiteral("15001"), QString()); }), QStringLiteral("|İki KOD seçili olmalıdır."));
-        QCOMPARE(refusalOf([&] { change.moveMovements(QString(), QStringLiteral("15002")); }), QStringLiteral("|İki KOD seçili olmalıdır."));
+        QCOMPARE(refusalOf([&] { change.moveMovements(QStringLiteral("15001"), QString()); }),
+                 QStringLiteral("|İki KOD seçili olmalıdır."));
+        QCOMPARE(refusalOf([&] { change.moveMovements(QString(), QStringLiteral("15002")); }),
+                 QStringLiteral("|İki KOD seçili olmalıdır."));
         QCOMPARE(refusalOf([&] { change.moveMovements(QStringLiteral("15001"), QStringLiteral("NOPE")); }),
                  QStringLiteral("|İki KOD seçili olmalıdır."));
         // A target with only an opening entry has movements.
@@ -404,7 +415,8 @@ private Q_SLOTS:
         QVERIFY(refusedForMissingRight([&] { cards.remove(id); }));
         QVERIFY(refusedForMissingRight([&] { entries.start(QStringLiteral("15001"), QString(), 0); }));
         QVERIFY(refusedForMissingRight([&] { entries.remove(QStringLiteral("15001")); }));
-        QVERIFY(refusedForMissingRight([&] { StockCodeChange(books, none).moveMovements(QStringLiteral("15001"), QStringLiteral("15002")); }));
+        QVERIFY(
+            refusedForMissingRight([&] { StockCodeChange(books, none).moveMovements(QStringLiteral("15001"), QStringLiteral("15002")); }));
         QCOMPARE(scalarInt(books, QStringLiteral("SELECT COUNT(*) FROM STOK")), 2);
     }
 

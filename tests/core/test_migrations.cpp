@@ -1,10 +1,10 @@
 // Schema versions: ordered steps that commit with their version bump, and a database newer than the
 // program opened for reading only.
 
+#include "core/company/databases.h"
 #include "core/db/dberror.h"
 #include "core/db/transaction.h"
 #include "core/schema/ddl.h"
-#include "core/company/databases.h"
 #include "core/schema/migrations.h"
 #include "support/testdatabases.h"
 
@@ -27,15 +27,21 @@ SchemaPlan plan(int upTo, bool failingThirdStep = false)
 {
     static const Schema schema = smallSchema();
     SchemaPlan p{QStringLiteral("deneme"), &schema, upTo, {}};
-    p.migrations.push_back({2, QStringLiteral("tarih sütunu"), [](Connection &db) {
+    p.migrations.push_back({2,
+                            QStringLiteral("tarih sütunu"),
+                            [](Connection &db) {
                                 db.exec(QStringLiteral("ALTER TABLE NOT_DEFTERI ADD COLUMN TARIH DATE"));
                                 db.exec(QStringLiteral("INSERT INTO NOT_DEFTERI (METIN) VALUES (?)"), {QStringLiteral("göç 2")});
-                            }, {}});
+                            },
+                            {}});
     if (failingThirdStep)
-        p.migrations.push_back({3, QStringLiteral("yarım kalan"), [](Connection &db) {
+        p.migrations.push_back({3,
+                                QStringLiteral("yarım kalan"),
+                                [](Connection &db) {
                                     db.exec(QStringLiteral("CREATE TABLE YARIM (A INTEGER)"));
                                     db.exec(QStringLiteral("INSERT INTO OLMAYAN_TABLO (A) VALUES (1)"));
-                                }, {}});
+                                },
+                                {}});
     return p;
 }
 
@@ -68,7 +74,7 @@ private Q_SLOTS:
         QCOMPARE(readSchemaVersion(f.db), 2);
         QVERIFY(existingColumns(f.db, QStringLiteral("NOT_DEFTERI")).join(',').toUpper().contains(QStringLiteral("TARIH")));
         QCOMPARE(f.db.scalar(QStringLiteral("SELECT COUNT(*) FROM NOT_DEFTERI")).toInt(), 2); // nothing lost
-        QCOMPARE(migrate(f.db, plan(2)), 0); // already current
+        QCOMPARE(migrate(f.db, plan(2)), 0);                                                  // already current
     }
 
     void failedStepLeavesTheLastWholeVersion()
@@ -141,9 +147,9 @@ private Q_SLOTS:
             QCOMPARE(readSchemaVersion(f.db), 3);
         }
         const QString expected = converted ? QStringLiteral("150010118") : dotted;
-        const QList<QPair<QString, int>> counts{{QStringLiteral("STOK"), 1},         {QStringLiteral("STOKALT"), 1},
-                                                {QStringLiteral("STOKHAREKET"), 2},  {QStringLiteral("ISTEKHAREKET"), 1},
-                                                {QStringLiteral("CIKISLOT"), 1},     {QStringLiteral("SAYIM"), 1}};
+        const QList<QPair<QString, int>> counts{{QStringLiteral("STOK"), 1},        {QStringLiteral("STOKALT"), 1},
+                                                {QStringLiteral("STOKHAREKET"), 2}, {QStringLiteral("ISTEKHAREKET"), 1},
+                                                {QStringLiteral("CIKISLOT"), 1},    {QStringLiteral("SAYIM"), 1}};
         for (const auto &[table, count] : counts)
             QVERIFY2(codesIn(table, expected) == count, qPrintable(table));
         QCOMPARE(codesIn(QStringLiteral("STOKHAREKET"), otherCard), 1);
@@ -159,17 +165,18 @@ private Q_SLOTS:
         f.db.exec(QStringLiteral("UPDATE schema_version SET version = 2"));
         const auto line = [&](const char *number, const char *direction, const char *origin, double quantity, double price) {
             const double amount = quantity * price;
-            return f.db.insertReturningId(QStringLiteral("INSERT INTO STOKHAREKET (FISNO, DURUM, AYIR, STOKKODU, ADET, FIYAT, KDVORAN, TUTAR, KDVTUTAR) "
-                                                         "VALUES (?, ?, ?, 'A', ?, ?, 18, ?, ?)"),
-                                          {QLatin1String(number), QLatin1String(direction), QLatin1String(origin), quantity, price, amount,
-                                           amount * 0.18});
+            return f.db.insertReturningId(
+                QStringLiteral("INSERT INTO STOKHAREKET (FISNO, DURUM, AYIR, STOKKODU, ADET, FIYAT, KDVORAN, TUTAR, KDVTUTAR) "
+                               "VALUES (?, ?, ?, 'A', ?, ?, 18, ?, ?)"),
+                {QLatin1String(number), QLatin1String(direction), QLatin1String(origin), quantity, price, amount, amount * 0.18});
         };
         const int first = line("0000001", "GIRIS", "GFISI", 7, 1.005);    // 7,035 -> 7,04; VAT 1,2672 -> 1,27
         const int second = line("0000001", "GIRIS", "GFISI", 3, 33.3333); // 99,9999 -> 100,00; VAT 18,00
         const int opening = line("DEVIR", "GIRIS", "DFISI", 1, 0.125);    // 0,13; VAT 0,0234 -> 0,02
         const int issue = line("0000001", "CIKIS", "CFISI", 1, 0.125);
-        f.db.exec(QStringLiteral("INSERT INTO STOKFIS (FISNO, DURUM, TUTAR, TUTARKDV, GTOPLAM, YAZI) VALUES ('0000001', 'GIRIS', 107.0349, 19.266, "
-                                 "126.3009, 'yüzyirmialtı TL otuz KR')"));
+        f.db.exec(QStringLiteral(
+            "INSERT INTO STOKFIS (FISNO, DURUM, TUTAR, TUTARKDV, GTOPLAM, YAZI) VALUES ('0000001', 'GIRIS', 107.0349, 19.266, "
+            "126.3009, 'yüzyirmialtı TL otuz KR')"));
 
         QVERIFY(prepareOnOpen(f.db, SchemaPlan::company()));
         const auto amounts = [&](int id) {
@@ -193,19 +200,16 @@ private Q_SLOTS:
     // date; books that differ are refused with what differs, and left exactly as they were.
     void unversionedBooksAreAdoptedOrRefused_data()
     {
-        QTest::addColumn<QStringList>("change");     // applied to a whole company database
+        QTest::addColumn<QStringList>("change");      // applied to a whole company database
         QTest::addColumn<QStringList>("differences"); // empty: adopted
-        QTest::newRow("tables match")
-            << QStringList{"DROP TABLE schema_version"} << QStringList{};
+        QTest::newRow("tables match") << QStringList{"DROP TABLE schema_version"} << QStringList{};
         QTest::newRow("without the costing trace of a later version")
             << QStringList{"DROP TABLE schema_version", "DROP TABLE CIKISLOT"} << QStringList{};
-        QTest::newRow("without a view")
-            << QStringList{"DROP TABLE schema_version", "DROP VIEW TasinirSayimDokumCetveli"} << QStringList{};
-        QTest::newRow("a table missing")
-            << QStringList{"DROP TABLE schema_version", "DROP TABLE ISIM"} << QStringList{"ISIM tablosu yok."};
-        QTest::newRow("columns missing")
-            << QStringList{"DROP TABLE schema_version", "DROP TABLE DEPO", "CREATE TABLE DEPO (KODU VARCHAR(10), ADI VARCHAR(40))"}
-            << QStringList{"DEPO tablosunda", "H_KODU"};
+        QTest::newRow("without a view") << QStringList{"DROP TABLE schema_version", "DROP VIEW TasinirSayimDokumCetveli"} << QStringList{};
+        QTest::newRow("a table missing") << QStringList{"DROP TABLE schema_version", "DROP TABLE ISIM"} << QStringList{"ISIM tablosu yok."};
+        QTest::newRow("columns missing") << QStringList{"DROP TABLE schema_version", "DROP TABLE DEPO",
+                                                        "CREATE TABLE DEPO (KODU VARCHAR(10), ADI VARCHAR(40))"}
+                                         << QStringList{"DEPO tablosunda", "H_KODU"};
     }
     void unversionedBooksAreAdoptedOrRefused()
     {

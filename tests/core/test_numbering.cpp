@@ -16,17 +16,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("next");
-        QTest::newRow("first") << "0000001" << "0000002";
-        QTest::newRow("carry one") << "0000099" << "0000100";
-        QTest::newRow("carry two") << "0000999" << "0001000";
-        QTest::newRow("roll over") << "9999999" << "0000000";
-        QTest::newRow("typed by hand") << "A-19" << "A-20";
-        QTest::newRow("letter carry") << "AZ" << "BA";
-        QTest::newRow("letters roll over") << "ZZ" << "AA";
-        QTest::newRow("slash becomes a digit") << "2016/9" << "201600";
-        QTest::newRow("lower case") << "a" << "b";
-        QTest::newRow("dash") << "9-" << "9.";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("first") << "0000001"
+                               << "0000002";
+        QTest::newRow("carry one") << "0000099"
+                                   << "0000100";
+        QTest::newRow("carry two") << "0000999"
+                                   << "0001000";
+        QTest::newRow("roll over") << "9999999"
+                                   << "0000000";
+        QTest::newRow("typed by hand") << "A-19"
+                                       << "A-20";
+        QTest::newRow("letter carry") << "AZ"
+                                      << "BA";
+        QTest::newRow("letters roll over") << "ZZ"
+                                           << "AA";
+        QTest::newRow("slash becomes a digit") << "2016/9"
+                                               << "201600";
+        QTest::newRow("lower case") << "a"
+                                    << "b";
+        QTest::newRow("dash") << "9-"
+                              << "9.";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void nextNumber()
     {

@@ -21,7 +21,8 @@ class TestPriceMaintenance : public QObject {
     }
     static double card(Connection &db, const char *column, const char *stock)
     {
-        return db.scalar(QStringLiteral("SELECT %1 FROM STOK WHERE STOKKODU = ?").arg(QLatin1String(column)), {QString::fromLatin1(stock)}).toDouble();
+        return db.scalar(QStringLiteral("SELECT %1 FROM STOK WHERE STOKKODU = ?").arg(QLatin1String(column)), {QString::fromLatin1(stock)})
+            .toDouble();
     }
 
 private Q_SLOTS:
@@ -34,7 +35,7 @@ private Q_SLOTS:
         line(db, "A", "GIRIS", "01", 1, 2.0);
         line(db, "A", "GIRIS", "01", 9, 4.0);
         line(db, "A", "GIRIS", "02", 5, 8.0);
-        line(db, "A", "CIKIS", "01", 20, 100.0);           // an issue is not a purchase
+        line(db, "A", "CIKIS", "01", 20, 100.0); // an issue is not a purchase
         line(db, "B", "GIRIS", "01", 1, 5.0);
         line(db, "B", "GIRIS", "01", 3, QVariant(QMetaType::fromType<double>())); // latest receipt without a price
         line(db, "C", "GIRIS", "01", 1, 1.0);

@@ -2,17 +2,15 @@
 // schema's spelling on both engines, the lines nested under their header, the total in words, and
 // the shipped layouts rendered against them.
 
-#include "core/db/connection.h"
 #include "core/common/numberwords.h"
-#include "core/vouchers/voucherstore.h"
 #include "core/company/defaultlayouts.h"
-#include "core/reports/reportdata.h"
-#include "core/reports/templaterenderer.h"
-#include "core/settings/apppaths.h"
+#include "core/db/connection.h"
 #include "core/reports/printedvoucher.h"
 #include "core/reports/reportdata.h"
 #include "core/reports/reportdefinitions.h"
 #include "core/reports/templaterenderer.h"
+#include "core/settings/apppaths.h"
+#include "core/vouchers/voucherstore.h"
 #include "support/testdatabases.h"
 #include "support/voucherlines.h"
 
@@ -31,9 +29,11 @@ void fillMasterData(Connection &db)
     const QStringList persons{QStringLiteral("Ahmet Yılmaz"), QStringLiteral("Fatma Çelik"), QStringLiteral("Mustafa Doğan"),
                               QStringLiteral("Zeynep Arslan"), QStringLiteral("Ayşe Demir")};
     for (int i = 0; i < persons.size(); ++i)
-        db.exec(QStringLiteral("INSERT INTO ISIM (KODU, ADI, UNVAN) VALUES (?, ?, ?)"), {i + 1, persons.at(i), QStringLiteral("Unvan %1").arg(i + 1)});
+        db.exec(QStringLiteral("INSERT INTO ISIM (KODU, ADI, UNVAN) VALUES (?, ?, ?)"),
+                {i + 1, persons.at(i), QStringLiteral("Unvan %1").arg(i + 1)});
     db.exec(QStringLiteral("INSERT INTO SATICI (KODU, UNVANI) VALUES ('S001', 'Ak & <Ortak> Ltd.')"));
-    db.exec(QStringLiteral("INSERT INTO DEPO (KODU, ADI, H_ADI) VALUES ('01', 'Merkez Ambarı', 'Merkez Harcama'), ('02', 'Kırtasiye Ambarı', NULL)"));
+    db.exec(QStringLiteral(
+        "INSERT INTO DEPO (KODU, ADI, H_ADI) VALUES ('01', 'Merkez Ambarı', 'Merkez Harcama'), ('02', 'Kırtasiye Ambarı', NULL)"));
     db.exec(QStringLiteral("INSERT INTO M_HESAP (KODU, ACIKLAMA) VALUES ('150.01', 'Kırtasiye Malzemeleri')"));
     db.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI, MUHASEBEKODU, BIRIM) VALUES ('A', 'Kağıt <A4>', '150.01', 'ADET'), "
                            "('B', 'Kalem', '150.01', 'ADET')"));
@@ -80,11 +80,13 @@ private Q_SLOTS:
         const Voucher v = saveEntry(db);
 
         const DatasetList datasets = voucherPrintDatasets(db, VoucherKind::Entry, v.number);
-        QCOMPARE(names(datasets), (QStringList{QStringLiteral("DMTBLBASLIK"), QStringLiteral("DMSIRKET"), QStringLiteral("DMQSFYAZ"),
-                                               QStringLiteral("DMQSTOKHARE"), QStringLiteral("dmADOTDEPO")}));
+        QCOMPARE(names(datasets),
+                 (QStringList{QStringLiteral("DMTBLBASLIK"), QStringLiteral("DMSIRKET"), QStringLiteral("DMQSFYAZ"),
+                              QStringLiteral("DMQSTOKHARE"), QStringLiteral("dmADOTDEPO")}));
         const Dataset &header = *findDataset(datasets, QStringLiteral("DMQSFYAZ"));
         QCOMPARE(header.rows.size(), size_t(1));
-        for (const char *field : {"FISNO", "GDEPO", "KOMBASKANI", "KOMBAS_UNVAN", "T_ALAN_ADI", "CARIUNVAN", "GDEPOADI", "GTOPLAM", "GTOPLAMYAZI"})
+        for (const char *field :
+             {"FISNO", "GDEPO", "KOMBASKANI", "KOMBAS_UNVAN", "T_ALAN_ADI", "CARIUNVAN", "GDEPOADI", "GTOPLAM", "GTOPLAMYAZI"})
             QVERIFY2(header.fields.contains(QLatin1String(field)), field); // the schema's spelling on every engine
         QCOMPARE(header.value(0, QStringLiteral("KOMBASKANI")).toString(), QStringLiteral("Fatma Çelik"));
 
@@ -104,12 +106,12 @@ private Q_SLOTS:
         QCOMPARE(findDataset(datasets, QStringLiteral("dmADOTDEPO"))->rows.size(), size_t(2));
 
         const QString html = renderTemplate(shippedTemplate(1), datasets);
-        for (const QString &expected : {QStringLiteral("TAŞINIR İŞLEM FİŞİ"), QStringLiteral("Deneme Kurumu"), QStringLiteral("Ankara / Çankaya"),
-                                        v.number, QStringLiteral("Merkez Ambarı"), QStringLiteral("Satın Alma"), QStringLiteral("Ak &amp; &lt;Ortak&gt; Ltd."),
-                                        QStringLiteral("Kağıt &lt;A4&gt;"), QStringLiteral(">1.234,565<"), QStringLiteral("1.234.565,00"),
-                                        QStringLiteral(">2,5<"), QStringLiteral("FTR-77"), QStringLiteral("02.03.2026"), AmountInWords(total),
-                                        QStringLiteral("Fatma Çelik"), QStringLiteral("Zeynep Arslan"), QStringLiteral("Mustafa Doğan"),
-                                        QStringLiteral("Ayşe Demir")})
+        for (const QString &expected :
+             {QStringLiteral("TAŞINIR İŞLEM FİŞİ"), QStringLiteral("Deneme Kurumu"), QStringLiteral("Ankara / Çankaya"), v.number,
+              QStringLiteral("Merkez Ambarı"), QStringLiteral("Satın Alma"), QStringLiteral("Ak &amp; &lt;Ortak&gt; Ltd."),
+              QStringLiteral("Kağıt &lt;A4&gt;"), QStringLiteral(">1.234,565<"), QStringLiteral("1.234.565,00"), QStringLiteral(">2,5<"),
+              QStringLiteral("FTR-77"), QStringLiteral("02.03.2026"), AmountInWords(total), QStringLiteral("Fatma Çelik"),
+              QStringLiteral("Zeynep Arslan"), QStringLiteral("Mustafa Doğan"), QStringLiteral("Ayşe Demir")})
             QVERIFY2(html.contains(expected), qPrintable(expected));
         QVERIFY(!html.contains(QStringLiteral("Kağıt <A4>")));
 
@@ -126,10 +128,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("dotted");
-        QTest::newRow("consumable") << "150010118" << "150.01.01.18";
-        QTest::newRow("durable, odd digit") << "2550402041" << "255.04.02.04.1";
-        QTest::newRow("account only") << "150" << "150";
-        QTest::newRow("not digits") << "A-1" << "A-1";
+        QTest::newRow("consumable") << "150010118"
+                                    << "150.01.01.18";
+        QTest::newRow("durable, odd digit") << "2550402041"
+                                            << "255.04.02.04.1";
+        QTest::newRow("account only") << "150"
+                                      << "150";
+        QTest::newRow("not digits") << "A-1"
+                                    << "A-1";
     }
     void officialWording()
     {
@@ -206,14 +212,16 @@ private Q_SLOTS:
         exits.save(exit);
 
         DatasetList datasets = voucherPrintDatasets(db, VoucherKind::Exit, exit.number);
-        QCOMPARE(names(datasets), (QStringList{QStringLiteral("DMTBLBASLIK"), QStringLiteral("DMSIRKET"), QStringLiteral("DMQCSFYAZ"),
-                                               QStringLiteral("DMQSTOKHARE"), QStringLiteral("dmADOTDEPO")}));
+        QCOMPARE(names(datasets),
+                 (QStringList{QStringLiteral("DMTBLBASLIK"), QStringLiteral("DMSIRKET"), QStringLiteral("DMQCSFYAZ"),
+                              QStringLiteral("DMQSTOKHARE"), QStringLiteral("dmADOTDEPO")}));
         const Dataset &header = *findDataset(datasets, QStringLiteral("DMQCSFYAZ"));
         QCOMPARE(header.value(0, QStringLiteral("T_EDEN_ADI")).toString(), QStringLiteral("Mustafa Doğan"));
         QCOMPARE(header.value(0, QStringLiteral("CDEPOADI")).toString(), QStringLiteral("Merkez Ambarı"));
         // Only the exit's own lines, not the entry's under the same number.
         QCOMPARE(findDataset(datasets, QStringLiteral("DMQSTOKHARE"))->rows.size(), size_t(1));
-        QCOMPARE(findDataset(datasets, QStringLiteral("DMQSTOKHARE"))->value(0, QStringLiteral("DURUM")).toString(), QStringLiteral("CIKIS"));
+        QCOMPARE(findDataset(datasets, QStringLiteral("DMQSTOKHARE"))->value(0, QStringLiteral("DURUM")).toString(),
+                 QStringLiteral("CIKIS"));
         QString html = renderTemplate(shippedTemplate(2), datasets);
         for (const QString &expected : {QStringLiteral("Tüketime Çıkış"), QStringLiteral("Mustafa Doğan"), QStringLiteral("Zeynep Arslan"),
                                         QStringLiteral("12.345,65"), AmountInWords(header.value(0, QStringLiteral("GTOPLAM")).toDouble())})
@@ -233,12 +241,14 @@ private Q_SLOTS:
         requests.save(request);
 
         datasets = voucherPrintDatasets(db, VoucherKind::Request, request.number);
-        QCOMPARE(names(datasets), (QStringList{QStringLiteral("DMTBLBASLIK"), QStringLiteral("DMSIRKET"), QStringLiteral("DMISYAZ"),
-                                               QStringLiteral("DMISTEKHARE"), QStringLiteral("dmADOTDEPO")}));
+        QCOMPARE(names(datasets),
+                 (QStringList{QStringLiteral("DMTBLBASLIK"), QStringLiteral("DMSIRKET"), QStringLiteral("DMISYAZ"),
+                              QStringLiteral("DMISTEKHARE"), QStringLiteral("dmADOTDEPO")}));
         QVERIFY(!findDataset(datasets, QStringLiteral("DMISYAZ"))->fields.contains(QStringLiteral("GTOPLAMYAZI")));
         html = renderTemplate(shippedTemplate(3), datasets);
-        for (const QString &expected : {QStringLiteral("TAŞINIR İSTEK BELGESİ"), QStringLiteral("Kırtasiye Ambarı"), QStringLiteral("Kalem"),
-                                        QStringLiteral(">2,5<"), QStringLiteral(">1<"), QStringLiteral("Fatma Çelik"), QStringLiteral("Ayşe Demir")})
+        for (const QString &expected :
+             {QStringLiteral("TAŞINIR İSTEK BELGESİ"), QStringLiteral("Kırtasiye Ambarı"), QStringLiteral("Kalem"), QStringLiteral(">2,5<"),
+              QStringLiteral(">1<"), QStringLiteral("Fatma Çelik"), QStringLiteral("Ayşe Demir")})
             QVERIFY2(html.contains(expected), qPrintable(expected));
 
         QVERIFY_THROWS_EXCEPTION(Refusal, voucherPrintDatasets(db, VoucherKind::Entry, QStringLiteral("9999999")));
@@ -257,7 +267,8 @@ private Q_SLOTS:
         QVERIFY(renderTemplate(shippedTemplate(4), datasets).contains(QStringLiteral("Kırtasiye Malzemeleri")));
 
         datasets = datasetsForKey(db, keys::supplierList());
-        QCOMPARE(findDataset(datasets, QStringLiteral("DMADOTSATICI"))->value(0, QStringLiteral("UNVANI")).toString(), QStringLiteral("Ak & <Ortak> Ltd."));
+        QCOMPARE(findDataset(datasets, QStringLiteral("DMADOTSATICI"))->value(0, QStringLiteral("UNVANI")).toString(),
+                 QStringLiteral("Ak & <Ortak> Ltd."));
         QVERIFY(findDataset(datasets, QStringLiteral("DMSIRKET")));
 
         // A list form prints the rows its grid shows, with the grid's filter as the heading.

@@ -3,11 +3,11 @@
 // default layouts every new company database gets.
 
 #include "core/auth/rights.h"
-#include "core/settings/apppaths.h"
-#include "core/db/connection.h"
 #include "core/company/databases.h"
 #include "core/company/defaultlayouts.h"
+#include "core/db/connection.h"
 #include "core/reports/reportdefinitions.h"
+#include "core/settings/apppaths.h"
 #include "support/refusals.h"
 #include "support/testdatabases.h"
 
@@ -36,15 +36,12 @@ QStringList snapshot(Connection &db)
     QStringList rows;
     QSqlQuery q = db.exec(QStringLiteral("SELECT ID, RAPORADI, RAPORICERIK, AKTIF, SIRA FROM RAPOR ORDER BY ID"));
     while (q.next())
-        rows << QStringLiteral("%1|%2|%3|%4|%5").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                                                     q.value(3).toString(), q.value(4).toString());
+        rows << QStringLiteral("%1|%2|%3|%4|%5")
+                    .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString());
     return rows;
 }
 
-QVariant siraOf(Connection &db, int id)
-{
-    return db.scalar(QStringLiteral("SELECT SIRA FROM RAPOR WHERE ID = ?"), {id});
-}
+QVariant siraOf(Connection &db, int id) { return db.scalar(QStringLiteral("SELECT SIRA FROM RAPOR WHERE ID = ?"), {id}); }
 
 } // namespace
 
@@ -281,12 +278,11 @@ private Q_SLOTS:
         openCompany(books, server.settings(), name);
 
         // Known IDs: rapor/1.html is the entry voucher's layout in every company.
-        QCOMPARE(snapshot(books), (QStringList{QStringLiteral("1|STOKGIRISFIS|Taşınır İşlem Fişi (Giriş)|1|1"),
-                                               QStringLiteral("2|STOKCIKISFIS|Taşınır İşlem Fişi (Çıkış)|1|1"),
-                                               QStringLiteral("3|ISTEKFIS|Taşınır İstek Belgesi|1|1"),
-                                               QStringLiteral("4|STOKLISTE|Stok Listesi|1|1"),
-                                               QStringLiteral("5|SATICILISTE|Satıcı Listesi|1|1"),
-                                               QStringLiteral("6|STOKLISTE|Hesap Planı Listesi|1|2")}));
+        QCOMPARE(snapshot(books),
+                 (QStringList{QStringLiteral("1|STOKGIRISFIS|Taşınır İşlem Fişi (Giriş)|1|1"),
+                              QStringLiteral("2|STOKCIKISFIS|Taşınır İşlem Fişi (Çıkış)|1|1"),
+                              QStringLiteral("3|ISTEKFIS|Taşınır İstek Belgesi|1|1"), QStringLiteral("4|STOKLISTE|Stok Listesi|1|1"),
+                              QStringLiteral("5|SATICILISTE|Satıcı Listesi|1|1"), QStringLiteral("6|STOKLISTE|Hesap Planı Listesi|1|2")}));
         for (const DefaultLayout &layout : defaultLayouts()) {
             QVERIFY(!shippedTemplate(layout.id).isEmpty());
             QCOMPARE(readTemplate(layout.id), shippedTemplate(layout.id));

@@ -2,18 +2,17 @@
 // "Sayfa n / m" on every page and the orientation the template declares; and stokdepo-admin
 // renders an entry voucher of the demo company to HTML and PDF.
 
-#include "core/db/connection.h"
-#include "core/company/databases.h"
-#include "core/common/numberwords.h"
-#include "print/reportprinter.h"
-#include "core/costing/costing.h"
 #include "core/common/money.h"
-#include "core/vouchers/voucherstore.h"
-#include "print/reportprinter.h"
+#include "core/common/numberwords.h"
+#include "core/company/databases.h"
 #include "core/company/defaultlayouts.h"
+#include "core/costing/costing.h"
+#include "core/db/connection.h"
 #include "core/reports/reportdata.h"
 #include "core/reports/templaterenderer.h"
 #include "core/reports/turkishformat.h"
+#include "core/vouchers/voucherstore.h"
+#include "print/reportprinter.h"
 #include "support/adminprocess.h"
 #include "support/testdatabases.h"
 #include "support/voucherlines.h"
@@ -62,21 +61,20 @@ Outcome admin(const QString &settingsFile, const QStringList &arguments, const Q
 
 QString longReport(int rows, const QString &orientation)
 {
-    QString html = QStringLiteral("<html><head><meta name=\"stokdepo-sayfa\" content=\"yon=%1; kenar=15\"><title>Deneme Listesi</title></head>"
-                                  "<body><p>Taşınır İşlem Fişi — ğüşıöç İĞÜŞÖÇ</p><table width=\"100%\" style=\"border-collapse: collapse\">"
-                                  "<thead><tr><th>Sıra</th><th>Taşınırın Adı</th><th>Tutarı</th></tr></thead><tbody>")
-                       .arg(orientation);
+    QString html =
+        QStringLiteral("<html><head><meta name=\"stokdepo-sayfa\" content=\"yon=%1; kenar=15\"><title>Deneme Listesi</title></head>"
+                       "<body><p>Taşınır İşlem Fişi — ğüşıöç İĞÜŞÖÇ</p><table width=\"100%\" style=\"border-collapse: collapse\">"
+                       "<thead><tr><th>Sıra</th><th>Taşınırın Adı</th><th>Tutarı</th></tr></thead><tbody>")
+            .arg(orientation);
     for (int i = 1; i <= rows; ++i)
-        html += QStringLiteral("<tr><td>%1</td><td>Çelik dolap %1</td><td style=\"white-space: nowrap\">1.234,%2</td></tr>").arg(i).arg(i % 100, 2, 10, QLatin1Char('0'));
+        html += QStringLiteral("<tr><td>%1</td><td>Çelik dolap %1</td><td style=\"white-space: nowrap\">1.234,%2</td></tr>")
+                    .arg(i)
+                    .arg(i % 100, 2, 10, QLatin1Char('0'));
     return html + QStringLiteral("</tbody></table></body></html>");
 }
 
-
 // "1.234,56" -> 1234.56.
-double turkishNumber(QString text)
-{
-    return text.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-}
+double turkishNumber(QString text) { return text.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(); }
 
 // Books with the institution, two depots, people, and stock cards K001..K080 (K001 with a long name).
 void fillBooks(Connection &db)
@@ -127,14 +125,15 @@ struct PrintedRow {
 };
 std::vector<PrintedRow> printedRows(const QString &page)
 {
-    static const QRegularExpression row(QStringLiteral("^\\s*\\d+\\s+150\\.\\d\\d\\.\\d\\d\\.\\d\\d\\s+Malzeme \\d+\\s+ADET\\s+([\\d.,]+)\\s+([\\d.,]+)"
-                                                   "\\s+([\\d.,]+)\\s+([\\d.,]+)\\s+([\\d.,]+)\\s*$"),
-                                    QRegularExpression::MultilineOption);
+    static const QRegularExpression row(
+        QStringLiteral("^\\s*\\d+\\s+150\\.\\d\\d\\.\\d\\d\\.\\d\\d\\s+Malzeme \\d+\\s+ADET\\s+([\\d.,]+)\\s+([\\d.,]+)"
+                       "\\s+([\\d.,]+)\\s+([\\d.,]+)\\s+([\\d.,]+)\\s*$"),
+        QRegularExpression::MultilineOption);
     std::vector<PrintedRow> rows;
     for (auto it = row.globalMatch(page); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        rows.push_back({turkishNumber(m.captured(1)), turkishNumber(m.captured(2)), turkishNumber(m.captured(3)), turkishNumber(m.captured(4)),
-                        turkishNumber(m.captured(5))});
+        rows.push_back({turkishNumber(m.captured(1)), turkishNumber(m.captured(2)), turkishNumber(m.captured(3)),
+                        turkishNumber(m.captured(4)), turkishNumber(m.captured(5))});
     }
     return rows;
 }
@@ -144,8 +143,8 @@ QList<double> amountsAfter(const QString &page, const QString &caption)
 {
     QList<double> amounts;
     // The caption where it stands alone: "Toplam" is not the end of "Genel Toplam".
-    const QRegularExpression after(QStringLiteral("(?:^|\\s\\s)") + QRegularExpression::escape(caption)
-                                       + QStringLiteral("\\s+([\\d.,]+)(?:[ \\t]+([\\d.,]+))?"),
+    const QRegularExpression after(QStringLiteral("(?:^|\\s\\s)") + QRegularExpression::escape(caption) +
+                                       QStringLiteral("\\s+([\\d.,]+)(?:[ \\t]+([\\d.,]+))?"),
                                    QRegularExpression::MultilineOption);
     for (auto it = after.globalMatch(page); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
@@ -191,8 +190,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("orientation");
         QTest::addColumn<QString>("size");
-        QTest::newRow("portrait") << "dikey" << "595(\\.\\d+)? x 84[12]";
-        QTest::newRow("landscape") << "yatay" << "84[12](\\.\\d+)? x 595";
+        QTest::newRow("portrait") << "dikey"
+                                  << "595(\\.\\d+)? x 84[12]";
+        QTest::newRow("landscape") << "yatay"
+                                   << "84[12](\\.\\d+)? x 595";
     }
     void orientationFromTheTemplate()
     {
@@ -216,10 +217,12 @@ private Q_SLOTS:
         TestCompany company;
         Connection &db = company.books();
         fillBooks(db);
-        saveVoucher(db, VoucherKind::Entry, {voucherLine(stockCode(2), 12, 24.56, 18), voucherLine(stockCode(2), 17, 27.28, 18),
-                                             voucherLine(stockCode(3), 7, 1.005, 18), voucherLine(stockCode(4), 3, 0.335, 18)});
-        const QString number = saveVoucher(db, VoucherKind::Exit, {voucherLine(stockCode(2), 29, 0, 18), voucherLine(stockCode(3), 7, 0, 18),
-                                                                    voucherLine(stockCode(4), 3, 0, 18)});
+        saveVoucher(db, VoucherKind::Entry,
+                    {voucherLine(stockCode(2), 12, 24.56, 18), voucherLine(stockCode(2), 17, 27.28, 18),
+                     voucherLine(stockCode(3), 7, 1.005, 18), voucherLine(stockCode(4), 3, 0.335, 18)});
+        const QString number =
+            saveVoucher(db, VoucherKind::Exit,
+                        {voucherLine(stockCode(2), 29, 0, 18), voucherLine(stockCode(3), 7, 0, 18), voucherLine(stockCode(4), 3, 0, 18)});
         const QStringList pages = printedPages(db, VoucherKind::Exit, number, m_folder.filePath(QStringLiteral("cikis.pdf")));
         QCOMPARE(pages.size(), 1);
         const QString page = pages.first();
@@ -370,8 +373,9 @@ private Q_SLOTS:
         const QString words = AmountInWords(voucher.value(1).toDouble());
 
         const QString html = m_folder.filePath(QStringLiteral("giris.html"));
-        o = admin(ini, {QStringLiteral("report"), QStringLiteral("--key"), QStringLiteral("STOKGIRISFIS"), QStringLiteral("--fisno"), number,
-                        QStringLiteral("--out"), html});
+        o = admin(ini,
+                  {QStringLiteral("report"), QStringLiteral("--key"), QStringLiteral("STOKGIRISFIS"), QStringLiteral("--fisno"), number,
+                   QStringLiteral("--out"), html});
         QVERIFY2(o.exitCode == 0, qPrintable(o.out + o.err));
         QFile file(html);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -382,8 +386,9 @@ private Q_SLOTS:
         QVERIFY(!text.contains(QStringLiteral("{{")));
 
         const QString pdf = m_folder.filePath(QStringLiteral("giris.pdf"));
-        o = admin(ini, {QStringLiteral("report"), QStringLiteral("--key"), QStringLiteral("STOKGIRISFIS"), QStringLiteral("--layout"),
-                        QStringLiteral("1"), QStringLiteral("--fisno"), number, QStringLiteral("--out"), pdf});
+        o = admin(ini,
+                  {QStringLiteral("report"), QStringLiteral("--key"), QStringLiteral("STOKGIRISFIS"), QStringLiteral("--layout"),
+                   QStringLiteral("1"), QStringLiteral("--fisno"), number, QStringLiteral("--out"), pdf});
         QVERIFY2(o.exitCode == 0, qPrintable(o.out + o.err));
         const QString pdfContent = pdfText(pdf);
         if (!pdfContent.isEmpty()) {
@@ -392,20 +397,24 @@ private Q_SLOTS:
         }
 
         // A list prints every row; mistakes end with a message.
-        o = admin(ini, {QStringLiteral("report"), QStringLiteral("--key"), QStringLiteral("SATICILISTE"), QStringLiteral("--out"),
-                        m_folder.filePath(QStringLiteral("saticilar.html"))});
+        o = admin(ini,
+                  {QStringLiteral("report"), QStringLiteral("--key"), QStringLiteral("SATICILISTE"), QStringLiteral("--out"),
+                   m_folder.filePath(QStringLiteral("saticilar.html"))});
         QVERIFY2(o.exitCode == 0, qPrintable(o.out + o.err));
-        o = admin(ini, {QStringLiteral("report"), QStringLiteral("--key"), QStringLiteral("STOKGIRISFIS"), QStringLiteral("--fisno"),
-                        QStringLiteral("YOK-1"), QStringLiteral("--out"), html});
+        o = admin(ini,
+                  {QStringLiteral("report"), QStringLiteral("--key"), QStringLiteral("STOKGIRISFIS"), QStringLiteral("--fisno"),
+                   QStringLiteral("YOK-1"), QStringLiteral("--out"), html});
         QCOMPARE(o.exitCode, 1);
         QVERIFY(o.err.contains(QStringLiteral("YOK-1 numaralı fiş bulunamadı")));
-        o = admin(ini, {QStringLiteral("report"), QStringLiteral("--key"), QStringLiteral("STOKGIRISFIS"), QStringLiteral("--layout"),
-                        QStringLiteral("2"), QStringLiteral("--fisno"), number, QStringLiteral("--out"), html});
+        o = admin(ini,
+                  {QStringLiteral("report"), QStringLiteral("--key"), QStringLiteral("STOKGIRISFIS"), QStringLiteral("--layout"),
+                   QStringLiteral("2"), QStringLiteral("--fisno"), number, QStringLiteral("--out"), html});
         QCOMPARE(o.exitCode, 2); // layout 2 belongs to the exit voucher
         o = admin(ini, {QStringLiteral("report"), QStringLiteral("--key"), QStringLiteral("STOKDEGER"), QStringLiteral("--out"), html});
         QCOMPARE(o.exitCode, 1);
-        o = admin(ini, {QStringLiteral("report"), QStringLiteral("--key"), QStringLiteral("STOKLISTE"), QStringLiteral("--out"),
-                        m_folder.filePath(QStringLiteral("liste.txt"))});
+        o = admin(ini,
+                  {QStringLiteral("report"), QStringLiteral("--key"), QStringLiteral("STOKLISTE"), QStringLiteral("--out"),
+                   m_folder.filePath(QStringLiteral("liste.txt"))});
         QCOMPARE(o.exitCode, 2);
     }
 };

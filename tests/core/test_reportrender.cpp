@@ -28,35 +28,60 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("printed");
         QTest::addColumn<QString>("raw");
-        QTest::newRow("amount") << "TUTAR" << QVariant(1234.56) << "1.234,56" << "1234.56";
-        QTest::newRow("amount, millions") << "GTOPLAM" << QVariant(1234567.891) << "1.234.567,89" << "1234567.891";
-        QTest::newRow("amount rounds half up") << "TUTAR" << QVariant(2.675001) << "2,68" << "2.675001";
-        QTest::newRow("price keeps its decimals") << "FIYAT" << QVariant(2.675001) << "2,675001" << "2.675001";
-        QTest::newRow("price, two decimals at least") << "FIYAT" << QVariant(24.5) << "24,50" << "24.5";
-        QTest::newRow("price, binary tail dropped") << "AFIYAT" << QVariant(1.0050000000001) << "1,005" << "1.0050000000001";
-        QTest::newRow("no minus zero") << "TUTAR" << QVariant(-0.001) << "0,00" << "-0.001";
-        QTest::newRow("negative amount") << "TUTAR" << QVariant(-1500.5) << "-1.500,50" << "-1500.5";
-        QTest::newRow("price stored as an integer") << "FIYAT" << QVariant(qlonglong(5)) << "5,00" << "5";
-        QTest::newRow("whole quantity") << "ADET" << QVariant(12.0) << "12" << "12";
-        QTest::newRow("quantity, three decimals") << "MIKTAR" << QVariant(1234.125) << "1.234,125" << "1234.125";
-        QTest::newRow("quantity drops trailing zeros") << "ISTENENADET" << QVariant(2.5) << "2,5" << "2.5";
-        QTest::newRow("quantity rounds to three") << "KARSILANAN" << QVariant(0.12345) << "0,123" << "0.12345";
-        QTest::newRow("issued quantity") << "E_CIKAN" << QVariant(3.0) << "3" << "3";
-        QTest::newRow("count column") << "M4" << QVariant(1500.0) << "1.500" << "1500";
-        QTest::newRow("total of quantities") << "GADETTOP" << QVariant(qlonglong(7)) << "7" << "7";
-        QTest::newRow("quantity by its name") << "GIRENADET" << QVariant(0.5) << "0,5" << "0.5";
-        QTest::newRow("VAT rate") << "KDVORAN" << QVariant(18.0) << "18" << "18";
-        QTest::newRow("computed float is money") << "ORTALAMA" << QVariant(3.14159) << "3,14" << "3.14159";
-        QTest::newRow("identity stays plain") << "ID" << QVariant(12345) << "12345" << "12345";
-        QTest::newRow("person code") << "KAYITYET" << QVariant(qlonglong(3)) << "3" << "3";
-        QTest::newRow("date") << "TARIH" << QVariant(QDate(2026, 3, 5)) << "05.03.2026" << "2026-03-05";
-        QTest::newRow("ISO date text of SQLite") << "TARIH" << QVariant(QStringLiteral("2026-03-05")) << "05.03.2026" << "2026-03-05";
+        QTest::newRow("amount") << "TUTAR" << QVariant(1234.56) << "1.234,56"
+                                << "1234.56";
+        QTest::newRow("amount, millions") << "GTOPLAM" << QVariant(1234567.891) << "1.234.567,89"
+                                          << "1234567.891";
+        QTest::newRow("amount rounds half up") << "TUTAR" << QVariant(2.675001) << "2,68"
+                                               << "2.675001";
+        QTest::newRow("price keeps its decimals") << "FIYAT" << QVariant(2.675001) << "2,675001"
+                                                  << "2.675001";
+        QTest::newRow("price, two decimals at least") << "FIYAT" << QVariant(24.5) << "24,50"
+                                                      << "24.5";
+        QTest::newRow("price, binary tail dropped") << "AFIYAT" << QVariant(1.0050000000001) << "1,005"
+                                                    << "1.0050000000001";
+        QTest::newRow("no minus zero") << "TUTAR" << QVariant(-0.001) << "0,00"
+                                       << "-0.001";
+        QTest::newRow("negative amount") << "TUTAR" << QVariant(-1500.5) << "-1.500,50"
+                                         << "-1500.5";
+        QTest::newRow("price stored as an integer") << "FIYAT" << QVariant(qlonglong(5)) << "5,00"
+                                                    << "5";
+        QTest::newRow("whole quantity") << "ADET" << QVariant(12.0) << "12"
+                                        << "12";
+        QTest::newRow("quantity, three decimals") << "MIKTAR" << QVariant(1234.125) << "1.234,125"
+                                                  << "1234.125";
+        QTest::newRow("quantity drops trailing zeros") << "ISTENENADET" << QVariant(2.5) << "2,5"
+                                                       << "2.5";
+        QTest::newRow("quantity rounds to three") << "KARSILANAN" << QVariant(0.12345) << "0,123"
+                                                  << "0.12345";
+        QTest::newRow("issued quantity") << "E_CIKAN" << QVariant(3.0) << "3"
+                                         << "3";
+        QTest::newRow("count column") << "M4" << QVariant(1500.0) << "1.500"
+                                      << "1500";
+        QTest::newRow("total of quantities") << "GADETTOP" << QVariant(qlonglong(7)) << "7"
+                                             << "7";
+        QTest::newRow("quantity by its name") << "GIRENADET" << QVariant(0.5) << "0,5"
+                                              << "0.5";
+        QTest::newRow("VAT rate") << "KDVORAN" << QVariant(18.0) << "18"
+                                  << "18";
+        QTest::newRow("computed float is money") << "ORTALAMA" << QVariant(3.14159) << "3,14"
+                                                 << "3.14159";
+        QTest::newRow("identity stays plain") << "ID" << QVariant(12345) << "12345"
+                                              << "12345";
+        QTest::newRow("person code") << "KAYITYET" << QVariant(qlonglong(3)) << "3"
+                                     << "3";
+        QTest::newRow("date") << "TARIH" << QVariant(QDate(2026, 3, 5)) << "05.03.2026"
+                              << "2026-03-05";
+        QTest::newRow("ISO date text of SQLite") << "TARIH" << QVariant(QStringLiteral("2026-03-05")) << "05.03.2026"
+                                                 << "2026-03-05";
         QTest::newRow("date and time") << "ZAMAN" << QVariant(QStringLiteral("2026-03-05 14:30:00")) << "05.03.2026 14:30"
                                        << "2026-03-05 14:30:00";
         QTest::newRow("counts in words stay text") << "ADET" << QVariant(QStringLiteral("12( oniki ) Adet")) << "12( oniki ) Adet"
                                                    << "12( oniki ) Adet";
-        QTest::newRow("code with dots") << "MUHASEBEKODU" << QVariant(QStringLiteral("150.01.02")) << "150.01.02" << "150.01.02";
-        QTest::newRow("null") << "TUTAR" << QVariant() << "" << "";
+        QTest::newRow("code with dots") << "MUHASEBEKODU" << QVariant(QStringLiteral("150.01.02")) << "150.01.02"
+                                        << "150.01.02";
+        QTest::newRow("null") << "TUTAR" << QVariant() << ""
+                              << "";
     }
     void printedValues()
     {
@@ -70,12 +95,14 @@ private Q_SLOTS:
 
     void everyFieldRawAndPrinted()
     {
-        const Dataset lines = dataset(QStringLiteral("DMQSTOKHARE"),
-                                      {QStringLiteral("STOKKODU"), QStringLiteral("ADET"), QStringLiteral("TUTAR"), QStringLiteral("TARIH")},
-                                      {{QStringLiteral("150.01"), 1250.0, 98765.4, QDate(2026, 1, 31)}});
-        const QString html = renderTemplate(QStringLiteral("{{#DMQSTOKHARE}}{{SATIRNO}}|{{STOKKODU}}|{{ADET}}={{ADET_TR}}|{{TUTAR}}={{TUTAR_TR}}|"
-                                                           "{{TARIH}}={{TARIH_TR}}{{/DMQSTOKHARE}}"),
-                                            {lines});
+        const Dataset lines =
+            dataset(QStringLiteral("DMQSTOKHARE"),
+                    {QStringLiteral("STOKKODU"), QStringLiteral("ADET"), QStringLiteral("TUTAR"), QStringLiteral("TARIH")},
+                    {{QStringLiteral("150.01"), 1250.0, 98765.4, QDate(2026, 1, 31)}});
+        const QString html =
+            renderTemplate(QStringLiteral("{{#DMQSTOKHARE}}{{SATIRNO}}|{{STOKKODU}}|{{ADET}}={{ADET_TR}}|{{TUTAR}}={{TUTAR_TR}}|"
+                                          "{{TARIH}}={{TARIH_TR}}{{/DMQSTOKHARE}}"),
+                           {lines});
         QCOMPARE(html, QStringLiteral("1|150.01|1250=1.250|98765.4=98.765,40|2026-01-31=31.01.2026"));
     }
 
@@ -83,11 +110,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("escaped");
-        QTest::newRow("tags") << "<b>kalın</b>" << "&lt;b&gt;kalın&lt;/b&gt;";
-        QTest::newRow("ampersand") << "Ak & Ortak Ltd." << "Ak &amp; Ortak Ltd.";
-        QTest::newRow("double quotes") << "\"Çınar\" Kırtasiye" << "&quot;Çınar&quot; Kırtasiye";
-        QTest::newRow("single quote") << "O'Neil" << "O&apos;Neil";
-        QTest::newRow("script") << "<script>alert(1)</script>" << "&lt;script&gt;alert(1)&lt;/script&gt;";
+        QTest::newRow("tags") << "<b>kalın</b>"
+                              << "&lt;b&gt;kalın&lt;/b&gt;";
+        QTest::newRow("ampersand") << "Ak & Ortak Ltd."
+                                   << "Ak &amp; Ortak Ltd.";
+        QTest::newRow("double quotes") << "\"Çınar\" Kırtasiye"
+                                       << "&quot;Çınar&quot; Kırtasiye";
+        QTest::newRow("single quote") << "O'Neil"
+                                      << "O&apos;Neil";
+        QTest::newRow("script") << "<script>alert(1)</script>"
+                                << "&lt;script&gt;alert(1)&lt;/script&gt;";
     }
     void valuesAreEscaped()
     {
@@ -103,24 +135,28 @@ private Q_SLOTS:
     {
         Dataset headers = dataset(QStringLiteral("DMQSFYAZ"), {QStringLiteral("FISNO"), QStringLiteral("TUTAR")},
                                   {{QStringLiteral("0000001"), 30.0}, {QStringLiteral("0000002"), 7.5}, {QStringLiteral("0000003"), 0.0}});
-        const Dataset lines = dataset(QStringLiteral("DMQSTOKHARE"), {QStringLiteral("FISNO"), QStringLiteral("STOKKODU"), QStringLiteral("TUTAR")},
-                                      {{QStringLiteral("0000001"), QStringLiteral("A"), 10.0},
-                                       {QStringLiteral("0000002"), QStringLiteral("C"), 7.5},
-                                       {QStringLiteral("0000001"), QStringLiteral("B"), 20.0}});
+        const Dataset lines =
+            dataset(QStringLiteral("DMQSTOKHARE"), {QStringLiteral("FISNO"), QStringLiteral("STOKKODU"), QStringLiteral("TUTAR")},
+                    {{QStringLiteral("0000001"), QStringLiteral("A"), 10.0},
+                     {QStringLiteral("0000002"), QStringLiteral("C"), 7.5},
+                     {QStringLiteral("0000001"), QStringLiteral("B"), 20.0}});
         nestDetail(headers, QStringLiteral("FISNO"), lines, QStringLiteral("FISNO"));
         QCOMPARE(headers.detail(0, QStringLiteral("DMQSTOKHARE"))->rows.size(), size_t(2));
 
         // Inside a line the line's own TUTAR counts; after the lines the header's. Row numbers start
         // again in every master row; a master without details shows the inverted section.
-        const QString html = renderTemplate(QStringLiteral("{{#DMQSFYAZ}}[{{FISNO}}:{{#DMQSTOKHARE}}{{SATIRNO}}.{{STOKKODU}}={{TUTAR_TR}} {{/DMQSTOKHARE}}"
-                                                           "{{^DMQSTOKHARE}}satır yok {{/DMQSTOKHARE}}toplam {{TUTAR_TR}}]{{/DMQSFYAZ}}"),
-                                            {headers, lines});
-        QCOMPARE(html, QStringLiteral("[0000001:1.A=10,00 2.B=20,00 toplam 30,00][0000002:1.C=7,50 toplam 7,50]"
-                                      "[0000003:satır yok toplam 0,00]"));
+        const QString html =
+            renderTemplate(QStringLiteral("{{#DMQSFYAZ}}[{{FISNO}}:{{#DMQSTOKHARE}}{{SATIRNO}}.{{STOKKODU}}={{TUTAR_TR}} {{/DMQSTOKHARE}}"
+                                          "{{^DMQSTOKHARE}}satır yok {{/DMQSTOKHARE}}toplam {{TUTAR_TR}}]{{/DMQSFYAZ}}"),
+                           {headers, lines});
+        QCOMPARE(html,
+                 QStringLiteral("[0000001:1.A=10,00 2.B=20,00 toplam 30,00][0000002:1.C=7,50 toplam 7,50]"
+                                "[0000003:satır yok toplam 0,00]"));
         QVERIFY(templateNames(headers).contains(QStringLiteral("DMQSTOKHARE")));
-        QCOMPARE(templateNames(lines), (QStringList{QStringLiteral("FISNO"), QStringLiteral("FISNO_TR"), QStringLiteral("STOKKODU"),
-                                                    QStringLiteral("STOKKODU_TR"), QStringLiteral("TUTAR"), QStringLiteral("TUTAR_TR"),
-                                                    QStringLiteral("SATIRNO")}));
+        QCOMPARE(
+            templateNames(lines),
+            (QStringList{QStringLiteral("FISNO"), QStringLiteral("FISNO_TR"), QStringLiteral("STOKKODU"), QStringLiteral("STOKKODU_TR"),
+                         QStringLiteral("TUTAR"), QStringLiteral("TUTAR_TR"), QStringLiteral("SATIRNO")}));
     }
 
     void emptyValuesAreFalseAndShadowOuterNames()
@@ -129,10 +165,11 @@ private Q_SLOTS:
                                             {{QStringLiteral("Kurum"), QDate(2026, 1, 1)}});
         const Dataset header = dataset(QStringLiteral("DMQSFYAZ"), {QStringLiteral("CARIUNVAN"), QStringLiteral("TARIH")},
                                        {{QString(), QVariant()}, {QStringLiteral("Satıcı"), QDate(2026, 2, 2)}});
-        const QString html = renderTemplate(QStringLiteral("{{#DMSIRKET}}{{#DMQSFYAZ}}({{#CARIUNVAN}}satıcı: {{CARIUNVAN}}{{/CARIUNVAN}}"
-                                                           "{{^CARIUNVAN}}satıcısız{{/CARIUNVAN}} [{{TARIH_TR}}] {{KURUMUNVANI}}){{/DMQSFYAZ}}{{/DMSIRKET}}"
-                                                           "{{#YOK}}hiç{{/YOK}}"),
-                                            {institution, header});
+        const QString html =
+            renderTemplate(QStringLiteral("{{#DMSIRKET}}{{#DMQSFYAZ}}({{#CARIUNVAN}}satıcı: {{CARIUNVAN}}{{/CARIUNVAN}}"
+                                          "{{^CARIUNVAN}}satıcısız{{/CARIUNVAN}} [{{TARIH_TR}}] {{KURUMUNVANI}}){{/DMQSFYAZ}}{{/DMSIRKET}}"
+                                          "{{#YOK}}hiç{{/YOK}}"),
+                           {institution, header});
         // A NULL date of the voucher prints empty; it does not fall back to the institution's date.
         QCOMPARE(html, QStringLiteral("(satıcısız [] Kurum)(satıcı: Satıcı [02.02.2026] Kurum)"));
     }
@@ -165,7 +202,8 @@ private Q_SLOTS:
         QTest::newRow("landscape, four margins")
             << "<head><meta charset=\"utf-8\"><meta name=\"stokdepo-sayfa\" content=\"yon=yatay; kenar=12,8,15,20\"></head>" << true
             << QList<double>{12, 8, 15, 20};
-        QTest::newRow("content first, one margin") << "<META content='kenar=7.5' NAME='stokdepo-sayfa'>" << false << QList<double>{7.5, 7.5, 7.5, 7.5};
+        QTest::newRow("content first, one margin")
+            << "<META content='kenar=7.5' NAME='stokdepo-sayfa'>" << false << QList<double>{7.5, 7.5, 7.5, 7.5};
         QTest::newRow("two margins") << "<meta name=\"stokdepo-sayfa\" content=\"yon=dikey; kenar=20 5\">" << false
                                      << QList<double>{20, 5, 20, 5};
         QTest::newRow("nonsense keeps defaults") << "<meta name=\"stokdepo-sayfa\" content=\"yon=çapraz; kenar=a,b\">" << false << defaults;

@@ -3,15 +3,15 @@
 // the row and time limits, cancelling, the statement splitter of each engine, the report settings,
 // the report role, the result's columns, the date filter, and stokdepo-admin's headless run.
 
-#include "core/settings/apppaths.h"
+#include "core/company/databases.h"
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
-#include "core/company/databases.h"
 #include "core/reports/reportrole.h"
 #include "core/reports/userreportrun.h"
 #include "core/reports/userreports.h"
-#include "support/reportrole.h"
+#include "core/settings/apppaths.h"
 #include "support/adminprocess.h"
+#include "support/reportrole.h"
 #include "support/testdatabases.h"
 
 #include <QDir>
@@ -41,7 +41,8 @@ void fillCards(Connection &db)
 {
     db.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI) VALUES ('A', 'Kağıt'), ('B', 'Kalem')"));
     db.exec(QStringLiteral("INSERT INTO DEPO (KODU, ADI) VALUES ('01', 'Merkez')"));
-    const QList<QVariant> dates{QDate(2026, 2, 28), QDate(2026, 3, 1), QDate(2026, 3, 31), QDate(2026, 4, 1), QVariant(QMetaType::fromType<QDate>())};
+    const QList<QVariant> dates{QDate(2026, 2, 28), QDate(2026, 3, 1), QDate(2026, 3, 31), QDate(2026, 4, 1),
+                                QVariant(QMetaType::fromType<QDate>())};
     int n = 0;
     for (const QVariant &date : dates)
         db.exec(QStringLiteral("INSERT INTO STOKHAREKET (FISNO, TARIH, STOKKODU, GDEPO, ADET, FIYAT, TUTAR, DURUM, AYIR) "
@@ -158,7 +159,8 @@ private Q_SLOTS:
         fillCards(db);
         const UserReportResult result = runReport(
             company, QStringLiteral("select stokkodu, STOKADI AS \"Stok Adı\", StokKodu, 1 AS \" \" FROM STOK ORDER BY STOKKODU"));
-        QCOMPARE(result.columns, (QStringList{QStringLiteral("STOKKODU"), QStringLiteral("Stok Adı"), QStringLiteral("STOKKODU_2"), QStringLiteral(" ")}));
+        QCOMPARE(result.columns,
+                 (QStringList{QStringLiteral("STOKKODU"), QStringLiteral("Stok Adı"), QStringLiteral("STOKKODU_2"), QStringLiteral(" ")}));
         QCOMPARE(column(result, 1), (QStringList{QStringLiteral("Kağıt"), QStringLiteral("Kalem")}));
         QCOMPARE(result.dateColumn(), -1);
     }
@@ -168,35 +170,55 @@ private Q_SLOTS:
     void reportsNeverChangeTheBooks_data()
     {
         QTest::addColumn<QString>("statement");
-        QTest::addColumn<QString>("refusal"); // "okuma": refused as a change; "tek": more than one statement; "hata": any error; "": may run
+        QTest::addColumn<QString>(
+            "refusal"); // "okuma": refused as a change; "tek": more than one statement; "hata": any error; "": may run
         const QString update = QStringLiteral("COMMIT; UPDATE STOK SET STOKADI = 'x'");
-        QTest::newRow("UPDATE alone") << "UPDATE STOK SET STOKADI = 'x'" << "okuma";
-        QTest::newRow("delete, lower case, semicolon") << "delete from STOK where 1=1;" << "okuma";
-        QTest::newRow("after a comment") << "/* temizlik */ UPDATE STOK SET STOKADI = 'x'" << "okuma";
-        QTest::newRow("insert") << "INSERT INTO STOK (STOKKODU) VALUES ('Z')" << "okuma";
-        QTest::newRow("drop") << "DROP TABLE STOK" << "okuma";
-        QTest::newRow("transaction end") << "COMMIT" << "okuma";
-        QTest::newRow("ATTACH") << "ATTACH DATABASE 'baska.sqlite' AS baska" << "okuma";
-        QTest::newRow("PRAGMA writable_schema") << "PRAGMA writable_schema=1" << "okuma";
-        QTest::newRow("COPY") << "COPY STOK TO STDOUT" << "okuma";
+        QTest::newRow("UPDATE alone") << "UPDATE STOK SET STOKADI = 'x'"
+                                      << "okuma";
+        QTest::newRow("delete, lower case, semicolon") << "delete from STOK where 1=1;"
+                                                       << "okuma";
+        QTest::newRow("after a comment") << "/* temizlik */ UPDATE STOK SET STOKADI = 'x'"
+                                         << "okuma";
+        QTest::newRow("insert") << "INSERT INTO STOK (STOKKODU) VALUES ('Z')"
+                                << "okuma";
+        QTest::newRow("drop") << "DROP TABLE STOK"
+                              << "okuma";
+        QTest::newRow("transaction end") << "COMMIT"
+                                         << "okuma";
+        QTest::newRow("ATTACH") << "ATTACH DATABASE 'baska.sqlite' AS baska"
+                                << "okuma";
+        QTest::newRow("PRAGMA writable_schema") << "PRAGMA writable_schema=1"
+                                                << "okuma";
+        QTest::newRow("COPY") << "COPY STOK TO STDOUT"
+                              << "okuma";
         QTest::newRow("plain multi-statement") << "SELECT 1; " + update << "tek";
         QTest::newRow("dollar quote right after a non-ASCII letter") << "SELECT 1 AS ş$$;$$ ; " + update << "tek";
-        QTest::newRow("dollar quote that is part of a name") << "SELECT 1 AS ş$$; " + update + "; -- $$" << "tek";
+        QTest::newRow("dollar quote that is part of a name") << "SELECT 1 AS ş$$; " + update + "; -- $$"
+                                                             << "tek";
         QTest::newRow("dollar quote with a non-ASCII tag") << "SELECT $ş$;$ş$ AS a; " + update << "tek";
         QTest::newRow("behind [ ; ]") << "SELECT 1 AS [ ; ]; " + update << "tek";
         QTest::newRow("behind ` ; `") << "SELECT 1 AS ` ; `; " + update << "tek";
         QTest::newRow("behind an escape string") << "SELECT E'\\';' AS a; " + update << "tek";
-        QTest::newRow("after a line comment") << "SELECT 1 -- ;\n; DELETE FROM STOK" << "tek";
+        QTest::newRow("after a line comment") << "SELECT 1 -- ;\n; DELETE FROM STOK"
+                                              << "tek";
         // Comments nest in PostgreSQL, not in SQLite: whatever an engine makes of it, nothing changes.
-        QTest::newRow("nested comment") << "SELECT 1 /* /* */ ; DELETE FROM STOK /* */ */" << "";
+        QTest::newRow("nested comment") << "SELECT 1 /* /* */ ; DELETE FROM STOK /* */ */"
+                                        << "";
         // These pass for a query; the engine refuses what they would do.
-        QTest::newRow("CTE before a DELETE") << "WITH eski AS (SELECT 1) DELETE FROM STOK" << "hata";
-        QTest::newRow("CTE with a DELETE inside a query") << "WITH d AS (DELETE FROM STOK RETURNING *) SELECT COUNT(*) FROM d" << "hata";
-        QTest::newRow("SELECT INTO") << "SELECT * INTO KOPYA FROM STOK" << "hata";
-        QTest::newRow("terminate other sessions") << "SELECT pg_terminate_backend(pid) FROM pg_stat_activity" << "hata";
-        QTest::newRow("loading an extension") << "SELECT load_extension('libbaska')" << "hata";
-        QTest::newRow("server setting") << "SELECT set_config('default_transaction_read_only', 'off', false)" << "";
-        QTest::newRow("no time limit") << "SELECT set_config('statement_timeout', '0', false)" << "";
+        QTest::newRow("CTE before a DELETE") << "WITH eski AS (SELECT 1) DELETE FROM STOK"
+                                             << "hata";
+        QTest::newRow("CTE with a DELETE inside a query") << "WITH d AS (DELETE FROM STOK RETURNING *) SELECT COUNT(*) FROM d"
+                                                          << "hata";
+        QTest::newRow("SELECT INTO") << "SELECT * INTO KOPYA FROM STOK"
+                                     << "hata";
+        QTest::newRow("terminate other sessions") << "SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+                                                  << "hata";
+        QTest::newRow("loading an extension") << "SELECT load_extension('libbaska')"
+                                              << "hata";
+        QTest::newRow("server setting") << "SELECT set_config('default_transaction_read_only', 'off', false)"
+                                        << "";
+        QTest::newRow("no time limit") << "SELECT set_config('statement_timeout', '0', false)"
+                                       << "";
     }
     void reportsNeverChangeTheBooks()
     {
@@ -215,7 +237,8 @@ private Q_SLOTS:
             if (!refusal.isEmpty())
                 QFAIL("the statement ran");
         } catch (const DbError &error) {
-            QVERIFY2(refusal == QLatin1String("okuma") || refusal == QLatin1String("hata") || refusal.isEmpty(), qPrintable(error.message()));
+            QVERIFY2(refusal == QLatin1String("okuma") || refusal == QLatin1String("hata") || refusal.isEmpty(),
+                     qPrintable(error.message()));
             if (refusal == QLatin1String("okuma")) {
                 QCOMPARE(error.kind(), DbError::Kind::ReadOnly);
                 QVERIFY(error.message().startsWith(QStringLiteral("Kullanıcı raporları yalnızca okur")));
@@ -226,8 +249,9 @@ private Q_SLOTS:
         QCOMPARE(books(db), before);
         QCOMPARE(other.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK")).toInt(), 2);
         QVERIFY(!databaseExists(company.server().settings(), QStringLiteral("baska")));
-        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + (db.dialect().isSqlite() ? QStringLiteral("sqlite_master WHERE name = 'KOPYA'")
-                                                                                             : QStringLiteral("pg_tables WHERE tablename ILIKE 'kopya'")))
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") +
+                           (db.dialect().isSqlite() ? QStringLiteral("sqlite_master WHERE name = 'KOPYA'")
+                                                    : QStringLiteral("pg_tables WHERE tablename ILIKE 'kopya'")))
                      .toInt(),
                  0);
 
@@ -263,7 +287,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("seconds");
         QTest::addColumn<QString>("message"); // empty: runs, with rowLimit rows
         QTest::newRow("rows without end") << kEndlessRows << 1000 << 60 << UserReportRun::rowLimitMessage(1000);
-        QTest::newRow("one row past the limit") << kEndlessRows + QStringLiteral(" LIMIT 1001") << 1000 << 60 << UserReportRun::rowLimitMessage(1000);
+        QTest::newRow("one row past the limit")
+            << kEndlessRows + QStringLiteral(" LIMIT 1001") << 1000 << 60 << UserReportRun::rowLimitMessage(1000);
         QTest::newRow("exactly the limit") << kEndlessRows + QStringLiteral(" LIMIT 1000") << 1000 << 60 << QString();
         QTest::newRow("a count without end") << kEndlessCount << 1000 << 1 << UserReportRun::timeoutMessage(1);
     }
@@ -340,17 +365,19 @@ private Q_SLOTS:
         // The test's own report role may log in but holds no power of its own, and reads every table
         // and view of the books, those made after the grant included, without writing any.
         const UserReportSettings reader = reportSettingsFor(db);
-        QSqlQuery powers = db.exec(QStringLiteral("SELECT rolcanlogin, rolsuper OR rolcreaterole OR rolcreatedb OR rolbypassrls FROM pg_roles WHERE rolname = ?"),
-                                   {reader.roleName});
+        QSqlQuery powers = db.exec(
+            QStringLiteral("SELECT rolcanlogin, rolsuper OR rolcreaterole OR rolcreatedb OR rolbypassrls FROM pg_roles WHERE rolname = ?"),
+            {reader.roleName});
         QVERIFY(powers.next());
         QVERIFY(powers.value(0).toBool());
         QVERIFY(!powers.value(1).toBool());
         db.exec(QStringLiteral("CREATE TABLE YENITABLO (A INTEGER)"));
-        QSqlQuery rights = db.exec(QStringLiteral("SELECT COUNT(*), bool_and(has_table_privilege(?, c.oid, 'SELECT')), "
-                                                  "bool_or(has_table_privilege(?, c.oid, 'INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER')) "
-                                                  "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                                  "WHERE n.nspname = 'public' AND c.relkind IN ('r', 'v')"),
-                                   {reader.roleName, reader.roleName});
+        QSqlQuery rights =
+            db.exec(QStringLiteral("SELECT COUNT(*), bool_and(has_table_privilege(?, c.oid, 'SELECT')), "
+                                   "bool_or(has_table_privilege(?, c.oid, 'INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER')) "
+                                   "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                   "WHERE n.nspname = 'public' AND c.relkind IN ('r', 'v')"),
+                    {reader.roleName, reader.roleName});
         QVERIFY(rights.next());
         QVERIFY(rights.value(0).toInt() > 10);
         QVERIFY(rights.value(1).toBool());
@@ -366,11 +393,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("rowLimit");
         QTest::addColumn<int>("seconds");
         QTest::newRow("missing: defaults, no password yet") << QByteArray() << QString() << QString() << false << 100000 << 60;
-        QTest::newRow("missing, the administrator makes one") << QByteArray() << "yeni" << "yeni" << true << 100000 << 60;
-        QTest::newRow("YOK is an empty password") << QByteArray("[DataBase]\nRaporPassword=YOK\n") << "yeni" << QString() << true << 100000 << 60;
-        QTest::newRow("a set password stays") << QByteArray("[DataBase]\nRaporPassword=gizli\n") << "yeni" << "gizli" << true << 100000 << 60;
-        QTest::newRow("limits") << QByteArray("[Genel]\nRaporSatirSiniri=500\nRaporZamanAsimi=5\n") << QString() << QString() << false << 500 << 5;
-        QTest::newRow("limits that are not numbers") << QByteArray("[Genel]\nRaporSatirSiniri=çok\nRaporZamanAsimi=-3\n") << QString() << QString() << false << 100000 << 60;
+        QTest::newRow("missing, the administrator makes one") << QByteArray() << "yeni"
+                                                              << "yeni" << true << 100000 << 60;
+        QTest::newRow("YOK is an empty password")
+            << QByteArray("[DataBase]\nRaporPassword=YOK\n") << "yeni" << QString() << true << 100000 << 60;
+        QTest::newRow("a set password stays") << QByteArray("[DataBase]\nRaporPassword=gizli\n") << "yeni"
+                                              << "gizli" << true << 100000 << 60;
+        QTest::newRow("limits") << QByteArray("[Genel]\nRaporSatirSiniri=500\nRaporZamanAsimi=5\n") << QString() << QString() << false
+                                << 500 << 5;
+        QTest::newRow("limits that are not numbers")
+            << QByteArray("[Genel]\nRaporSatirSiniri=çok\nRaporZamanAsimi=-3\n") << QString() << QString() << false << 100000 << 60;
     }
     void reportSettingsFromTheFile()
     {
@@ -410,8 +442,11 @@ private Q_SLOTS:
         // A time of day on the end date still counts; the next midnight does not.
         UserReportResult timed;
         timed.columns = QStringList{QStringLiteral("tarih"), QStringLiteral("NO")};
-        timed.rows = {{QDateTime(QDate(2026, 3, 31), QTime(23, 59, 59)), 1}, {QDateTime(QDate(2026, 4, 1), QTime(0, 0)), 2},
-                      {QStringLiteral("2026-03-15 08:00:00"), 3}, {QVariant(), 4}, {QDateTime(QDate(2026, 2, 28), QTime(23, 59)), 5}};
+        timed.rows = {{QDateTime(QDate(2026, 3, 31), QTime(23, 59, 59)), 1},
+                      {QDateTime(QDate(2026, 4, 1), QTime(0, 0)), 2},
+                      {QStringLiteral("2026-03-15 08:00:00"), 3},
+                      {QVariant(), 4},
+                      {QDateTime(QDate(2026, 2, 28), QTime(23, 59)), 5}};
         QCOMPARE(column(UserReports::filterByDate(timed, QDate(2026, 3, 1), QDate(2026, 3, 31)), 1),
                  (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
 
@@ -429,27 +464,69 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("postgres"); // the statement; empty: refused
         QTest::addColumn<QString>("sqlite");
-        QTest::newRow("plain") << "SELECT 1" << "SELECT 1" << "SELECT 1";
-        QTest::newRow("trailing semicolons and comments") << "SELECT 1;\n;  -- son\n/* bitti */" << "SELECT 1" << "SELECT 1";
-        QTest::newRow("semicolon in a text") << "SELECT ';' AS A, 'x''; y' AS B" << "SELECT ';' AS A, 'x''; y' AS B" << "SELECT ';' AS A, 'x''; y' AS B";
-        QTest::newRow("semicolon in a name") << "SELECT 1 AS \"a;\"\";b\"" << "SELECT 1 AS \"a;\"\";b\"" << "SELECT 1 AS \"a;\"\";b\"";
-        QTest::newRow("semicolon in a line comment") << "SELECT 1 -- ; DELETE\nFROM STOK" << "SELECT 1 -- ; DELETE\nFROM STOK" << "SELECT 1 -- ; DELETE\nFROM STOK";
-        QTest::newRow("dollar quotes") << "SELECT $x$;$x$ AS A" << "SELECT $x$;$x$ AS A" << "";
-        QTest::newRow("dollar quote, tag of Turkish letters") << "SELECT $çğ$;$çğ$ AS A" << "SELECT $çğ$;$çğ$ AS A" << "";
-        QTest::newRow("dollar quote holding another tag") << "SELECT $a$ $b$; $a$ AS A" << "SELECT $a$ $b$; $a$ AS A" << "";
-        QTest::newRow("a $ inside a name is no quote") << "SELECT 1 AS ş$$;$$" << "" << "";
-        QTest::newRow("a $$ ending a name is no quote") << "SELECT 1 AS ş$$; SELECT 2; -- $$" << "" << "";
-        QTest::newRow("a parameter is no quote") << "SELECT $1;$1" << "" << "";
-        QTest::newRow("escape string") << "SELECT E'\\';' AS A" << "SELECT E'\\';' AS A" << "";
-        QTest::newRow("backslash in a plain string") << "SELECT 'a\\'; SELECT 2" << "" << "";
-        QTest::newRow("brackets") << "SELECT 1 AS [a;b]" << "" << "SELECT 1 AS [a;b]";
-        QTest::newRow("backticks") << "SELECT 1 AS `a;``b`" << "" << "SELECT 1 AS `a;``b`";
-        QTest::newRow("nested comment") << "SELECT 1 /* a /* b */ ; */" << "SELECT 1" << "";
-        QTest::newRow("query in parentheses") << "(SELECT 1)" << "(SELECT 1)" << "(SELECT 1)";
-        QTest::newRow("two statements") << "SELECT 1; SELECT 2" << "" << "";
-        QTest::newRow("a text after the statement") << "SELECT 1; 'x'" << "" << "";
-        QTest::newRow("empty") << "  -- yalnız yorum\n" << "" << "";
-        QTest::newRow("not a query") << "VACUUM" << "" << "";
+        QTest::newRow("plain") << "SELECT 1"
+                               << "SELECT 1"
+                               << "SELECT 1";
+        QTest::newRow("trailing semicolons and comments") << "SELECT 1;\n;  -- son\n/* bitti */"
+                                                          << "SELECT 1"
+                                                          << "SELECT 1";
+        QTest::newRow("semicolon in a text") << "SELECT ';' AS A, 'x''; y' AS B"
+                                             << "SELECT ';' AS A, 'x''; y' AS B"
+                                             << "SELECT ';' AS A, 'x''; y' AS B";
+        QTest::newRow("semicolon in a name") << "SELECT 1 AS \"a;\"\";b\""
+                                             << "SELECT 1 AS \"a;\"\";b\""
+                                             << "SELECT 1 AS \"a;\"\";b\"";
+        QTest::newRow("semicolon in a line comment") << "SELECT 1 -- ; DELETE\nFROM STOK"
+                                                     << "SELECT 1 -- ; DELETE\nFROM STOK"
+                                                     << "SELECT 1 -- ; DELETE\nFROM STOK";
+        QTest::newRow("dollar quotes") << "SELECT $x$;$x$ AS A"
+                                       << "SELECT $x$;$x$ AS A"
+                                       << "";
+        QTest::newRow("dollar quote, tag of Turkish letters") << "SELECT $çğ$;$çğ$ AS A"
+                                                              << "SELECT $çğ$;$çğ$ AS A"
+                                                              << "";
+        QTest::newRow("dollar quote holding another tag") << "SELECT $a$ $b$; $a$ AS A"
+                                                          << "SELECT $a$ $b$; $a$ AS A"
+                                                          << "";
+        QTest::newRow("a $ inside a name is no quote") << "SELECT 1 AS ş$$;$$"
+                                                       << ""
+                                                       << "";
+        QTest::newRow("a $$ ending a name is no quote") << "SELECT 1 AS ş$$; SELECT 2; -- $$"
+                                                        << ""
+                                                        << "";
+        QTest::newRow("a parameter is no quote") << "SELECT $1;$1"
+                                                 << ""
+                                                 << "";
+        QTest::newRow("escape string") << "SELECT E'\\';' AS A"
+                                       << "SELECT E'\\';' AS A"
+                                       << "";
+        QTest::newRow("backslash in a plain string") << "SELECT 'a\\'; SELECT 2"
+                                                     << ""
+                                                     << "";
+        QTest::newRow("brackets") << "SELECT 1 AS [a;b]"
+                                  << ""
+                                  << "SELECT 1 AS [a;b]";
+        QTest::newRow("backticks") << "SELECT 1 AS `a;``b`"
+                                   << ""
+                                   << "SELECT 1 AS `a;``b`";
+        QTest::newRow("nested comment") << "SELECT 1 /* a /* b */ ; */"
+                                        << "SELECT 1"
+                                        << "";
+        QTest::newRow("query in parentheses") << "(SELECT 1)"
+                                              << "(SELECT 1)"
+                                              << "(SELECT 1)";
+        QTest::newRow("two statements") << "SELECT 1; SELECT 2"
+                                        << ""
+                                        << "";
+        QTest::newRow("a text after the statement") << "SELECT 1; 'x'"
+                                                    << ""
+                                                    << "";
+        QTest::newRow("empty") << "  -- yalnız yorum\n"
+                               << ""
+                               << "";
+        QTest::newRow("not a query") << "VACUUM"
+                                     << ""
+                                     << "";
     }
     void oneStatement()
     {
@@ -475,12 +552,14 @@ private Q_SLOTS:
         SettingsFile(ini).ReadSetting(QStringLiteral("DataBase"), QStringLiteral("RaporUser"),
                                       QStringLiteral("rapor_admin_%1").arg(QCoreApplication::applicationPid()));
         const QString dbName = server.uniqueName(QStringLiteral("sirket"));
-        Outcome o = admin(ini, {QStringLiteral("init"), QStringLiteral("--admin"), QStringLiteral("yonetici"), QStringLiteral("--name"),
-                                QStringLiteral("Yönetici"), QStringLiteral("--password-stdin")},
+        Outcome o = admin(ini,
+                          {QStringLiteral("init"), QStringLiteral("--admin"), QStringLiteral("yonetici"), QStringLiteral("--name"),
+                           QStringLiteral("Yönetici"), QStringLiteral("--password-stdin")},
                           QStringLiteral("gizli\n"));
         QVERIFY2(o.exitCode == 0, qPrintable(o.err));
-        o = admin(ini, {QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("--name"), QStringLiteral("Deneme"), QStringLiteral("--year"),
-                        QStringLiteral("2026"), QStringLiteral("--db"), dbName});
+        o = admin(ini,
+                  {QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("--name"), QStringLiteral("Deneme"),
+                   QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--db"), dbName});
         QVERIFY2(o.exitCode == 0, qPrintable(o.err));
         const UserReportSettings settings = UserReportSettings::read(SettingsFile(ini));
         QCOMPARE(settings.passwordSet, server.settings().engine == Engine::PostgreSQL); // made with the role only where there is one
@@ -498,26 +577,31 @@ private Q_SLOTS:
         };
 
         const QString csv = work.filePath(QStringLiteral("hareket.csv"));
-        o = runFile(QStringLiteral("Hareketler"), QStringLiteral("SELECT FISNO, TARIH, TUTAR / 4 AS \"Çeyrek; tutar\" FROM STOKHAREKET ORDER BY ID"),
-                    {QStringLiteral("--from"), QStringLiteral("01.03.2026"), QStringLiteral("--to"), QStringLiteral("31.03.2026"), QStringLiteral("--out"), csv});
+        o = runFile(QStringLiteral("Hareketler"),
+                    QStringLiteral("SELECT FISNO, TARIH, TUTAR / 4 AS \"Çeyrek; tutar\" FROM STOKHAREKET ORDER BY ID"),
+                    {QStringLiteral("--from"), QStringLiteral("01.03.2026"), QStringLiteral("--to"), QStringLiteral("31.03.2026"),
+                     QStringLiteral("--out"), csv});
         QVERIFY2(o.exitCode == 0, qPrintable(o.err));
         QFile file(csv);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF")); // so that spreadsheet programs read it as UTF-8
-        QCOMPARE(QString::fromUtf8(bytes.mid(3)), QStringLiteral("FISNO;TARIH;\"Çeyrek; tutar\"\r\n2;01.03.2026;2,5\r\n3;31.03.2026;2,5\r\n"));
+        QCOMPARE(QString::fromUtf8(bytes.mid(3)),
+                 QStringLiteral("FISNO;TARIH;\"Çeyrek; tutar\"\r\n2;01.03.2026;2,5\r\n3;31.03.2026;2,5\r\n"));
 
         const QString xlsx = work.filePath(QStringLiteral("hareket.xlsx"));
         o = runFile(QStringLiteral("Kartlar"), QStringLiteral("SELECT * FROM STOK"), {QStringLiteral("--out"), xlsx});
         QVERIFY2(o.exitCode == 0, qPrintable(o.err));
         QVERIFY(QFileInfo(xlsx).size() > 0);
 
-        o = runFile(QStringLiteral("Saldiri"), QStringLiteral("SELECT 1 AS ş$$;$$ ; COMMIT; UPDATE STOK SET STOKADI = 'x'"), {QStringLiteral("--out"), csv});
+        o = runFile(QStringLiteral("Saldiri"), QStringLiteral("SELECT 1 AS ş$$;$$ ; COMMIT; UPDATE STOK SET STOKADI = 'x'"),
+                    {QStringLiteral("--out"), csv});
         QCOMPARE(o.exitCode, 1);
         o = runFile(QStringLiteral("Silme"), QStringLiteral("WITH d AS (SELECT 1) DELETE FROM STOK"), {QStringLiteral("--out"), csv});
         QCOMPARE(o.exitCode, 1);
         o = runFile(QStringLiteral("TarihsizSuzme"), QStringLiteral("SELECT STOKKODU, STOKADI FROM STOK"),
-                    {QStringLiteral("--from"), QStringLiteral("01.03.2026"), QStringLiteral("--to"), QStringLiteral("31.03.2026"), QStringLiteral("--out"), csv});
+                    {QStringLiteral("--from"), QStringLiteral("01.03.2026"), QStringLiteral("--to"), QStringLiteral("31.03.2026"),
+                     QStringLiteral("--out"), csv});
         QCOMPARE(o.exitCode, 1);
         QCOMPARE(books(db), before);
 
@@ -541,8 +625,8 @@ private Q_SLOTS:
         const QStringList files = examples.entryList({QStringLiteral("*.SQL")}, QDir::Files);
         QCOMPARE(files.size(), 2);
         for (const QString &file : files) {
-            const UserReportResult result = UserReports::run(company.books(), {file.section(QLatin1Char('.'), 0, 0), examples.filePath(file)},
-                                                             reportSettingsFor(company.books()));
+            const UserReportResult result = UserReports::run(
+                company.books(), {file.section(QLatin1Char('.'), 0, 0), examples.filePath(file)}, reportSettingsFor(company.books()));
             QVERIFY2(!result.rows.isEmpty(), qPrintable(file));
         }
     }

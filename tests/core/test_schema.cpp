@@ -1,9 +1,9 @@
 // The schema on a real database of each engine: every table and column, widths enforced, unique
 // keys, defaults, the view, and Turkish text order and matching.
 
+#include "core/company/databases.h"
 #include "core/db/dberror.h"
 #include "core/schema/ddl.h"
-#include "core/company/databases.h"
 #include "core/schema/migrations.h"
 #include "core/schema/schema.h"
 #include "support/testdatabases.h"
@@ -82,14 +82,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QVariant>("value");
-        QTest::newRow("stock code") << "STOK" << "STOKKODU" << QVariant(QStringLiteral("150010101"));
-        QTest::newRow("depot") << "DEPO" << "KODU" << QVariant(QStringLiteral("01"));
-        QTest::newRow("supplier") << "SATICI" << "KODU" << QVariant(QStringLiteral("S001"));
-        QTest::newRow("person") << "ISIM" << "KODU" << QVariant(7);
-        QTest::newRow("account") << "M_HESAP" << "KODU" << QVariant(QStringLiteral("150.01"));
-        QTest::newRow("entry voucher") << "STOKFIS" << "FISNO" << QVariant(QStringLiteral("0000001"));
-        QTest::newRow("exit voucher") << "CSTOKFIS" << "FISNO" << QVariant(QStringLiteral("0000001"));
-        QTest::newRow("request voucher") << "ISTEKFIS" << "FISNO" << QVariant(QStringLiteral("0000001"));
+        QTest::newRow("stock code") << "STOK"
+                                    << "STOKKODU" << QVariant(QStringLiteral("150010101"));
+        QTest::newRow("depot") << "DEPO"
+                               << "KODU" << QVariant(QStringLiteral("01"));
+        QTest::newRow("supplier") << "SATICI"
+                                  << "KODU" << QVariant(QStringLiteral("S001"));
+        QTest::newRow("person") << "ISIM"
+                                << "KODU" << QVariant(7);
+        QTest::newRow("account") << "M_HESAP"
+                                 << "KODU" << QVariant(QStringLiteral("150.01"));
+        QTest::newRow("entry voucher") << "STOKFIS"
+                                       << "FISNO" << QVariant(QStringLiteral("0000001"));
+        QTest::newRow("exit voucher") << "CSTOKFIS"
+                                      << "FISNO" << QVariant(QStringLiteral("0000001"));
+        QTest::newRow("request voucher") << "ISTEKFIS"
+                                         << "FISNO" << QVariant(QStringLiteral("0000001"));
     }
     void uniqueKeysRefuseDuplicates()
     {
@@ -114,7 +122,8 @@ private Q_SLOTS:
         list.arm();
         openCompanyList(list, server.settings(), true);
         list.exec(QStringLiteral("INSERT INTO kullanicilar (KAdi) VALUES (?)"), {QStringLiteral("demo")});
-        QVERIFY_THROWS_EXCEPTION(DbError, list.exec(QStringLiteral("INSERT INTO kullanicilar (KAdi) VALUES (?)"), {QStringLiteral("demo")}));
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 list.exec(QStringLiteral("INSERT INTO kullanicilar (KAdi) VALUES (?)"), {QStringLiteral("demo")}));
     }
 
     void consumedQuantityDefaultsToZeroAndIsNeverNull()
@@ -125,8 +134,9 @@ private Q_SLOTS:
                 {QStringLiteral("DEVIR"), QStringLiteral("150010101"), QStringLiteral("01"), 5.0, QStringLiteral("GIRIS")});
         QCOMPARE(db.scalar(QStringLiteral("SELECT E_CIKAN FROM STOKHAREKET")).toDouble(), 0.0);
         QVERIFY(!db.scalar(QStringLiteral("SELECT E_CIKAN FROM STOKHAREKET")).isNull());
-        QVERIFY_THROWS_EXCEPTION(DbError, db.exec(QStringLiteral("INSERT INTO STOKHAREKET (STOKKODU, E_CIKAN) VALUES (?, ?)"),
-                                                  {QStringLiteral("x"), QVariant(QMetaType::fromType<double>())}));
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 db.exec(QStringLiteral("INSERT INTO STOKHAREKET (STOKKODU, E_CIKAN) VALUES (?, ?)"),
+                                         {QStringLiteral("x"), QVariant(QMetaType::fromType<double>())}));
         // New report definitions are active.
         db.exec(QStringLiteral("INSERT INTO RAPOR (RAPORADI) VALUES (?)"), {QStringLiteral("STOKLISTE")});
         QCOMPARE(db.scalar(QStringLiteral("SELECT AKTIF FROM RAPOR")).toInt(), 1);
@@ -139,8 +149,10 @@ private Q_SLOTS:
         const QDate day(2026, 2, 28);
         db.exec(QStringLiteral("INSERT INTO STOKFIS (FISNO, TARIH) VALUES (?, ?)"), {QStringLiteral("0000001"), day});
         QCOMPARE(db.scalar(QStringLiteral("SELECT TARIH FROM STOKFIS")).toDate(), day);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKFIS WHERE TARIH BETWEEN ? AND ?"),
-                           {QDate(2026, 2, 1), QDate(2026, 2, 28)}).toInt(), 1);
+        QCOMPARE(
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKFIS WHERE TARIH BETWEEN ? AND ?"), {QDate(2026, 2, 1), QDate(2026, 2, 28)})
+                .toInt(),
+            1);
     }
 
     // One row per account and first-level code among the cards with movements, with its level name.
@@ -175,7 +187,7 @@ private Q_SLOTS:
     {
         TestCompany company;
         Connection &db = company.books();
-        const QStringList names{QStringLiteral("Dolap"), QStringLiteral("Çanta"), QStringLiteral("Cam"), QStringLiteral("IŞIK"),
+        const QStringList names{QStringLiteral("Dolap"),      QStringLiteral("Çanta"),   QStringLiteral("Cam"), QStringLiteral("IŞIK"),
                                 QStringLiteral("İnce kalem"), QStringLiteral("ıhlamur"), QStringLiteral("Ütü"), QStringLiteral("Uç")};
         int code = 0;
         for (const QString &name : names)
@@ -185,13 +197,15 @@ private Q_SLOTS:
         QSqlQuery rows = db.exec(QStringLiteral("SELECT STOKADI FROM STOK ORDER BY ") + db.dialect().orderText(QStringLiteral("STOKADI")));
         while (rows.next())
             ordered << rows.value(0).toString();
-        QCOMPARE(ordered, (QStringList{QStringLiteral("Cam"), QStringLiteral("Çanta"), QStringLiteral("Dolap"), QStringLiteral("ıhlamur"),
-                                       QStringLiteral("IŞIK"), QStringLiteral("İnce kalem"), QStringLiteral("Uç"), QStringLiteral("Ütü")}));
+        QCOMPARE(ordered,
+                 (QStringList{QStringLiteral("Cam"), QStringLiteral("Çanta"), QStringLiteral("Dolap"), QStringLiteral("ıhlamur"),
+                              QStringLiteral("IŞIK"), QStringLiteral("İnce kalem"), QStringLiteral("Uç"), QStringLiteral("Ütü")}));
 
         const auto matches = [&](const QString &pattern) {
             QStringList found;
-            QSqlQuery q = db.exec(QStringLiteral("SELECT STOKADI FROM STOK WHERE ") + db.dialect().likeInsensitive(QStringLiteral("STOKADI"), QStringLiteral("?"))
-                                      + QStringLiteral(" ORDER BY STOKKODU"),
+            QSqlQuery q = db.exec(QStringLiteral("SELECT STOKADI FROM STOK WHERE ") +
+                                      db.dialect().likeInsensitive(QStringLiteral("STOKADI"), QStringLiteral("?")) +
+                                      QStringLiteral(" ORDER BY STOKKODU"),
                                   QVariantList{pattern});
             while (q.next())
                 found << q.value(0).toString();

@@ -43,10 +43,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("storedUnder");
-        QTest::newRow("named") << "DataBase" << "SirketDB" << "DataBase/SirketDB";
-        QTest::newRow("empty section and key") << "" << "" << "XXX/XXX";
-        QTest::newRow("empty key") << "DataBase" << "" << "DataBase/XXX";
-        QTest::newRow("empty section") << "" << "Server" << "XXX/Server";
+        QTest::newRow("named") << "DataBase"
+                               << "SirketDB"
+                               << "DataBase/SirketDB";
+        QTest::newRow("empty section and key") << ""
+                                               << ""
+                                               << "XXX/XXX";
+        QTest::newRow("empty key") << "DataBase"
+                                   << ""
+                                   << "DataBase/XXX";
+        QTest::newRow("empty section") << ""
+                                       << "Server"
+                                       << "XXX/Server";
     }
     void missingValueAnswersDefaultAndIsWrittenBack()
     {
@@ -109,20 +117,15 @@ private Q_SLOTS:
             << QByteArray("; ayarlar\n[DataBase]\nServer=s\n\n# diğer\n[Genel]\nX=1\n")
             << QByteArray("; ayarlar\n[DataBase]\nServer=s\nSirketDB=sirketambar\n\n# diğer\n[Genel]\nX=1\n");
         QTest::newRow("empty value filled in place, section named in other case")
-            << QByteArray("[database]\nsirketdb=\nServer=s\n")
-            << QByteArray("[database]\nsirketdb=sirketambar\nServer=s\n");
+            << QByteArray("[database]\nsirketdb=\nServer=s\n") << QByteArray("[database]\nsirketdb=sirketambar\nServer=s\n");
         QTest::newRow("windows line ends kept")
-            << QByteArray("[DataBase]\r\nServer=s\r\n")
-            << QByteArray("[DataBase]\r\nServer=s\r\nSirketDB=sirketambar\r\n");
+            << QByteArray("[DataBase]\r\nServer=s\r\n") << QByteArray("[DataBase]\r\nServer=s\r\nSirketDB=sirketambar\r\n");
         QTest::newRow("new section after the others")
-            << QByteArray("[Genel]\nX=1")
-            << QByteArray("[Genel]\nX=1\n\n[DataBase]\nSirketDB=sirketambar\n");
+            << QByteArray("[Genel]\nX=1") << QByteArray("[Genel]\nX=1\n\n[DataBase]\nSirketDB=sirketambar\n");
         QTest::newRow("comment after a section name")
-            << QByteArray("[DataBase] ; veritabanı\n")
-            << QByteArray("[DataBase] ; veritabanı\nSirketDB=sirketambar\n");
-        QTest::newRow("byte order mark kept")
-            << QByteArray("\xEF\xBB\xBF[DataBase]\n")
-            << QByteArray("\xEF\xBB\xBF[DataBase]\nSirketDB=sirketambar\n");
+            << QByteArray("[DataBase] ; veritabanı\n") << QByteArray("[DataBase] ; veritabanı\nSirketDB=sirketambar\n");
+        QTest::newRow("byte order mark kept") << QByteArray("\xEF\xBB\xBF[DataBase]\n")
+                                              << QByteArray("\xEF\xBB\xBF[DataBase]\nSirketDB=sirketambar\n");
     }
     void writingBackKeepsTheRestOfTheFile()
     {
@@ -222,9 +225,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("settings");
-        QTest::newRow("windows program") << "C:/Program/AMBAR.exe" << "AMBAR.Ini";
-        QTest::newRow("no extension") << "/opt/stokdepo/bin/stokdepo" << "stokdepo.Ini";
-        QTest::newRow("dash in name") << "/usr/bin/stokdepo-admin" << "stokdepo-admin.Ini";
+        QTest::newRow("windows program") << "C:/Program/AMBAR.exe"
+                                         << "AMBAR.Ini";
+        QTest::newRow("no extension") << "/opt/stokdepo/bin/stokdepo"
+                                      << "stokdepo.Ini";
+        QTest::newRow("dash in name") << "/usr/bin/stokdepo-admin"
+                                      << "stokdepo-admin.Ini";
     }
     void settingsFileName()
     {
@@ -253,8 +259,10 @@ private Q_SLOTS:
     void storedValuesAreUsed()
     {
         QTemporaryDir dir;
-        const QString path = writeFile(dir, "[DataBase]\nDriver=psql\nServer=depo-sunucu\nPort=5433\n"
-                                            "Password=gizli'\xC5\x9F" "ifre\nSirketDB=kurumlar\n");
+        const QString path = writeFile(dir,
+                                       "[DataBase]\nDriver=psql\nServer=depo-sunucu\nPort=5433\n"
+                                       "Password=gizli'\xC5\x9F"
+                                       "ifre\nSirketDB=kurumlar\n");
         const ConnectionSettings s = ConnectionSettings::read(SettingsFile(path));
         QCOMPARE(s.engine, Engine::PostgreSQL);
         QCOMPARE(s.server, QStringLiteral("depo-sunucu"));

@@ -80,14 +80,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("signsIn");
-        QTest::newRow("right") << "demo" << "demo" << "demo" << true;
-        QTest::newRow("wrong password") << "demo" << "demo" << "Demo" << false;
-        QTest::newRow("unknown user") << "demo" << "kimse" << "demo" << false;
-        QTest::newRow("quote in password") << "o'ne''il" << "demo" << "o'ne''il" << true;
-        QTest::newRow("sql in password") << "x" << "demo" << "' OR '1'='1" << false;
-        QTest::newRow("turkish letters") << "Şİıüğ" << "demo" << "Şİıüğ" << true;
-        QTest::newRow("empty password") << "" << "demo" << "" << true;
-        QTest::newRow("empty typed") << "demo" << "demo" << "" << false;
+        QTest::newRow("right") << "demo"
+                               << "demo"
+                               << "demo" << true;
+        QTest::newRow("wrong password") << "demo"
+                                        << "demo"
+                                        << "Demo" << false;
+        QTest::newRow("unknown user") << "demo"
+                                      << "kimse"
+                                      << "demo" << false;
+        QTest::newRow("quote in password") << "o'ne''il"
+                                           << "demo"
+                                           << "o'ne''il" << true;
+        QTest::newRow("sql in password") << "x"
+                                         << "demo"
+                                         << "' OR '1'='1" << false;
+        QTest::newRow("turkish letters") << "Şİıüğ"
+                                         << "demo"
+                                         << "Şİıüğ" << true;
+        QTest::newRow("empty password") << ""
+                                        << "demo"
+                                        << "" << true;
+        QTest::newRow("empty typed") << "demo"
+                                     << "demo"
+                                     << "" << false;
     }
     void passwordCheck()
     {
@@ -110,7 +126,8 @@ private Q_SLOTS:
     void userRecordCarriesNamesRightsAndDate()
     {
         List l;
-        addUser(l.list, {QStringLiteral("ayse"), QStringLiteral("Ayşe Yılmaz"), QStringLiteral("p"), Rights::parse(QStringLiteral("ekle,duzelt"))});
+        addUser(l.list,
+                {QStringLiteral("ayse"), QStringLiteral("Ayşe Yılmaz"), QStringLiteral("p"), Rights::parse(QStringLiteral("ekle,duzelt"))});
         const auto user = signIn(l.list, QStringLiteral("ayse"), QStringLiteral("p"), QStringLiteral("Demo Kurum"), QDate(2016, 12, 16));
         QVERIFY(user);
         QCOMPARE(user->GirisTarihi, QStringLiteral("16.12.2016"));
@@ -214,12 +231,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("again");
         QTest::addColumn<QString>("problem");
-        QTest::newRow("fine") << "Kurum" << 2024 << "admin" << "s" << "s" << "";
-        QTest::newRow("no institution") << " " << 2024 << "admin" << "s" << "s" << "Kurum adını yazınız.";
-        QTest::newRow("bad year") << "Kurum" << 24 << "admin" << "s" << "s" << "Çalışma yılı 1900 ile 9999 arasında olmalıdır.";
-        QTest::newRow("no short name") << "Kurum" << 2024 << "" << "s" << "s" << "Yöneticinin kısa adını (giriş adını) yazınız.";
-        QTest::newRow("no password") << "Kurum" << 2024 << "admin" << "" << "" << "Yönetici için bir şifre yazınız.";
-        QTest::newRow("passwords differ") << "Kurum" << 2024 << "admin" << "s" << "S" << "Şifreler aynı değil; şifreyi iki kez aynı yazınız.";
+        QTest::newRow("fine") << "Kurum" << 2024 << "admin"
+                              << "s"
+                              << "s"
+                              << "";
+        QTest::newRow("no institution") << " " << 2024 << "admin"
+                                        << "s"
+                                        << "s"
+                                        << "Kurum adını yazınız.";
+        QTest::newRow("bad year") << "Kurum" << 24 << "admin"
+                                  << "s"
+                                  << "s"
+                                  << "Çalışma yılı 1900 ile 9999 arasında olmalıdır.";
+        QTest::newRow("no short name") << "Kurum" << 2024 << ""
+                                       << "s"
+                                       << "s"
+                                       << "Yöneticinin kısa adını (giriş adını) yazınız.";
+        QTest::newRow("no password") << "Kurum" << 2024 << "admin"
+                                     << ""
+                                     << ""
+                                     << "Yönetici için bir şifre yazınız.";
+        QTest::newRow("passwords differ") << "Kurum" << 2024 << "admin"
+                                          << "s"
+                                          << "S"
+                                          << "Şifreler aynı değil; şifreyi iki kez aynı yazınız.";
     }
     void firstStartProblems()
     {
@@ -237,8 +272,12 @@ private Q_SLOTS:
     {
         TestServer server;
         Connection list(QStringLiteral("qsirket"));
-        const FirstStartInput input{QStringLiteral("Ödemiş İlçe Milli Eğitim"), 2025, QStringLiteral("Ayşe Yılmaz"),
-                                    QStringLiteral("ayse"), QStringLiteral("gizli'1"), QStringLiteral("gizli'1")};
+        const FirstStartInput input{QStringLiteral("Ödemiş İlçe Milli Eğitim"),
+                                    2025,
+                                    QStringLiteral("Ayşe Yılmaz"),
+                                    QStringLiteral("ayse"),
+                                    QStringLiteral("gizli'1"),
+                                    QStringLiteral("gizli'1")};
         const FirstStartResult result = runFirstStart(list, server.settings(), input);
         server.dropAtEnd(result.company.databaseName);
 
@@ -264,12 +303,16 @@ private Q_SLOTS:
     {
         List l;
         const CompanyEntry company = l.addCompany(QStringLiteral("Var Olan"), 2024);
-        const FirstStartInput input{QString(), 0, QStringLiteral("Yönetici"), QStringLiteral("yon"), QStringLiteral("a"), QStringLiteral("a")};
+        const FirstStartInput input{QString(),          0, QStringLiteral("Yönetici"), QStringLiteral("yon"), QStringLiteral("a"),
+                                    QStringLiteral("a")};
         const FirstStartResult result = runFirstStart(l.list, l.server.settings(), input);
         QCOMPARE(result.company.databaseName, company.databaseName);
         QCOMPARE(l.list.scalar(QStringLiteral("SELECT COUNT(*) FROM sirketler")).toInt(), 1);
 
-        QVERIFY_THROWS_EXCEPTION(DbError, runFirstStart(l.list, l.server.settings(), {QString(), 0, QStringLiteral("İkinci"), QStringLiteral("iki"), QStringLiteral("b"), QStringLiteral("b")}));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError,
+            runFirstStart(l.list, l.server.settings(),
+                          {QString(), 0, QStringLiteral("İkinci"), QStringLiteral("iki"), QStringLiteral("b"), QStringLiteral("b")}));
         QCOMPARE(l.list.scalar(QStringLiteral("SELECT COUNT(*) FROM kullanicilar")).toInt(), 1);
     }
 };

@@ -2,9 +2,9 @@
 
 #include "core/auth/passwords.h"
 #include "core/auth/users.h"
+#include "core/common/refusal.h"
 #include "core/company/databases.h"
 #include "core/db/dberror.h"
-#include "core/common/refusal.h"
 #include "support/testdatabases.h"
 
 using namespace stokdepo;
@@ -62,10 +62,7 @@ private Q_SLOTS:
         QTEST(r.yonet, "yonet");
     }
 
-    void unknownRightIsRefused()
-    {
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, Rights::parse(QStringLiteral("ekle,patron")));
-    }
+    void unknownRightIsRefused() { QVERIFY_THROWS_EXCEPTION(std::invalid_argument, Rights::parse(QStringLiteral("ekle,patron"))); }
 
     void addUserStoresAHashAndTheRights()
     {
@@ -73,7 +70,9 @@ private Q_SLOTS:
         Connection list(QStringLiteral("qsirket"));
         list.arm();
         openCompanyList(list, server.settings(), true);
-        addUser(list, {QStringLiteral("o'neil"), QStringLiteral("Ali O'Neil"), QStringLiteral("s3cr3t"), Rights::parse(QStringLiteral("ekle,sil"))});
+        addUser(
+            list,
+            {QStringLiteral("o'neil"), QStringLiteral("Ali O'Neil"), QStringLiteral("s3cr3t"), Rights::parse(QStringLiteral("ekle,sil"))});
 
         QSqlQuery row = list.exec(QStringLiteral("SELECT Sifre, EKLE, SIL, DUZELT, YONET, AdiSoyadi FROM kullanicilar WHERE KAdi = ?"),
                                   {QStringLiteral("o'neil")});

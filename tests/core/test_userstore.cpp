@@ -34,10 +34,7 @@ class TestUserStore : public QObject {
         {
             return list.scalar(QStringLiteral("SELECT Sifre FROM kullanicilar WHERE KAdi = ?"), {shortName}).toString();
         }
-        bool signsIn(const QString &shortName, const QString &password)
-        {
-            return signIn(list, shortName, password, QString()).has_value();
-        }
+        bool signsIn(const QString &shortName, const QString &password) { return signIn(list, shortName, password, QString()).has_value(); }
     };
 
 private Q_SLOTS:
@@ -106,7 +103,9 @@ private Q_SLOTS:
         UserStore store(l.list, l.admin);
         const int adminId = store.list().at(0).id;
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, store.remove(adminId));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, store.save({adminId, QStringLiteral("admin"), QString(), Rights::parse(QStringLiteral("ekle"))}, QString()));
+        QVERIFY_THROWS_EXCEPTION(
+            std::runtime_error,
+            store.save({adminId, QStringLiteral("admin"), QString(), Rights::parse(QStringLiteral("ekle"))}, QString()));
         QVERIFY(store.list().at(0).rights.yonet);
 
         const int second = store.save({0, QStringLiteral("ikinci"), QString(), Rights::all()}, QString());
@@ -121,11 +120,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("newPassword");
         QTest::addColumn<QString>("again");
         QTest::addColumn<int>("result");
-        QTest::newRow("changed") << "eski" << "yeni" << "yeni" << int(PasswordChangeResult::Changed);
-        QTest::newRow("wrong old") << "Eski" << "yeni" << "yeni" << int(PasswordChangeResult::WrongOldPassword);
-        QTest::newRow("new ones differ") << "eski" << "yeni" << "yenı" << int(PasswordChangeResult::NewPasswordsDiffer);
-        QTest::newRow("empty new password") << "eski" << "" << "" << int(PasswordChangeResult::Changed);
-        QTest::newRow("quote and turkish") << "eski" << "o'Şİ\"" << "o'Şİ\"" << int(PasswordChangeResult::Changed);
+        QTest::newRow("changed") << "eski"
+                                 << "yeni"
+                                 << "yeni" << int(PasswordChangeResult::Changed);
+        QTest::newRow("wrong old") << "Eski"
+                                   << "yeni"
+                                   << "yeni" << int(PasswordChangeResult::WrongOldPassword);
+        QTest::newRow("new ones differ") << "eski"
+                                         << "yeni"
+                                         << "yenı" << int(PasswordChangeResult::NewPasswordsDiffer);
+        QTest::newRow("empty new password") << "eski"
+                                            << ""
+                                            << "" << int(PasswordChangeResult::Changed);
+        QTest::newRow("quote and turkish") << "eski"
+                                           << "o'Şİ\""
+                                           << "o'Şİ\"" << int(PasswordChangeResult::Changed);
     }
     void passwordChange()
     {

@@ -1,12 +1,12 @@
 // Entry, exit and request vouchers as core writes them: new, save, correction, deletion, checks,
 // rights, line amounts and totals, and atomic saves.
 
-#include "core/db/connection.h"
+#include "core/common/money.h"
 #include "core/costing/stockbalance.h"
+#include "core/db/connection.h"
 #include "core/db/dberror.h"
 #include "core/vouchers/voucherstore.h"
 #include "support/refusals.h"
-#include "core/common/money.h"
 #include "support/testdatabases.h"
 #include "support/voucherlines.h"
 
@@ -37,10 +37,7 @@ void fillExitHeader(Voucher &v, const QString &from, const QString &to = QString
     v.setField(QStringLiteral("KAYITYET"), 1);
 }
 
-int count(Connection &db, const QString &sql, const QVariantList &values = {})
-{
-    return db.scalar(sql, values).toInt();
-}
+int count(Connection &db, const QString &sql, const QVariantList &values = {}) { return db.scalar(sql, values).toInt(); }
 
 } // namespace
 
@@ -88,7 +85,7 @@ private Q_SLOTS:
         QTest::newRow("below half down") << 3.0 << 0.3333 << 0.0 << 1.0 << 0.0;
         QTest::newRow("negative halves away from zero") << -1.0 << 0.125 << 0.0 << -0.13 << 0.0;
         QTest::newRow("VAT on the rounded amount") << 3.0 << 0.335 << 50.0 << 1.01 << 0.51; // 1,005 x 50 % would be 0,50
-        QTest::newRow("VAT rounds half up") << 1.0 << 0.25 << 18.0 << 0.25 << 0.05;       // 0,045
+        QTest::newRow("VAT rounds half up") << 1.0 << 0.25 << 18.0 << 0.25 << 0.05;         // 0,045
         QTest::newRow("VAT of 527,00, not of 526,996") << 12.0 << 43.9163333 << 20.0 << 527.0 << 105.4;
     }
     void roundingToTheKurus()
@@ -125,8 +122,9 @@ private Q_SLOTS:
         Voucher v = store.startNew();
         QCOMPARE(v.number, QStringLiteral("0000001"));
         QCOMPARE(v.field(QStringLiteral("TARIH")).toDate(), QDate::currentDate());
-        QCOMPARE(store.missingFields(v), QStringLiteral("-İşlem Tipi Seçin-Giriş Depo Seçin-Firma Bilgilerini Seçin-Kayıt Yetkilisini Seçin"
-                                                        "-Komisyon Başkan Seçin"));
+        QCOMPARE(store.missingFields(v),
+                 QStringLiteral("-İşlem Tipi Seçin-Giriş Depo Seçin-Firma Bilgilerini Seçin-Kayıt Yetkilisini Seçin"
+                                "-Komisyon Başkan Seçin"));
         fillEntryHeader(v);
         v.setField(QStringLiteral("GDEPO"), QString());
         v.number.clear();
@@ -141,12 +139,14 @@ private Q_SLOTS:
 
         v.setField(QStringLiteral("GDEPO"), QStringLiteral("01"));
         v.number = QStringLiteral("0000001");
-        v.lines = {voucherLine(QStringLiteral("A"), 5, 10, 18), voucherLine(QStringLiteral("B"), 5, 1), voucherLine(QStringLiteral("A"), 2, 3), voucherLine(QString(), 9, 9)};
+        v.lines = {voucherLine(QStringLiteral("A"), 5, 10, 18), voucherLine(QStringLiteral("B"), 5, 1),
+                   voucherLine(QStringLiteral("A"), 2, 3), voucherLine(QString(), 9, 9)};
         const SaveOutcome saved = store.save(v);
         QVERIFY(saved.id > 0);
         QCOMPARE(v.id, saved.id);
 
-        QSqlQuery header = db.exec(QStringLiteral("SELECT KALEM, ADET, TUTAR, TUTARKDV, GTOPLAM, YAZI, DURUM, FISNO FROM STOKFIS WHERE ID = ?"), {v.id});
+        QSqlQuery header =
+            db.exec(QStringLiteral("SELECT KALEM, ADET, TUTAR, TUTARKDV, GTOPLAM, YAZI, DURUM, FISNO FROM STOKFIS WHERE ID = ?"), {v.id});
         QVERIFY(header.next());
         QCOMPARE(header.value(0).toString(), QStringLiteral("3( üç ) Kalem"));
         QCOMPARE(header.value(1).toString(), QStringLiteral("12( oniki ) Adet"));
@@ -260,7 +260,10 @@ private Q_SLOTS:
         const VoucherStore readOnly(db, VoucherKind::Exit, Rights{});
         QVERIFY(refusedForMissingRight([&] { readOnly.startNew(); }));
         QVERIFY(refusedForMissingRight([&] { readOnly.beginCorrection(v.id); }));
-        QVERIFY(refusedForMissingRight([&] { Voucher copy = v; readOnly.save(copy); }));
+        QVERIFY(refusedForMissingRight([&] {
+            Voucher copy = v;
+            readOnly.save(copy);
+        }));
         QVERIFY(refusedForMissingRight([&] { readOnly.remove(v); }));
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM CSTOKFIS")), 1);
 
@@ -295,7 +298,8 @@ private Q_SLOTS:
         const VoucherStore exits(db, VoucherKind::Exit, Rights::all());
         Voucher out = exits.startNew();
         fillExitHeader(out, QStringLiteral("01"), QStringLiteral("02"));
-        out.lines = {voucherLine(QStringLiteral("A"), 4, 99), voucherLine(QStringLiteral("B"), 1, 99), voucherLine(QStringLiteral("A"), 1, 99)};
+        out.lines = {voucherLine(QStringLiteral("A"), 4, 99), voucherLine(QStringLiteral("B"), 1, 99),
+                     voucherLine(QStringLiteral("A"), 1, 99)};
         const SaveOutcome saved = exits.save(out);
         QCOMPARE(saved.costing.linesRepriced, 3);
         QCOMPARE(db.scalar(QStringLiteral("SELECT MAX(FIYAT) FROM STOKHAREKET WHERE DURUM = 'CIKIS' AND STOKKODU = 'A'")).toDouble(), 2.0);

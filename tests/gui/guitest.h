@@ -22,8 +22,7 @@ namespace stokdepo::testing {
 // Calls `act` with the first top-level widget of type W once it is shown modally (polling the
 // event loop), e.g. to fill a dialog that a command opens with exec(). Should another modal window
 // be open instead when the time is up, it is hidden, so a failing test ends instead of waiting.
-template <typename W>
-void whenModal(std::function<void(W &)> act, int timeoutMs = 10000)
+template <typename W> void whenModal(std::function<void(W &)> act, int timeoutMs = 10000)
 {
     auto *timer = new QTimer;
     auto *clock = new QElapsedTimer;
@@ -39,8 +38,7 @@ void whenModal(std::function<void(W &)> act, int timeoutMs = 10000)
         if (found) {
             act(*found);
         } else if (QWidget *other = QApplication::activeModalWidget()) {
-            qWarning("whenModal: another modal window (%s) is open; it is hidden so the test can end",
-                     other->metaObject()->className());
+            qWarning("whenModal: another modal window (%s) is open; it is hidden so the test can end", other->metaObject()->className());
             other->hide();
         }
     });
@@ -61,8 +59,7 @@ inline tkullanici userWith(const Rights &rights, const QString &shortName = QStr
 
 // While it lives, acts on every modal window of type W as soon as it is shown, e.g. to fill or close a
 // dialog that a button opens with exec(). `count()` tells how many it met.
-template <typename W>
-class ModalHandler {
+template <typename W> class ModalHandler {
 public:
     explicit ModalHandler(std::function<void(W &)> act) : m_act(std::move(act))
     {
@@ -100,17 +97,17 @@ inline void typeText(QWidget *widget, const QString &text)
 } // namespace stokdepo::testing
 
 // Runs every test of `TestClass` once for each engine under test, with a QApplication.
-#define STOKDEPO_GUI_ENGINE_TEST_MAIN(TestClass)                                                    \
-    int main(int argc, char *argv[])                                                                \
-    {                                                                                               \
-        QApplication app(argc, argv);                                                               \
-        QApplication::setQuitOnLastWindowClosed(false);                                             \
-        int failures = 0;                                                                           \
-        for (const stokdepo::Engine engine : stokdepo::testing::enginesUnderTest()) {               \
-            stokdepo::testing::setCurrentEngine(engine);                                            \
-            qInfo("=== %s ===", qPrintable(stokdepo::testing::engineName(engine)));                 \
-            TestClass test;                                                                         \
-            failures += QTest::qExec(&test, argc, argv);                                            \
-        }                                                                                           \
-        return failures;                                                                            \
+#define STOKDEPO_GUI_ENGINE_TEST_MAIN(TestClass)                                                                                           \
+    int main(int argc, char *argv[])                                                                                                       \
+    {                                                                                                                                      \
+        QApplication app(argc, argv);                                                                                                      \
+        QApplication::setQuitOnLastWindowClosed(false);                                                                                    \
+        int failures = 0;                                                                                                                  \
+        for (const stokdepo::Engine engine : stokdepo::testing::enginesUnderTest()) {                                                      \
+            stokdepo::testing::setCurrentEngine(engine);                                                                                   \
+            qInfo("=== %s ===", qPrintable(stokdepo::testing::engineName(engine)));                                                        \
+            TestClass test;                                                                                                                \
+            failures += QTest::qExec(&test, argc, argv);                                                                                   \
+        }                                                                                                                                  \
+        return failures;                                                                                                                   \
     }

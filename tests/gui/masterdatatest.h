@@ -14,15 +14,11 @@
 namespace stokdepo::testing {
 
 // A clerk: every right but the administrator's.
-inline tkullanici clerk()
-{
-    return userWith(Rights::parse(QStringLiteral("ekle,sil,duzelt")));
-}
+inline tkullanici clerk() { return userWith(Rights::parse(QStringLiteral("ekle,sil,duzelt"))); }
 
 // Shows a form made by the test (it is freed by the test, not when closed) and waits until it is the
 // active window.
-template <typename Form>
-std::unique_ptr<Form> shown(Form *form)
+template <typename Form> std::unique_ptr<Form> shown(Form *form)
 {
     std::unique_ptr<Form> owned(form);
     owned->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -33,8 +29,7 @@ std::unique_ptr<Form> shown(Form *form)
     return owned;
 }
 
-template <typename T = QWidget>
-T *child(const QWidget &parent, const char *name)
+template <typename T = QWidget> T *child(const QWidget &parent, const char *name)
 {
     return parent.findChild<T *>(QString::fromLatin1(name));
 }

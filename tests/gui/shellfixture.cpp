@@ -1,7 +1,7 @@
 #include "shellfixture.h"
 
-#include "core/settings/apppaths.h"
 #include "core/company/databases.h"
+#include "core/settings/apppaths.h"
 
 namespace stokdepo::testing {
 

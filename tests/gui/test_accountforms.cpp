@@ -4,10 +4,10 @@
 // closing question and the restart of a form opened for a new account.
 
 #include "dialogsfixture.h"
-#include "gui/widgets/datagrid.h"
-#include "gui/widgets/scripteddialogs.h"
 #include "gui/masterdata/accountdialog.h"
 #include "gui/masterdata/accountlistdialog.h"
+#include "gui/widgets/datagrid.h"
+#include "gui/widgets/scripteddialogs.h"
 #include "masterdatatest.h"
 
 #include <QLabel>
@@ -33,21 +33,14 @@ QStringList shownCodes(const DataGrid &grid)
     return codes;
 }
 
-QLineEdit *field(const QWidget &form, const char *name)
-{
-    return child<QLineEdit>(form, name);
-}
+QLineEdit *field(const QWidget &form, const char *name) { return child<QLineEdit>(form, name); }
 
-int accounts(Connection &books)
-{
-    return books.scalar(QStringLiteral("SELECT COUNT(*) FROM M_HESAP")).toInt();
-}
+int accounts(Connection &books) { return books.scalar(QStringLiteral("SELECT COUNT(*) FROM M_HESAP")).toInt(); }
 
 } // namespace
 
 class TestAccountForms : public DialogsFixture {
     Q_OBJECT
-
 
 private Q_SLOTS:
 
@@ -134,8 +127,9 @@ private Q_SLOTS:
         auto *timer = form->findChild<QTimer *>(QStringLiteral("savedMessageTimer"));
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 1000);
-        QCOMPARE(books.scalar(QStringLiteral("SELECT TIP || '/' || CSEKLI || '/' || ACIKLAMA FROM M_HESAP WHERE KODU = '253.002'")).toString(),
-                 QStringLiteral("STOK/SERBEST/İş Makineleri"));
+        QCOMPARE(
+            books.scalar(QStringLiteral("SELECT TIP || '/' || CSEKLI || '/' || ACIKLAMA FROM M_HESAP WHERE KODU = '253.002'")).toString(),
+            QStringLiteral("STOK/SERBEST/İş Makineleri"));
         QTRY_VERIFY(!form->savedMessageShown());
 
         // Opened for a new account, it starts another when it comes to the front again.

@@ -1,12 +1,12 @@
 // The data grid: Turkish-aware filter row, filter text, footer summaries, incremental search,
 // layout saved and restored, export of the rows the user sees to .xlsx (read back from the file).
 
+#include "core/settings/apppaths.h"
 #include "dialogsfixture.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/gridexport.h"
 #include "gui/widgets/gridparts.h"
 #include "gui/widgets/scripteddialogs.h"
-#include "core/settings/apppaths.h"
 #include "guitest.h"
 
 #include <QDate>
@@ -30,12 +30,9 @@ struct Card {
 };
 
 const Card kCards[] = {
-    {"A01", "IŞIK bandı", 1234.5, QDate(2016, 3, 1)},
-    {"A02", "ışıldak", 10.25, QDate(2016, 3, 15)},
-    {"A03", "İğne", 2.0, QDate(2016, 2, 29)},
-    {"A04", "iğne ucu", 0.5, QDate(2016, 4, 1)},
-    {"B01", "Çanta", 250.0, QDate(2016, 3, 1)},
-    {"B02", "Kağıt A4", 99.9, QDate(2015, 12, 31)},
+    {"A01", "IŞIK bandı", 1234.5, QDate(2016, 3, 1)}, {"A02", "ışıldak", 10.25, QDate(2016, 3, 15)},
+    {"A03", "İğne", 2.0, QDate(2016, 2, 29)},         {"A04", "iğne ucu", 0.5, QDate(2016, 4, 1)},
+    {"B01", "Çanta", 250.0, QDate(2016, 3, 1)},       {"B02", "Kağıt A4", 99.9, QDate(2015, 12, 31)},
     {"B03", "kalem", 3.75, QDate(2016, 1, 10)},
 };
 
@@ -121,21 +118,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QString>("filterText");
-        QTest::newRow("ı finds IŞIK and ışıldak") << "STOKADI" << "ı" << QStringList{"A01", "A02"} << "Stok Adı benzer 'ı%'";
-        QTest::newRow("I is ı, not i") << "STOKADI" << "I" << QStringList{"A01", "A02"} << "Stok Adı benzer 'I%'";
-        QTest::newRow("i finds İğne") << "STOKADI" << "i" << QStringList{"A03", "A04"} << "Stok Adı benzer 'i%'";
-        QTest::newRow("İ finds iğne") << "STOKADI" << "İĞNE" << QStringList{"A03", "A04"} << "Stok Adı benzer 'İĞNE%'";
-        QTest::newRow("anywhere") << "STOKADI" << "%şık%" << QStringList{"A01"} << "Stok Adı benzer '%şık%'";
-        QTest::newRow("ç") << "STOKADI" << "ç" << QStringList{"B01"} << "Stok Adı benzer 'ç%'";
-        QTest::newRow("price above") << "SFIYAT" << ">99,9" << QStringList{"A01", "B01"} << "SON FİYAT > 99,9";
-        QTest::newRow("price equal") << "SFIYAT" << "2" << QStringList{"A03"} << "SON FİYAT = 2";
-        QTest::newRow("date") << "TARIH" << "1.3.2016" << QStringList{"A01", "B01"} << "Tarih = 01.03.2016";
-        QTest::newRow("leap day and after") << "TARIH" << ">=29.02.2016" << QStringList{"A01", "A02", "A03", "A04", "B01"}
-                                            << "Tarih >= 29.02.2016";
-        QTest::newRow("code not equal") << "STOKKODU" << "<>a01" << QStringList{"A02", "A03", "A04", "B01", "B02", "B03"}
-                                        << "STOK KODU <> 'a01'";
-        QTest::newRow("nothing matches") << "STOKADI" << "zzz" << QStringList() << "Stok Adı benzer 'zzz%'";
-        QTest::newRow("cleared") << "STOKADI" << "" << QStringList{"A01", "A02", "A03", "A04", "B01", "B02", "B03"} << "";
+        QTest::newRow("ı finds IŞIK and ışıldak") << "STOKADI"
+                                                  << "ı" << QStringList{"A01", "A02"} << "Stok Adı benzer 'ı%'";
+        QTest::newRow("I is ı, not i") << "STOKADI"
+                                       << "I" << QStringList{"A01", "A02"} << "Stok Adı benzer 'I%'";
+        QTest::newRow("i finds İğne") << "STOKADI"
+                                      << "i" << QStringList{"A03", "A04"} << "Stok Adı benzer 'i%'";
+        QTest::newRow("İ finds iğne") << "STOKADI"
+                                      << "İĞNE" << QStringList{"A03", "A04"} << "Stok Adı benzer 'İĞNE%'";
+        QTest::newRow("anywhere") << "STOKADI"
+                                  << "%şık%" << QStringList{"A01"} << "Stok Adı benzer '%şık%'";
+        QTest::newRow("ç") << "STOKADI"
+                           << "ç" << QStringList{"B01"} << "Stok Adı benzer 'ç%'";
+        QTest::newRow("price above") << "SFIYAT"
+                                     << ">99,9" << QStringList{"A01", "B01"} << "SON FİYAT > 99,9";
+        QTest::newRow("price equal") << "SFIYAT"
+                                     << "2" << QStringList{"A03"} << "SON FİYAT = 2";
+        QTest::newRow("date") << "TARIH"
+                              << "1.3.2016" << QStringList{"A01", "B01"} << "Tarih = 01.03.2016";
+        QTest::newRow("leap day and after") << "TARIH"
+                                            << ">=29.02.2016" << QStringList{"A01", "A02", "A03", "A04", "B01"} << "Tarih >= 29.02.2016";
+        QTest::newRow("code not equal") << "STOKKODU"
+                                        << "<>a01" << QStringList{"A02", "A03", "A04", "B01", "B02", "B03"} << "STOK KODU <> 'a01'";
+        QTest::newRow("nothing matches") << "STOKADI"
+                                         << "zzz" << QStringList() << "Stok Adı benzer 'zzz%'";
+        QTest::newRow("cleared") << "STOKADI"
+                                 << "" << QStringList{"A01", "A02", "A03", "A04", "B01", "B02", "B03"} << "";
     }
     void filterRow()
     {

@@ -31,10 +31,7 @@ void onDialog(const QString &name, std::function<void(QWidget &)> act)
     timer->start();
 }
 
-QPushButton *button(QWidget &dialog, const char *name)
-{
-    return dialog.findChild<QPushButton *>(QString::fromLatin1(name));
-}
+QPushButton *button(QWidget &dialog, const char *name) { return dialog.findChild<QPushButton *>(QString::fromLatin1(name)); }
 
 } // namespace
 

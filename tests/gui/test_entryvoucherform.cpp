@@ -64,17 +64,17 @@ void pressFocused(Qt::Key key)
     QApplication::processEvents();
 }
 
-QString cell(const VoucherLineGrid *grid, int row, int column)
-{
-    return grid->item(row, column)->text();
-}
+QString cell(const VoucherLineGrid *grid, int row, int column) { return grid->item(row, column)->text(); }
 
 // A header a save accepts, set straight into the fields.
 void fillHeader(EntryVoucherForm &form)
 {
     child<QComboBox>(form, "kindCombo")->setCurrentText(QStringLiteral("SATIN ALMA"));
-    for (auto [name, text] : {std::pair{"supplierLookup", "Kırtasiye Ticaret"}, {"depotLookup", "Merkez Ambarı"},
-                              {"recorderLookup", "Ayşe Yılmaz"}, {"chairLookup", "Bülent Işık"}, {"receiverLookup", "Cemil Öz"}})
+    for (auto [name, text] : {std::pair{"supplierLookup", "Kırtasiye Ticaret"},
+                              {"depotLookup", "Merkez Ambarı"},
+                              {"recorderLookup", "Ayşe Yılmaz"},
+                              {"chairLookup", "Bülent Işık"},
+                              {"receiverLookup", "Cemil Öz"}})
         child<QComboBox>(form, name)->setCurrentText(QString::fromUtf8(text));
 }
 
@@ -117,10 +117,17 @@ private Q_SLOTS:
         QCOMPARE(child(*form, "depotLookup")->accessibleName(), QStringLiteral("Giriş Deposu"));
 
         typeFocused(QStringLiteral("05.03.%1").arg(kYear)); // the field selects its text on entry: typing replaces it
-        const QList<std::pair<const char *, QString>> walk{
-            {"numberEdit", {}}, {"inspectionDateEdit", {}}, {"inspectionNumberEdit", {}}, {"kindCombo", QStringLiteral("S")},
-            {"supplierLookup", QStringLiteral("K")}, {"documentDateEdit", {}}, {"documentNumberEdit", {}},
-            {"recorderLookup", QStringLiteral("A")}, {"chairLookup", QStringLiteral("B")}, {"member1Lookup", {}}, {"member2Lookup", {}}};
+        const QList<std::pair<const char *, QString>> walk{{"numberEdit", {}},
+                                                           {"inspectionDateEdit", {}},
+                                                           {"inspectionNumberEdit", {}},
+                                                           {"kindCombo", QStringLiteral("S")},
+                                                           {"supplierLookup", QStringLiteral("K")},
+                                                           {"documentDateEdit", {}},
+                                                           {"documentNumberEdit", {}},
+                                                           {"recorderLookup", QStringLiteral("A")},
+                                                           {"chairLookup", QStringLiteral("B")},
+                                                           {"member1Lookup", {}},
+                                                           {"member2Lookup", {}}};
         for (const auto &[name, typed] : walk) {
             pressFocused(Qt::Key_Return);
             QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
@@ -176,13 +183,16 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs.texts(), QStringList());
         QCOMPARE(form->modeCaption(), QString());
         QVERIFY(child(*form, "viewGrid")->isVisible());
-        QCOMPARE(b.books.scalar(QStringLiteral("SELECT FISNO || '|' || ISLEMTIPI || '|' || CARIKODU || '|' || GDEPO || '|' || "
-                                               "KAYITYET || '|' || KOMBASKAN || '|' || TESLIMALAN || '|' || YAZI || '|' || KALEM FROM STOKFIS"))
-                     .toString(),
-                 QStringLiteral("0000001|SATIN ALMA|S001|01|1|2|3|otuzbeş TL kırk KR|1( bir ) Kalem"));
+        QCOMPARE(
+            b.books
+                .scalar(QStringLiteral("SELECT FISNO || '|' || ISLEMTIPI || '|' || CARIKODU || '|' || GDEPO || '|' || "
+                                       "KAYITYET || '|' || KOMBASKAN || '|' || TESLIMALAN || '|' || YAZI || '|' || KALEM FROM STOKFIS"))
+                .toString(),
+            QStringLiteral("0000001|SATIN ALMA|S001|01|1|2|3|otuzbeş TL kırk KR|1( bir ) Kalem"));
         QCOMPARE(b.books.scalar(QStringLiteral("SELECT TARIH FROM STOKFIS")).toDate(), QDate(kYear, 3, 5));
-        QCOMPARE(b.books.scalar(QStringLiteral("SELECT STOKKODU || '|' || ADET || '|' || FIYAT || '|' || DURUM || '|' || AYIR "
-                                               "FROM STOKHAREKET"))
+        QCOMPARE(b.books
+                     .scalar(QStringLiteral("SELECT STOKKODU || '|' || ADET || '|' || FIYAT || '|' || DURUM || '|' || AYIR "
+                                            "FROM STOKHAREKET"))
                      .toString()
                      .replace(QStringLiteral(".0|"), QStringLiteral("|")),
                  QStringLiteral("150.01.01|3|10|GIRIS|GFISI"));
@@ -196,8 +206,11 @@ private Q_SLOTS:
         const tkullanici user = clerk();
         VoucherStore store(b.books, VoucherKind::Entry, user.rights());
         Voucher v = store.startNew();
-        for (auto [column, value] : {std::pair{"ISLEMTIPI", QVariant("SATIN ALMA")}, {"GDEPO", QVariant("01")}, {"CARIKODU", QVariant("S001")},
-                                     {"KAYITYET", QVariant(1)}, {"KOMBASKAN", QVariant(2)}})
+        for (auto [column, value] : {std::pair{"ISLEMTIPI", QVariant("SATIN ALMA")},
+                                     {"GDEPO", QVariant("01")},
+                                     {"CARIKODU", QVariant("S001")},
+                                     {"KAYITYET", QVariant(1)},
+                                     {"KOMBASKAN", QVariant(2)}})
             v.setField(QString::fromLatin1(column), value);
         VoucherLine line;
         line.stockCode = QStringLiteral("150.01.01");
@@ -251,11 +264,13 @@ private Q_SLOTS:
         Books b;
         const tkullanici user = clerk();
         if (currentEngine() == Engine::PostgreSQL) {
-            b.books.exec(QStringLiteral("CREATE FUNCTION refuse_line() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'satır reddedildi'; END $$ "
-                                        "LANGUAGE plpgsql"));
+            b.books.exec(
+                QStringLiteral("CREATE FUNCTION refuse_line() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'satır reddedildi'; END $$ "
+                               "LANGUAGE plpgsql"));
             b.books.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON STOKHAREKET FOR EACH ROW EXECUTE FUNCTION refuse_line()"));
         } else {
-            b.books.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON STOKHAREKET BEGIN SELECT RAISE(ABORT, 'satır reddedildi'); END"));
+            b.books.exec(
+                QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON STOKHAREKET BEGIN SELECT RAISE(ABORT, 'satır reddedildi'); END"));
         }
         auto form = shown(new EntryVoucherForm(b.books, user));
         form->startNew();
@@ -283,18 +298,30 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("message"); // a part of what is said
-        QTest::newRow("letters in the quantity") << "quantity:3a" << "Adet alanına sayı girin";
-        QTest::newRow("comma in the wrong place in the price") << "price:1,2,5" << "Fiyat alanına sayı girin";
-        QTest::newRow("quantity 0") << "quantity:0" << "Adet sıfırdan büyük olmalı";
-        QTest::newRow("negative quantity") << "quantity:-2" << "Adet sıfırdan büyük olmalı";
-        QTest::newRow("negative price") << "price:-5" << "Fiyat eksi olamaz";
-        QTest::newRow("unknown stock code") << "code:999.99" << "\"999.99\" kodlu stok kartı yok";
-        QTest::newRow("no depot") << "clear:depotLookup" << "-Giriş Depo Seçin";
-        QTest::newRow("no supplier") << "clear:supplierLookup" << "-Firma Bilgilerini Seçin";
-        QTest::newRow("no kind") << "clear:kindCombo" << "-İşlem Tipi Seçin";
-        QTest::newRow("date not a date") << "date:31.02.2026" << "Tarih okunamadı";
-        QTest::newRow("date outside the working year, not confirmed") << "date:01.01.1999" << "çalışma yılı";
-        QTest::newRow("number taken meanwhile") << "taken" << "Evrak No Kullanılmış!";
+        QTest::newRow("letters in the quantity") << "quantity:3a"
+                                                 << "Adet alanına sayı girin";
+        QTest::newRow("comma in the wrong place in the price") << "price:1,2,5"
+                                                               << "Fiyat alanına sayı girin";
+        QTest::newRow("quantity 0") << "quantity:0"
+                                    << "Adet sıfırdan büyük olmalı";
+        QTest::newRow("negative quantity") << "quantity:-2"
+                                           << "Adet sıfırdan büyük olmalı";
+        QTest::newRow("negative price") << "price:-5"
+                                        << "Fiyat eksi olamaz";
+        QTest::newRow("unknown stock code") << "code:999.99"
+                                            << "\"999.99\" kodlu stok kartı yok";
+        QTest::newRow("no depot") << "clear:depotLookup"
+                                  << "-Giriş Depo Seçin";
+        QTest::newRow("no supplier") << "clear:supplierLookup"
+                                     << "-Firma Bilgilerini Seçin";
+        QTest::newRow("no kind") << "clear:kindCombo"
+                                 << "-İşlem Tipi Seçin";
+        QTest::newRow("date not a date") << "date:31.02.2026"
+                                         << "Tarih okunamadı";
+        QTest::newRow("date outside the working year, not confirmed") << "date:01.01.1999"
+                                                                      << "çalışma yılı";
+        QTest::newRow("number taken meanwhile") << "taken"
+                                                << "Evrak No Kullanılmış!";
     }
     void badInputs()
     {
@@ -306,7 +333,8 @@ private Q_SLOTS:
         form->startNew();
         fillHeader(*form);
         VoucherLineGrid *grid = form->linesGrid();
-        grid->putStock(0, {QStringLiteral("150.01.01"), QStringLiteral("Kurşun kalem"), QStringLiteral("ADET"), 18, {}}, QStringLiteral("4"), 2.5);
+        grid->putStock(0, {QStringLiteral("150.01.01"), QStringLiteral("Kurşun kalem"), QStringLiteral("ADET"), 18, {}},
+                       QStringLiteral("4"), 2.5);
 
         const QString kind = input.section(QLatin1Char(':'), 0, 0);
         const QString value = input.section(QLatin1Char(':'), 1);
@@ -314,7 +342,8 @@ private Q_SLOTS:
         if (kind == QLatin1String("quantity") || kind == QLatin1String("price")) {
             const int column = kind == QLatin1String("quantity") ? VoucherLineGrid::Quantity : VoucherLineGrid::Price;
             typeIntoCell(*form, 0, column, value);
-            QVERIFY2(m_dialogs.texts(QStringLiteral("ShowWarning")).join(QString()).contains(message), qPrintable(m_dialogs.texts().join('|')));
+            QVERIFY2(m_dialogs.texts(QStringLiteral("ShowWarning")).join(QString()).contains(message),
+                     qPrintable(m_dialogs.texts().join('|')));
             QCOMPARE(cell(grid, 0, column), value);
             kept = value;
         } else if (kind == QLatin1String("code")) {

@@ -1,18 +1,18 @@
 // What every form shares: Qt's own buttons and dialogs in Turkish, and dates typed the Turkish way.
 
-#include "dialogsfixture.h"
-#include "guitest.h"
 #include "core/settings/qttranslations.h"
+#include "dialogsfixture.h"
 #include "gui/widgets/dateedit.h"
 #include "gui/widgets/mnemonics.h"
 #include "gui/widgets/recordform.h"
+#include "guitest.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
-#include <QVBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 using namespace stokdepo;
 using namespace stokdepo::testing;
@@ -62,8 +62,7 @@ private Q_SLOTS:
         QFETCH(int, button);
         QFETCH(QString, caption);
         QVERIFY(installQtTurkish(*QCoreApplication::instance()));
-        QMessageBox box(QMessageBox::Question, QStringLiteral("Dikkat"), QStringLiteral("Soru"),
-                        QMessageBox::StandardButton(button));
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Dikkat"), QStringLiteral("Soru"), QMessageBox::StandardButton(button));
         QCOMPARE(box.button(QMessageBox::StandardButton(button))->text(), caption);
     }
 
@@ -94,10 +93,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("edit to combo") << "code" << "unit";
-        QTest::newRow("editable combo to date") << "unit" << "date";
-        QTest::newRow("date to edit") << "date" << "name";
-        QTest::newRow("edit to button") << "name" << "save";
+        QTest::newRow("edit to combo") << "code"
+                                       << "unit";
+        QTest::newRow("editable combo to date") << "unit"
+                                                << "date";
+        QTest::newRow("date to edit") << "date"
+                                      << "name";
+        QTest::newRow("edit to button") << "name"
+                                        << "save";
     }
     void enterMovesOn()
     {

@@ -1,8 +1,8 @@
 // The institution constants window: read-only until "Dü&zelt", saved in one short transaction,
 // given up when closed while editing, and making the SIRKET row when there is none.
 
-#include "dialogsfixture.h"
 #include "core/masterdata/institution.h"
+#include "dialogsfixture.h"
 #include "gui/masterdata/institutiondialog.h"
 #include "gui/widgets/scripteddialogs.h"
 #include "guitest.h"
@@ -19,11 +19,7 @@ using namespace stokdepo::testing;
 
 namespace {
 
-template <typename T>
-T *child(QWidget &parent, const char *name)
-{
-    return parent.findChild<T *>(QString::fromLatin1(name));
-}
+template <typename T> T *child(QWidget &parent, const char *name) { return parent.findChild<T *>(QString::fromLatin1(name)); }
 
 void addPerson(Connection &books, int code, const QString &name, const QString &title)
 {
@@ -46,7 +42,6 @@ QString stored(Connection &books, const QString &column)
 class TestInstitutionDialog : public DialogsFixture {
     Q_OBJECT
 
-
     struct Books {
         TestCompany company;
         InstitutionDataset dataset{company.books()};
@@ -56,9 +51,10 @@ class TestInstitutionDialog : public DialogsFixture {
             addPerson(books(), 1, QStringLiteral("Ahmet Yılmaz"), QStringLiteral("Taşınır Kayıt Yetkilisi"));
             addPerson(books(), 2, QStringLiteral("İpek Işık"), QStringLiteral("Harcama Yetkilisi"));
             if (withRow)
-                saveInstitution(books(), {{QStringLiteral("HAR_BIADI"), QStringLiteral("Destek Hizmetleri")},
-                                          {QStringLiteral("KAYITYET"), 1},
-                                          {QStringLiteral("TARIH"), QDate(2016, 12, 16)}});
+                saveInstitution(books(),
+                                {{QStringLiteral("HAR_BIADI"), QStringLiteral("Destek Hizmetleri")},
+                                 {QStringLiteral("KAYITYET"), 1},
+                                 {QStringLiteral("TARIH"), QDate(2016, 12, 16)}});
             dataset.open();
         }
     };
@@ -102,7 +98,7 @@ private Q_SLOTS:
         QVERIFY(!unit->isReadOnly());
 
         choosePerson(form, "KAYITYET", 2);
-        QCOMPARE(child<QLineEdit>(form, "KOD_KAYITYET")->text(), QStringLiteral("2")); // at once
+        QCOMPARE(child<QLineEdit>(form, "KOD_KAYITYET")->text(), QStringLiteral("2"));                       // at once
         QCOMPARE(b.dataset.value(QStringLiteral("KAY_YET_ADI")).toString(), QStringLiteral("Ahmet Yılmaz")); // not yet
         unit->setText(QStringLiteral("Yazı İşleri"));
         child<QPlainTextEdit>(form, "KURUMUNVANI")->setPlainText(QStringLiteral("Şişli Kaymakamlığı"));

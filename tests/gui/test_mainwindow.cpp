@@ -1,13 +1,13 @@
 // The main window: its menu, left panel and status bar, the function keys, the rights on commands,
 // closing, the support label and the modal-form mechanism every command uses.
 
+#include "core/company/databases.h"
 #include "dialogsfixture.h"
+#include "gui/auth/usersdialog.h"
 #include "gui/shell/aboutdialog.h"
 #include "gui/shell/mainwindow.h"
-#include "gui/auth/usersdialog.h"
 #include "gui/widgets/modalcommand.h"
 #include "gui/widgets/scripteddialogs.h"
-#include "core/company/databases.h"
 #include "shellfixture.h"
 
 #include <QAction>
@@ -40,7 +40,7 @@ ModalCommand recording(QStringList &log, const QString &name)
 }
 
 // The commands of the function keys F2-F8, in key order.
-const QList<Command> kKeyCommands{Command::RequestVoucherList, Command::NewEntryVoucher, Command::EntryVoucherList,
+const QList<Command> kKeyCommands{Command::RequestVoucherList, Command::NewEntryVoucher,  Command::EntryVoucherList,
                                   Command::NewIssueVoucher,    Command::IssueVoucherList, Command::StockList,
                                   Command::StockValueReport};
 
@@ -209,8 +209,7 @@ private Q_SLOTS:
         row("oxcikisfisiClick", Command::NewIssueVoucher, "Yeni Çıkış Fişi", Qt::Key_F5, "F5   Yeni Çıkış Fişi", "ekle");
         row("OXCIKISLISTEClick", Command::IssueVoucherList, "Çıkış Fiş Listesi", Qt::Key_F6, "F6  Çıkış Fiş Listesi ");
         row("ketimMalzemeDefteri1Click", Command::ConsumablesLedger, "Tüketim Malzeme Defteri");
-        row("HarcamaBirimiTanrYnetimHesabCetveli1Click", Command::ManagementAccountTable,
-            "Harcama Birimi Taşınır Yönetim Hesabı Cetveli");
+        row("HarcamaBirimiTanrYnetimHesabCetveli1Click", Command::ManagementAccountTable, "Harcama Birimi Taşınır Yönetim Hesabı Cetveli");
         row("AmbarDevirVeTeslimTutana1Click", Command::HandoverReport, "Ambar Devir Ve Teslim Tutanağı");
         row("AmbarSaymTutana1Click", Command::CountReport, "Ambar Sayım Tutanağı");
         row("StokFileriListesi2Click", Command::StockCardsReport, "Stok Kartları Listesi");
@@ -223,8 +222,7 @@ private Q_SLOTS:
         row("kFileriListesi1Click", Command::IssueVouchersReport, "Çıkış Fişleri Listesi");
         row("StokToplamlTarihAralRaporuAllar1Click", Command::PeriodIssueTotals, "Stok Toplamlı Tarih Aralığı Raporu (Alışlar)");
         row("StokToplamlTarihAralRaporu1Click", Command::PeriodEntryTotals, "Stok Toplamlı Tarih Aralığı Raporu (Çıkışlar)");
-        row("StokToplamlTarihAralRaporuGirikKalan1Click", Command::PeriodBalance,
-            "Stok Toplamlı Tarih Aralığı Raporu (Giriş Çıkış Kalan)");
+        row("StokToplamlTarihAralRaporuGirikKalan1Click", Command::PeriodBalance, "Stok Toplamlı Tarih Aralığı Raporu (Giriş Çıkış Kalan)");
         row("KullancRaporlar1Click", Command::UserReports, "Kullanıcı Raporları");
         row("Molvena1Click", Command::About, "Molvena");
     }
@@ -258,9 +256,9 @@ private Q_SLOTS:
         QCOMPARE(log.size(), ways);
 
         // Every right but the one the command needs.
-        const Rights lacking = Rights::parse(right == QLatin1String("ekle")    ? QStringLiteral("sil,duzelt,yonet")
-                                             : right == QLatin1String("yonet") ? QStringLiteral("ekle,sil,duzelt")
-                                                                               : QString());
+        const Rights lacking = Rights::parse(right == QLatin1String("ekle")        ? QStringLiteral("sil,duzelt,yonet")
+                                                 : right == QLatin1String("yonet") ? QStringLiteral("ekle,sil,duzelt")
+                                                                                   : QString());
         log.clear();
         window.signedIn(userWith(lacking), m_window->fixture.settings());
         runEveryWay();
@@ -271,14 +269,14 @@ private Q_SLOTS:
     void leftPanelAndStatusBar()
     {
         SignedInWindow w(Rights::all());
-        const QStringList captions{"F2   Talep Fiş Listesi", "F3   Yeni Giriş Fişi",   "F4   Giriş Fiş Listesi",
-                                   "F5   Yeni Çıkış Fişi",   "F6  Çıkış Fiş Listesi ", "F7  Stok (Malzeme) Listesi",
-                                   "F8   Stok Değer Listesi"};
+        const QStringList captions{"F2   Talep Fiş Listesi", "F3   Yeni Giriş Fişi",       "F4   Giriş Fiş Listesi", "F5   Yeni Çıkış Fişi",
+                                   "F6  Çıkış Fiş Listesi ", "F7  Stok (Malzeme) Listesi", "F8   Stok Değer Listesi"};
         QStringList panel;
         for (QPushButton *button : w.window->findChild<QWidget *>(QStringLiteral("commandPanel"))->findChildren<QPushButton *>())
             panel << button->text();
         QCOMPARE(panel, captions + QStringList{"Kapat"});
-        QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("supportLabel"))->text(), QStringLiteral("Online Destek Bağlanmak için Tıklayınız"));
+        QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("supportLabel"))->text(),
+                 QStringLiteral("Online Destek Bağlanmak için Tıklayınız"));
         QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("versionLabel"))->text(), QStringLiteral("Ver.Tar.16 12 2016"));
 
         QCOMPARE(w.window->panelText(0), QStringLiteral("Sirket Kodu"));
@@ -307,8 +305,8 @@ private Q_SLOTS:
                                 Command::Persons, Command::StockList, Command::AccountPlan})
             QVERIFY2(w.action(c)->isEnabled(), qPrintable(w.action(c)->text()));
         QVERIFY(w.button(Command::StockList)->isEnabled());
-        for (const Command c : {Command::RequestVoucherList, Command::CountReport, Command::ConsumablesLedger,
-                                Command::ManagementAccountTable})
+        for (const Command c :
+             {Command::RequestVoucherList, Command::CountReport, Command::ConsumablesLedger, Command::ManagementAccountTable})
             QVERIFY2(!w.action(c)->isEnabled(), qPrintable(w.action(c)->text()));
         QVERIFY(!w.button(Command::RequestVoucherList)->isEnabled());
 
@@ -340,7 +338,8 @@ private Q_SLOTS:
         QTest::newRow("F6 with ctrl") << int(Qt::Key_F6) << int(Qt::ControlModifier) << "commandPanel" << logged(Command::IssueVoucherList);
         QTest::newRow("F7") << int(Qt::Key_F7) << int(Qt::NoModifier) << "statusBar" << logged(Command::StockList);
         QTest::newRow("F8 with alt") << int(Qt::Key_F8) << int(Qt::AltModifier) << "window" << logged(Command::StockValueReport);
-        QTest::newRow("F9 is nobody's") << int(Qt::Key_F9) << int(Qt::NoModifier) << "window" << "";
+        QTest::newRow("F9 is nobody's") << int(Qt::Key_F9) << int(Qt::NoModifier) << "window"
+                                        << "";
     }
     void functionKeysRouteToTheirCommands()
     {
@@ -486,9 +485,12 @@ private Q_SLOTS:
         const QStringList all{"create", "prepare", "beforeShow", "shown", "release"};
         QTest::newRow("runs through") << "" << true << all << int(ModalOutcome::Shown) << 0;
         QTest::newRow("no right") << "" << false << QStringList() << int(ModalOutcome::NotAllowed) << 0;
-        QTest::newRow("prepare fails") << "prepare" << true << QStringList{"create", "prepare", "release"} << int(ModalOutcome::Failed) << 1;
-        QTest::newRow("new fails") << "beforeShow" << true << QStringList{"create", "prepare", "beforeShow", "release"} << int(ModalOutcome::Failed) << 1;
-        QTest::newRow("core refuses silently") << "denied" << true << QStringList{"create", "prepare", "release"} << int(ModalOutcome::NotAllowed) << 0;
+        QTest::newRow("prepare fails") << "prepare" << true << QStringList{"create", "prepare", "release"} << int(ModalOutcome::Failed)
+                                       << 1;
+        QTest::newRow("new fails") << "beforeShow" << true << QStringList{"create", "prepare", "beforeShow", "release"}
+                                   << int(ModalOutcome::Failed) << 1;
+        QTest::newRow("core refuses silently") << "denied" << true << QStringList{"create", "prepare", "release"}
+                                               << int(ModalOutcome::NotAllowed) << 0;
     }
     void modalFormMechanism()
     {

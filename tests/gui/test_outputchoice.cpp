@@ -3,20 +3,20 @@
 // of a voucher in the preview and the PDF written from there with its Turkish text, and the
 // definitions list opened from the choice.
 
-#include "dialogsfixture.h"
-#include "gui/widgets/datagrid.h"
-#include "gui/widgets/scripteddialogs.h"
+#include "core/company/defaultlayouts.h"
+#include "core/reports/reportdefinitions.h"
+#include "core/reports/templaterenderer.h"
 #include "core/settings/apppaths.h"
 #include "core/vouchers/voucherstore.h"
-#include "guitest.h"
-#include "core/company/defaultlayouts.h"
+#include "dialogsfixture.h"
 #include "gui/reports/outputchoicedialog.h"
 #include "gui/reports/printcommand.h"
-#include "core/reports/reportdefinitions.h"
 #include "gui/reports/reportdefinitionsdialog.h"
 #include "gui/reports/reportpages.h"
 #include "gui/reports/reportpreviewdialog.h"
-#include "core/reports/templaterenderer.h"
+#include "gui/widgets/datagrid.h"
+#include "gui/widgets/scripteddialogs.h"
+#include "guitest.h"
 #include "print/reportprinter.h"
 
 #include <QAction>
@@ -49,10 +49,7 @@ struct Books {
     }
 };
 
-QPushButton *button(QWidget &form, const char *name)
-{
-    return form.findChild<QPushButton *>(QString::fromLatin1(name));
-}
+QPushButton *button(QWidget &form, const char *name) { return form.findChild<QPushButton *>(QString::fromLatin1(name)); }
 
 // The text of a PDF file as poppler reads it; empty when pdftotext is missing.
 QString pdfText(const QString &file)
@@ -76,7 +73,6 @@ const reports::Dataset *dataset(const reports::DatasetList &datasets, const char
 class TestOutputChoice : public DialogsFixture {
     Q_OBJECT
 
-
 private Q_SLOTS:
 
     // Active layouts of the key only, by SIRA, each as "ID: RAPORICERIK"; the first is selected.
@@ -96,8 +92,8 @@ private Q_SLOTS:
         QCOMPARE(button(form, "previewButton")->text(), QStringLiteral("Ö&n İzleme"));
         QCOMPARE(button(form, "designButton")->text(), QStringLiteral("Tasarım Yap"));
         QCOMPARE(button(form, "closeButton")->text(), QStringLiteral("Kapat"));
-        QCOMPARE(form.choices(), (QStringList{QStringLiteral("%1: Stok Listesi").arg(first),
-                                              QStringLiteral("%1: Stok Listesi (İkinci)").arg(second)}));
+        QCOMPARE(form.choices(),
+                 (QStringList{QStringLiteral("%1: Stok Listesi").arg(first), QStringLiteral("%1: Stok Listesi (İkinci)").arg(second)}));
         QCOMPARE(form.selectedId(), first);
         form.selectChoice(1);
         QCOMPARE(form.selectedId(), second);
@@ -144,10 +140,12 @@ private Q_SLOTS:
         QFETCH(QString, filter);
         QFETCH(QStringList, printed);
         Books b;
-        b.db().exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI) VALUES ('A01', 'Kağıt'), ('A02', 'Masa ışıkları'), ('B01', 'IŞIK <LED>')"));
+        b.db().exec(QStringLiteral(
+            "INSERT INTO STOK (STOKKODU, STOKADI) VALUES ('A01', 'Kağıt'), ('A02', 'Masa ışıkları'), ('B01', 'IŞIK <LED>')"));
         const int id = b.define(QStringLiteral("STOKLISTE"), QStringLiteral("Stok Listesi"), 1);
-        reports::saveTemplate(id, QStringLiteral("<html><body><p>{{#DMTBLBASLIK}}[{{secenek}}]{{/DMTBLBASLIK}}</p>"
-                                                 "{{#dmSTOK}}<p>{{STOKKODU}} {{STOKADI}}</p>{{/dmSTOK}}</body></html>"));
+        reports::saveTemplate(id,
+                              QStringLiteral("<html><body><p>{{#DMTBLBASLIK}}[{{secenek}}]{{/DMTBLBASLIK}}</p>"
+                                             "{{#dmSTOK}}<p>{{STOKKODU}} {{STOKADI}}</p>{{/dmSTOK}}</body></html>"));
         DataGrid grid;
         grid.setQuery(b.db(), QStringLiteral("SELECT STOKKODU, STOKADI FROM STOK ORDER BY STOKKODU"));
         if (!filter.isEmpty())
@@ -190,8 +188,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("dataset");
         QTest::addColumn<QString>("offered");
-        QTest::newRow("stock list") << "dmSTOK" << "Stok Listesi";
-        QTest::newRow("account plan") << "DMHESAP" << "Hesap Planı";
+        QTest::newRow("stock list") << "dmSTOK"
+                                    << "Stok Listesi";
+        QTest::newRow("account plan") << "DMHESAP"
+                                      << "Hesap Planı";
     }
     void onlyLayoutsTheFormCanFeed()
     {
@@ -201,8 +201,10 @@ private Q_SLOTS:
         const int accounts = b.define(QStringLiteral("STOKLISTE"), QStringLiteral("Hesap Planı"), 1);
         const int cards = b.define(QStringLiteral("STOKLISTE"), QStringLiteral("Stok Listesi"), 2);
         const int free = b.define(QStringLiteral("STOKLISTE"), QStringLiteral("Serbest"), 3);
-        reports::saveTemplate(accounts, QStringLiteral("<html><head><meta name=\"stokdepo-veri\" content=\"DMHESAP\"></head><body></body></html>"));
-        reports::saveTemplate(cards, QStringLiteral("<html><head><meta name=\"stokdepo-veri\" content=\"dmSTOK\"></head><body></body></html>"));
+        reports::saveTemplate(accounts,
+                              QStringLiteral("<html><head><meta name=\"stokdepo-veri\" content=\"DMHESAP\"></head><body></body></html>"));
+        reports::saveTemplate(cards,
+                              QStringLiteral("<html><head><meta name=\"stokdepo-veri\" content=\"dmSTOK\"></head><body></body></html>"));
         reports::saveTemplate(free, QStringLiteral("<p>no declaration: fits every form</p>"));
         const int expected = dataset == QLatin1String("dmSTOK") ? cards : accounts;
 
@@ -228,8 +230,9 @@ private Q_SLOTS:
         const int wide = b.define(QStringLiteral("SATICILISTE"), QStringLiteral("Yatay"), 2);
         const int missing = b.define(QStringLiteral("SATICILISTE"), QStringLiteral("Şablonsuz"), 3);
         reports::saveTemplate(plain, QStringLiteral("<p>Düz liste</p>"));
-        reports::saveTemplate(wide, QStringLiteral("<html><head><meta name=\"stokdepo-sayfa\" content=\"yon=yatay\"></head>"
-                                                   "<body><p>Yatay liste</p></body></html>"));
+        reports::saveTemplate(wide,
+                              QStringLiteral("<html><head><meta name=\"stokdepo-sayfa\" content=\"yon=yatay\"></head>"
+                                             "<body><p>Yatay liste</p></body></html>"));
         Q_UNUSED(missing);
 
         struct Seen {
@@ -331,8 +334,9 @@ private Q_SLOTS:
 
         QCOMPARE(choices, QStringList{QStringLiteral("1: Taşınır İşlem Fişi (Giriş)")});
         QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
-        QCOMPARE(pageTexts, (QStringList{print::pageFooter(1, pages), print::pageFooter(2, pages), print::pageFooter(pages, pages),
-                                         print::pageFooter(1, pages)}));
+        QCOMPARE(pageTexts,
+                 (QStringList{print::pageFooter(1, pages), print::pageFooter(2, pages), print::pageFooter(pages, pages),
+                              print::pageFooter(1, pages)}));
         QCOMPARE(m_dialogs.texts(QStringLiteral("saveFileName")), QStringList{QStringLiteral("PDF Olarak Kaydet")});
         QVERIFY(m_dialogs.texts(QStringLiteral("error")).isEmpty());
         QFile file(pdf);
@@ -342,8 +346,8 @@ private Q_SLOTS:
         if (text.isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed");
         for (const QString &expected : {QStringLiteral("TAŞINIR İŞLEM FİŞİ"), QStringLiteral("Çelik dolap <büyük>"),
-                                        QStringLiteral("Ankara / Çankaya"), QStringLiteral("Merkez Ambarı"), QStringLiteral("Ayşe Işıkoğlu"),
-                                        QStringLiteral("2.469,00"), print::pageFooter(pages, pages)})
+                                        QStringLiteral("Ankara / Çankaya"), QStringLiteral("Merkez Ambarı"),
+                                        QStringLiteral("Ayşe Işıkoğlu"), QStringLiteral("2.469,00"), print::pageFooter(pages, pages)})
             QVERIFY2(text.contains(expected), qPrintable(expected));
     }
 

@@ -1,9 +1,9 @@
 // The price maintenance commands of the main window: the question, the progress window, the report.
 
+#include "core/company/databases.h"
 #include "dialogsfixture.h"
 #include "gui/shell/mainwindow.h"
 #include "gui/widgets/scripteddialogs.h"
-#include "core/company/databases.h"
 #include "shellfixture.h"
 
 #include <QAction>
@@ -14,15 +14,16 @@ using namespace stokdepo::testing;
 class TestPriceCommands : public DialogsFixture {
     Q_OBJECT
 
-
     // A signed-in window (not shown) over one stock card with an entry and an issue at price 0.
     struct Window : SignedInWindow {
         Window() : SignedInWindow(Rights{}, 2026, false)
         {
             books().exec(QStringLiteral("INSERT INTO STOK (STOKKODU, SFIYAT, AFIYAT) VALUES ('A', 0, 0)"));
-            books().exec(QStringLiteral("INSERT INTO STOKHAREKET (STOKKODU, DURUM, GDEPO, TARIH, ADET, FIYAT) VALUES ('A', 'GIRIS', '01', ?, 10, 4)"),
+            books().exec(QStringLiteral(
+                             "INSERT INTO STOKHAREKET (STOKKODU, DURUM, GDEPO, TARIH, ADET, FIYAT) VALUES ('A', 'GIRIS', '01', ?, 10, 4)"),
                          {QDate(2026, 1, 1)});
-            books().exec(QStringLiteral("INSERT INTO STOKHAREKET (STOKKODU, DURUM, CDEPO, TARIH, ADET, FIYAT, KDVORAN) VALUES ('A', 'CIKIS', '01', ?, 3, 0, 0)"),
+            books().exec(QStringLiteral("INSERT INTO STOKHAREKET (STOKKODU, DURUM, CDEPO, TARIH, ADET, FIYAT, KDVORAN) VALUES ('A', "
+                                        "'CIKIS', '01', ?, 3, 0, 0)"),
                          {QDate(2026, 1, 2)});
         }
         void trigger(Command command) { action(command)->trigger(); }

@@ -3,9 +3,9 @@
 // while browsing, "İptal", Enter, print), the in-use protection, deletion, rights and closing.
 
 #include "dialogsfixture.h"
+#include "gui/masterdata/registerdialogs.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/scripteddialogs.h"
-#include "gui/masterdata/registerdialogs.h"
 #include "masterdatatest.h"
 
 #include <QLabel>
@@ -19,7 +19,7 @@ Q_DECLARE_METATYPE(stokdepo::RegisterKind)
 namespace {
 
 std::unique_ptr<RegisterDialog> openForm(RegisterKind kind, Connection &books, const tkullanici &user,
-                                       RegisterRole role = RegisterRole::List)
+                                         RegisterRole role = RegisterRole::List)
 {
     switch (kind) {
     case RegisterKind::Supplier: return shown<RegisterDialog>(new SupplierDialog(books, user, role));
@@ -30,10 +30,7 @@ std::unique_ptr<RegisterDialog> openForm(RegisterKind kind, Connection &books, c
 }
 
 // The name column of each register and its edit.
-QString nameColumn(RegisterKind kind)
-{
-    return kind == RegisterKind::Supplier ? QStringLiteral("UNVANI") : QStringLiteral("ADI");
-}
+QString nameColumn(RegisterKind kind) { return kind == RegisterKind::Supplier ? QStringLiteral("UNVANI") : QStringLiteral("ADI"); }
 
 int rows(Connection &books, RegisterKind kind)
 {
@@ -51,7 +48,6 @@ void enterRow(RegisterDialog &form, RegisterKind kind, const QString &code, cons
 
 class TestRegisterForms : public DialogsFixture {
     Q_OBJECT
-
 
     void kinds()
     {
@@ -73,15 +69,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("prints");
         QTest::addColumn<bool>("maximized");
         QTest::newRow("supplier") << RegisterKind::Supplier << "Satıcıların Listesi"
-                                  << QStringList{"KODU", "UNVANI", "ADRES1", "ADRES2", "V_NO", "V_DAIRE", "TEL", "FAX",
-                                                 "YETKILI", "MUH_KODU", "KULLANICI", "ID", "YETKISI"}
-                                  << "KODU" << "closeButton" << true << true;
+                                  << QStringList{"KODU", "UNVANI",  "ADRES1",   "ADRES2",    "V_NO", "V_DAIRE", "TEL",
+                                                 "FAX",  "YETKILI", "MUH_KODU", "KULLANICI", "ID",   "YETKISI"}
+                                  << "KODU"
+                                  << "closeButton" << true << true;
         QTest::newRow("person") << RegisterKind::Person << "İsim ve Ünvan Tanım Listesi"
-                                << QStringList{"KODU", "ADI", "UNVAN", "GRUP", "TCNO", "ID"} << "KODU" << "closeButton" << false
-                                << false;
+                                << QStringList{"KODU", "ADI", "UNVAN", "GRUP", "TCNO", "ID"} << "KODU"
+                                << "closeButton" << false << false;
         QTest::newRow("depot") << RegisterKind::Depot << "Ambar Tanımları"
-                               << QStringList{"KODU", "ADI", "H_KODU", "H_ADI", "MU_BI_KODU", "MU_BI_ADI", "KULLANICI", "ID"}
-                               << "H_KODU" << "closeButton" << false << false;
+                               << QStringList{"KODU", "ADI", "H_KODU", "H_ADI", "MU_BI_KODU", "MU_BI_ADI", "KULLANICI", "ID"} << "H_KODU"
+                               << "closeButton" << false << false;
     }
     void formsAsDesigned()
     {
@@ -111,9 +108,12 @@ private Q_SLOTS:
         QTest::addColumn<RegisterKind>("kind");
         QTest::addColumn<QString>("preset");
         QTest::addColumn<QString>("captionAfterSave");
-        QTest::newRow("supplier") << RegisterKind::Supplier << "MUH_KODU" << "";
-        QTest::newRow("person") << RegisterKind::Person << "GRUP" << "";
-        QTest::newRow("depot") << RegisterKind::Depot << "H_KODU" << " ";
+        QTest::newRow("supplier") << RegisterKind::Supplier << "MUH_KODU"
+                                  << "";
+        QTest::newRow("person") << RegisterKind::Person << "GRUP"
+                                << "";
+        QTest::newRow("depot") << RegisterKind::Depot << "H_KODU"
+                               << " ";
     }
     void newRowIsEnteredAndSaved()
     {
@@ -152,14 +152,37 @@ private Q_SLOTS:
         QTest::addColumn<QString>("focus");
         const QString supplierTaken = QStringLiteral("İşlem Onaylanmadı Nedeni :\r\nSatıcı Kodu Kullanılmış!\r\nYeni Kodu girin!");
         const QString personTaken = QStringLiteral("İşlem Onaylanmadı Nedeni :\r\nKişi Kodu Kullanılmış!\r\nYeni Kodu girin!");
-        QTest::newRow("supplier without code") << RegisterKind::Supplier << "" << "Ad" << "information" << "Kodu Belirtin" << "codeEdit";
-        QTest::newRow("person without code") << RegisterKind::Person << "" << "Ad" << "information" << "Kodu Belirtin" << "codeEdit";
-        QTest::newRow("depot without code") << RegisterKind::Depot << "" << "Ad" << "ShowWarning" << "Kodu girin" << "codeEdit";
-        QTest::newRow("depot without name") << RegisterKind::Depot << "05" << "" << "ShowWarning" << "Adını girin" << "nameEdit";
-        QTest::newRow("supplier code used") << RegisterKind::Supplier << "01" << "Ad" << "information" << supplierTaken << "codeEdit";
-        QTest::newRow("person code used") << RegisterKind::Person << "1" << "Ad" << "information" << personTaken << "codeEdit";
-        QTest::newRow("depot code used") << RegisterKind::Depot << "01" << "Ad" << "ShowWarning"
-                                         << "İşlem Onaylanmadı Nedeni :\r\nKodu Kullanılmış!\r\nYeni Kodu girin!" << "codeEdit";
+        QTest::newRow("supplier without code") << RegisterKind::Supplier << ""
+                                               << "Ad"
+                                               << "information"
+                                               << "Kodu Belirtin"
+                                               << "codeEdit";
+        QTest::newRow("person without code") << RegisterKind::Person << ""
+                                             << "Ad"
+                                             << "information"
+                                             << "Kodu Belirtin"
+                                             << "codeEdit";
+        QTest::newRow("depot without code") << RegisterKind::Depot << ""
+                                            << "Ad"
+                                            << "ShowWarning"
+                                            << "Kodu girin"
+                                            << "codeEdit";
+        QTest::newRow("depot without name") << RegisterKind::Depot << "05"
+                                            << ""
+                                            << "ShowWarning"
+                                            << "Adını girin"
+                                            << "nameEdit";
+        QTest::newRow("supplier code used") << RegisterKind::Supplier << "01"
+                                            << "Ad"
+                                            << "information" << supplierTaken << "codeEdit";
+        QTest::newRow("person code used") << RegisterKind::Person << "1"
+                                          << "Ad"
+                                          << "information" << personTaken << "codeEdit";
+        QTest::newRow("depot code used") << RegisterKind::Depot << "01"
+                                         << "Ad"
+                                         << "ShowWarning"
+                                         << "İşlem Onaylanmadı Nedeni :\r\nKodu Kullanılmış!\r\nYeni Kodu girin!"
+                                         << "codeEdit";
     }
     void refusedSaves()
     {
@@ -342,8 +365,9 @@ private Q_SLOTS:
             walked << QApplication::focusWidget()->objectName();
             pressKey(QApplication::focusWidget(), Qt::Key_Return);
         }
-        QCOMPARE(walked, (QStringList{"codeEdit", "nameEdit", "address1Edit", "address2Edit", "taxOfficeEdit", "taxNumberEdit", "phoneEdit", "faxEdit",
-                                      "contactEdit", "contactTitleEdit", "accountCodeEdit", "codeEdit"}));
+        QCOMPARE(walked,
+                 (QStringList{"codeEdit", "nameEdit", "address1Edit", "address2Edit", "taxOfficeEdit", "taxNumberEdit", "phoneEdit",
+                              "faxEdit", "contactEdit", "contactTitleEdit", "accountCodeEdit", "codeEdit"}));
     }
 
     // The entry voucher opens the supplier and person forms on a new row.

@@ -2,19 +2,19 @@
 // question and right (a missing right: no reaction at all), the edit row stored when it is left,
 // the copy's name and SIRA, and a template edited beside its live pages, saved and previewed.
 
-#include "dialogsfixture.h"
-#include "gui/widgets/datagrid.h"
-#include "gui/widgets/screendialogs.h"
-#include "gui/widgets/scripteddialogs.h"
-#include "core/settings/apppaths.h"
-#include "guitest.h"
-#include "gui/reports/outputchoicedialog.h"
 #include "core/reports/reportdata.h"
 #include "core/reports/reportdefinitions.h"
+#include "core/settings/apppaths.h"
+#include "dialogsfixture.h"
+#include "gui/reports/outputchoicedialog.h"
 #include "gui/reports/reportdefinitionsdialog.h"
 #include "gui/reports/reportdesignerdialog.h"
 #include "gui/reports/reportpages.h"
 #include "gui/reports/reportpreviewdialog.h"
+#include "gui/widgets/datagrid.h"
+#include "gui/widgets/screendialogs.h"
+#include "gui/widgets/scripteddialogs.h"
+#include "guitest.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -59,16 +59,9 @@ struct Books {
     }
 };
 
-QPushButton *button(QWidget &form, const char *name)
-{
-    return form.findChild<QPushButton *>(QString::fromLatin1(name));
-}
+QPushButton *button(QWidget &form, const char *name) { return form.findChild<QPushButton *>(QString::fromLatin1(name)); }
 
-template <typename T>
-T *child(QWidget &form, const char *name)
-{
-    return form.findChild<T *>(QString::fromLatin1(name));
-}
+template <typename T> T *child(QWidget &form, const char *name) { return form.findChild<T *>(QString::fromLatin1(name)); }
 
 QStringList shownColumn(const DataGrid &grid, const QString &field)
 {
@@ -85,7 +78,6 @@ QStringList shownColumn(const DataGrid &grid, const QString &field)
 class TestReportDefinitionsDialog : public DialogsFixture {
     Q_OBJECT
 
-
 private Q_SLOTS:
 
     void captionsAndTheKeysRows()
@@ -100,15 +92,16 @@ private Q_SLOTS:
         QCOMPARE(child<QGroupBox>(form, "buttonPanel")->title(), QStringLiteral("CIKISRAPOR"));
         const QList<QPair<const char *, QString>> captions{
             {"designButton", QStringLiteral("Tasarım Yap")}, {"newButton", QStringLiteral("Yeni Kayıt")},
-            {"saveButton", QStringLiteral("Kaydet")},            {"editButton", QStringLiteral("Düzelt")},
-            {"deleteButton", QStringLiteral("Sil")},                  {"previewButton", QStringLiteral("Göster")},
-            {"copyButton", QStringLiteral("Çoğalt")},            {"allButton", QStringLiteral("Tüm Liste")},
-            {"cancelButton", QStringLiteral("İptal")},      {"exportButton", QStringLiteral("Excel Gönder")},
+            {"saveButton", QStringLiteral("Kaydet")},        {"editButton", QStringLiteral("Düzelt")},
+            {"deleteButton", QStringLiteral("Sil")},         {"previewButton", QStringLiteral("Göster")},
+            {"copyButton", QStringLiteral("Çoğalt")},        {"allButton", QStringLiteral("Tüm Liste")},
+            {"cancelButton", QStringLiteral("İptal")},       {"exportButton", QStringLiteral("Excel Gönder")},
             {"closeButton", QStringLiteral("Kapat")}};
         for (const auto &[name, caption] : captions)
             QCOMPARE(button(form, name)->text(), caption);
         QCOMPARE(form.grid()->objectName(), QStringLiteral("definitionsGrid"));
-        QCOMPARE(shownColumn(*form.grid(), QStringLiteral("RAPORICERIK")), (QStringList{QStringLiteral("Birinci"), QStringLiteral("İkinci")}));
+        QCOMPARE(shownColumn(*form.grid(), QStringLiteral("RAPORICERIK")),
+                 (QStringList{QStringLiteral("Birinci"), QStringLiteral("İkinci")}));
         QVERIFY(form.grid()->summaryText(QStringLiteral("RAPORADI")).contains(QLatin1Char('2')));
 
         button(form, "allButton")->click(); // every definition, by name
@@ -270,10 +263,14 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("answer");       // the text entered, or a cancelled box
         QTest::addColumn<QString>("copyName");
         QTest::addColumn<QString>("copyOrder");
-        QTest::newRow("proposal, nothing under it") << QVariant() << QVariant(QStringLiteral("CIKISRAPOR3")) << "CIKISRAPOR3" << "-";
-        QTest::newRow("proposal, SIRA 5 under it") << QVariant(5) << QVariant(QStringLiteral("CIKISRAPOR3")) << "CIKISRAPOR3" << "6";
-        QTest::newRow("box cancelled: old name") << QVariant() << QVariant(false) << "CIKISRAPOR" << "4";
-        QTest::newRow("another name typed") << QVariant() << QVariant(QStringLiteral("ÖZEL")) << "ÖZEL" << "-";
+        QTest::newRow("proposal, nothing under it") << QVariant() << QVariant(QStringLiteral("CIKISRAPOR3")) << "CIKISRAPOR3"
+                                                    << "-";
+        QTest::newRow("proposal, SIRA 5 under it") << QVariant(5) << QVariant(QStringLiteral("CIKISRAPOR3")) << "CIKISRAPOR3"
+                                                   << "6";
+        QTest::newRow("box cancelled: old name") << QVariant() << QVariant(false) << "CIKISRAPOR"
+                                                 << "4";
+        QTest::newRow("another name typed") << QVariant() << QVariant(QStringLiteral("ÖZEL")) << "ÖZEL"
+                                            << "-";
     }
     void copyNameAndOrder()
     {
@@ -358,7 +355,8 @@ private Q_SLOTS:
             for (int i = 0; i < d.names()->topLevelItemCount(); ++i)
                 datasetNames << d.names()->topLevelItem(i)->text(0);
             QTreeWidgetItem *suppliers = d.names()->findItems(QStringLiteral("DMADOTSATICI"), Qt::MatchExactly).value(0);
-            namesHaveFields = suppliers && !d.names()->findItems(QStringLiteral("UNVANI_TR"), Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
+            namesHaveFields =
+                suppliers && !d.names()->findItems(QStringLiteral("UNVANI_TR"), Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
 
             // A double click puts the tag at the cursor.
             QTreeWidgetItem *field = d.names()->findItems(QStringLiteral("UNVANI_TR"), Qt::MatchExactly | Qt::MatchRecursive).value(0);
@@ -404,7 +402,8 @@ private Q_SLOTS:
         Books b;
         const int id = b.define(QStringLiteral("SATICILISTE"), QStringLiteral("Satıcılar"), 1);
         reports::saveTemplate(id, QStringLiteral("<p>eski</p>"));
-        ReportDesignerDialog d(*ReportDefinitions(b.db(), Rights::all()).find(id), reports::sharedDatasets(b.db()), userWith(Rights::all()));
+        ReportDesignerDialog d(*ReportDefinitions(b.db(), Rights::all()).find(id), reports::sharedDatasets(b.db()),
+                               userWith(Rights::all()));
         d.show();
         QCOMPARE(d.source()->toPlainText(), QStringLiteral("<p>eski</p>"));
         d.source()->setFocus();

@@ -1,35 +1,34 @@
 // Start-up and sign-in through the real dialogs: the company dialog `SignInDialog`, the first-start
 // setup, and the main window reaching a signed-in company.
 
-#include "dialogsfixture.h"
-#include "gui/auth/signindialog.h"
-#include "gui/auth/firststartdialog.h"
-#include "gui/shell/mainwindow.h"
 #include "core/auth/passwords.h"
-#include "gui/widgets/scripteddialogs.h"
-#include "core/settings/apppaths.h"
 #include "core/company/databases.h"
+#include "core/settings/apppaths.h"
+#include "dialogsfixture.h"
+#include "gui/auth/firststartdialog.h"
+#include "gui/auth/signindialog.h"
+#include "gui/shell/mainwindow.h"
+#include "gui/widgets/scripteddialogs.h"
 #include "shellfixture.h"
 
 #include <QComboBox>
 #include <QFile>
-#include <QScopeGuard>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
 
 using namespace stokdepo;
 using namespace stokdepo::testing;
 
 namespace {
 
-template <typename T>
-T *child(QWidget &parent, const char *name)
+template <typename T> T *child(QWidget &parent, const char *name)
 {
     T *found = parent.findChild<T *>(QString::fromLatin1(name));
     if (!found)
@@ -50,7 +49,6 @@ void fillAndSignIn(SignInDialog &dialog, int companyRow, const QString &user, co
 
 class TestSignInDialog : public DialogsFixture {
     Q_OBJECT
-
 
 private Q_SLOTS:
 

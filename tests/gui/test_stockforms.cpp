@@ -1,19 +1,19 @@
 // The stock card with its opening entry, the stock list and the stock code change on a real company
 // database, and the main window commands that open the master data forms.
 
-#include "dialogsfixture.h"
-#include "gui/shell/mainwindow.h"
-#include "gui/widgets/datagrid.h"
-#include "gui/widgets/gridparts.h"
-#include "gui/widgets/scripteddialogs.h"
-#include "core/settings/apppaths.h"
 #include "core/company/databases.h"
+#include "core/settings/apppaths.h"
+#include "dialogsfixture.h"
 #include "gui/masterdata/accountlistdialog.h"
 #include "gui/masterdata/openingentrypanel.h"
 #include "gui/masterdata/registerdialogs.h"
 #include "gui/masterdata/stockcarddialog.h"
 #include "gui/masterdata/stockcodechangedialog.h"
 #include "gui/masterdata/stocklistdialog.h"
+#include "gui/shell/mainwindow.h"
+#include "gui/widgets/datagrid.h"
+#include "gui/widgets/gridparts.h"
+#include "gui/widgets/scripteddialogs.h"
 #include "masterdatatest.h"
 #include "shellfixture.h"
 
@@ -58,16 +58,14 @@ struct Books {
     }
     void movement(const QString &code)
     {
-        books.exec(QStringLiteral("INSERT INTO STOKHAREKET (FISNO, STOKKODU, DURUM, CDEPO, ADET, FIYAT) VALUES ('1', ?, 'CIKIS', '01', 1, 1)"),
-                   {code});
+        books.exec(
+            QStringLiteral("INSERT INTO STOKHAREKET (FISNO, STOKKODU, DURUM, CDEPO, ADET, FIYAT) VALUES ('1', ?, 'CIKIS', '01', 1, 1)"),
+            {code});
     }
     QVariant scalar(const QString &sql, const QVariantList &values = {}) { return books.scalar(sql, values); }
 };
 
-QLineEdit *field(const QWidget &form, const char *name)
-{
-    return child<QLineEdit>(form, name);
-}
+QLineEdit *field(const QWidget &form, const char *name) { return child<QLineEdit>(form, name); }
 
 void trigger(const QWidget &form, const char *action)
 {
@@ -87,7 +85,6 @@ QStringList shownCodes(const DataGrid &grid)
 
 class TestStockForms : public DialogsFixture {
     Q_OBJECT
-
 
 private Q_SLOTS:
 
@@ -132,8 +129,7 @@ private Q_SLOTS:
         auto form = shown(new StockCardDialog(b.books, user, 0));
         pressKey(form.get(), Qt::Key_F2);
         pressKey(form.get(), Qt::Key_F5);
-        QCOMPARE(m_dialogs.texts(QStringLiteral("information")),
-                 QStringList{"- Sıra No Girin\r\n-Stok Kodu Girin\r\n-Stok Adını Girin"});
+        QCOMPARE(m_dialogs.texts(QStringLiteral("information")), QStringList{"- Sıra No Girin\r\n-Stok Kodu Girin\r\n-Stok Adını Girin"});
         QCOMPARE(QApplication::focusWidget(), field(*form, "accountCodeEdit"));
 
         // Leaving the stock code with a used code says so at once, and the save refuses it too.
@@ -249,10 +245,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed"); // empty: only the name is edited
         QTest::addColumn<double>("sfiyat");
         QTest::addColumn<QString>("message");
-        QTest::newRow("not edited") << "" << "" << 7.654321 << "";
-        QTest::newRow("typed over the shown value") << "lastPriceEdit" << "2" << 2.0 << "";
-        QTest::newRow("Turkish notation") << "lastPriceEdit" << "1.234,5" << 1234.5 << "";
-        QTest::newRow("letters") << "lastPriceEdit" << "on" << 7.654321 << "Son Alış Fiyatı: sayı girin.";
+        QTest::newRow("not edited") << ""
+                                    << "" << 7.654321 << "";
+        QTest::newRow("typed over the shown value") << "lastPriceEdit"
+                                                    << "2" << 2.0 << "";
+        QTest::newRow("Turkish notation") << "lastPriceEdit"
+                                          << "1.234,5" << 1234.5 << "";
+        QTest::newRow("letters") << "lastPriceEdit"
+                                 << "on" << 7.654321 << "Son Alış Fiyatı: sayı girin.";
     }
     void numberFields()
     {
@@ -299,7 +299,8 @@ private Q_SLOTS:
         typeInto(field(*form, "nameEdit"), QStringLiteral("Kurşun Kalem"));
         pressKey(form.get(), Qt::Key_F5);
         QCOMPARE(field(*form, "stockCodeEdit")->text(), QStringLiteral("150.01.01"));
-        QCOMPARE(b.scalar(QStringLiteral("SELECT STOKADI FROM STOK WHERE STOKKODU = '1500101'")).toString(), QStringLiteral("Kurşun Kalem"));
+        QCOMPARE(b.scalar(QStringLiteral("SELECT STOKADI FROM STOK WHERE STOKKODU = '1500101'")).toString(),
+                 QStringLiteral("Kurşun Kalem"));
 
         pressKey(form.get(), Qt::Key_F8);
         QCOMPARE(form->modeCaption(), QStringLiteral("Yeni"));
@@ -347,10 +348,10 @@ private Q_SLOTS:
         change(QStringLiteral("150.01.02"));
         b.card(QStringLiteral("1500104"), QStringLiteral("Pergel"));
         change(QStringLiteral("150.01.04")); // the old card has nothing left to move
-        QCOMPARE(m_dialogs.texts(QStringLiteral("ShowWarning")),
-                 (QStringList{"İki KOD seçili olmalıdır.", "150.01.03 karta ait hareketler var.",
-                              "Kod değiştirme işlemi başarıyla tamamlandı.",
-                              "150.01.01 koduna ait hareket yok; hiçbir hareket taşınmadı."}));
+        QCOMPARE(
+            m_dialogs.texts(QStringLiteral("ShowWarning")),
+            (QStringList{"İki KOD seçili olmalıdır.", "150.01.03 karta ait hareketler var.", "Kod değiştirme işlemi başarıyla tamamlandı.",
+                         "150.01.01 koduna ait hareket yok; hiçbir hareket taşınmadı."}));
         QCOMPARE(b.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE STOKKODU = '1500102'")).toInt(), 1);
     }
 

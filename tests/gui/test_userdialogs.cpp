@@ -1,8 +1,8 @@
 // The user definitions window and the password change window, on a real company list.
 
+#include "core/auth/passwords.h"
 #include "dialogsfixture.h"
 #include "gui/auth/passwordchangedialog.h"
-#include "core/auth/passwords.h"
 #include "gui/auth/usersdialog.h"
 #include "gui/widgets/scripteddialogs.h"
 #include "shellfixture.h"
@@ -18,16 +18,9 @@ using namespace stokdepo::testing;
 
 namespace {
 
-template <typename T>
-T *child(QWidget &parent, const char *name)
-{
-    return parent.findChild<T *>(QString::fromLatin1(name));
-}
+template <typename T> T *child(QWidget &parent, const char *name) { return parent.findChild<T *>(QString::fromLatin1(name)); }
 
-QPushButton *button(QWidget &parent, const char *name)
-{
-    return child<QPushButton>(parent, name);
-}
+QPushButton *button(QWidget &parent, const char *name) { return child<QPushButton>(parent, name); }
 
 bool signsIn(ShellFixture &f, const QString &shortName, const QString &password)
 {
@@ -48,7 +41,6 @@ void leaveByTab(QWidget &window, QLineEdit *field, QLineEdit *next)
 
 class TestUserDialogs : public DialogsFixture {
     Q_OBJECT
-
 
 private Q_SLOTS:
 
@@ -185,11 +177,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("again");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<bool>("changed");
-        QTest::newRow("changed") << "eski'Ş" << "yeni'İ" << "yeni'İ" << QStringList{"Kullanıcı Şifresi Değiştirildi"} << true;
-        QTest::newRow("wrong old password") << "Eski'Ş" << "yeni" << "yeni" << QStringList{"Eski Şifre Yanlış Tekrar Deneyiniz"} << false;
-        QTest::newRow("new passwords differ") << "eski'Ş" << "yeni" << "yenı"
-                                              << QStringList{"Yeni Şifreler Farklı Tekrar Deneyiniz"} << false;
-        QTest::newRow("empty new password") << "eski'Ş" << "" << "" << QStringList{"Kullanıcı Şifresi Değiştirildi"} << true;
+        QTest::newRow("changed") << "eski'Ş"
+                                 << "yeni'İ"
+                                 << "yeni'İ" << QStringList{"Kullanıcı Şifresi Değiştirildi"} << true;
+        QTest::newRow("wrong old password") << "Eski'Ş"
+                                            << "yeni"
+                                            << "yeni" << QStringList{"Eski Şifre Yanlış Tekrar Deneyiniz"} << false;
+        QTest::newRow("new passwords differ") << "eski'Ş"
+                                              << "yeni"
+                                              << "yenı" << QStringList{"Yeni Şifreler Farklı Tekrar Deneyiniz"} << false;
+        QTest::newRow("empty new password") << "eski'Ş"
+                                            << ""
+                                            << "" << QStringList{"Kullanıcı Şifresi Değiştirildi"} << true;
     }
     void passwordChangeFlows()
     {

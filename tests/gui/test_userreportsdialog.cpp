@@ -3,14 +3,14 @@
 // report that would change data changing nothing with the form usable again, the date filter with
 // its end day whole, the export, and the main window's command that opens the form.
 
+#include "core/company/databases.h"
+#include "core/reports/userreportrun.h"
+#include "core/settings/apppaths.h"
 #include "dialogsfixture.h"
+#include "gui/reports/userreportsdialog.h"
 #include "gui/shell/mainwindow.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/scripteddialogs.h"
-#include "core/settings/apppaths.h"
-#include "core/company/databases.h"
-#include "core/reports/userreportrun.h"
-#include "gui/reports/userreportsdialog.h"
 #include "shellfixture.h"
 #include "support/reportrole.h"
 
@@ -87,16 +87,12 @@ QStringList shown(const DataGrid &grid, const QString &field)
     return values;
 }
 
-QPushButton *button(QWidget &form, const char *name)
-{
-    return form.findChild<QPushButton *>(QString::fromLatin1(name));
-}
+QPushButton *button(QWidget &form, const char *name) { return form.findChild<QPushButton *>(QString::fromLatin1(name)); }
 
 } // namespace
 
 class TestUserReportsDialog : public DialogsFixture {
     Q_OBJECT
-
 
 private Q_SLOTS:
 
@@ -144,14 +140,17 @@ private Q_SLOTS:
     {
         Books b;
         b.db().exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI, SFIYAT) VALUES ('A1', 'Kağıt', 10.5), ('B1', 'Işıldak', 3)"));
-        b.report(QStringLiteral("kartlar.SQL"), QString(QChar(0xFEFF)) + QStringLiteral("-- stok kartları\nSELECT STOKKODU AS \"Stok Kodu\", STOKADI, SFIYAT FROM STOK ORDER BY STOKKODU;\n"));
+        b.report(QStringLiteral("kartlar.SQL"),
+                 QString(QChar(0xFEFF)) +
+                     QStringLiteral("-- stok kartları\nSELECT STOKKODU AS \"Stok Kodu\", STOKADI, SFIYAT FROM STOK ORDER BY STOKKODU;\n"));
         UserReportsDialog form(b.db());
         form.show();
         form.tree()->setCurrentItem(item(*form.tree(), QStringLiteral("kartlar")));
 
         QCOMPARE(form.shownReport(), QStringLiteral("kartlar"));
         QCOMPARE(form.findChild<QLabel *>(QStringLiteral("captionLabel"))->text(), QStringLiteral("kartlar"));
-        QCOMPARE(form.grid()->table()->fields(), (QStringList{QStringLiteral("Stok Kodu"), QStringLiteral("STOKADI"), QStringLiteral("SFIYAT")}));
+        QCOMPARE(form.grid()->table()->fields(),
+                 (QStringList{QStringLiteral("Stok Kodu"), QStringLiteral("STOKADI"), QStringLiteral("SFIYAT")}));
         QCOMPARE(shown(*form.grid(), QStringLiteral("STOKADI")), (QStringList{QStringLiteral("Kağıt"), QStringLiteral("Işıldak")}));
         QVERIFY(form.findChild<QWidget *>(QStringLiteral("dateFilterPanel"))->isHidden());
         QVERIFY(form.findChild<QWidget *>(QStringLiteral("waitPanel"))->isHidden());
@@ -170,10 +169,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QString>("said"); // the kind of message
-        QTest::newRow("DELETE") << "DELETE FROM STOK" << "error";
-        QTest::newRow("UPDATE in lower case") << "update STOK set STOKADI = 'x'" << "error";
-        QTest::newRow("a query, then a DELETE") << "SELECT * FROM STOK; DELETE FROM STOK" << "ShowWarning";
-        QTest::newRow("not a table") << "SELECT * FROM YOKTABLO" << "error";
+        QTest::newRow("DELETE") << "DELETE FROM STOK"
+                                << "error";
+        QTest::newRow("UPDATE in lower case") << "update STOK set STOKADI = 'x'"
+                                              << "error";
+        QTest::newRow("a query, then a DELETE") << "SELECT * FROM STOK; DELETE FROM STOK"
+                                                << "ShowWarning";
+        QTest::newRow("not a table") << "SELECT * FROM YOKTABLO"
+                                     << "error";
     }
     void reportThatWouldChangeDataChangesNothing()
     {
@@ -207,7 +210,8 @@ private Q_SLOTS:
     void cancelStopsARunningReport()
     {
         Books b;
-        b.report(QStringLiteral("sonsuz.SQL"), QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT COUNT(*) AS N FROM r"));
+        b.report(QStringLiteral("sonsuz.SQL"),
+                 QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT COUNT(*) AS N FROM r"));
         UserReportsDialog form(b.db());
         form.show();
         QPushButton *cancel = button(form, "cancelButton");
@@ -216,8 +220,8 @@ private Q_SLOTS:
         QVERIFY(cancel->isHidden());
         bool waited = false;
         QTimer::singleShot(500, &form, [&] {
-            waited = !form.findChild<QWidget *>(QStringLiteral("waitPanel"))->isHidden() && cancel->isVisible() && cancel->isEnabled()
-                     && !form.tree()->isEnabled();
+            waited = !form.findChild<QWidget *>(QStringLiteral("waitPanel"))->isHidden() && cancel->isVisible() && cancel->isEnabled() &&
+                !form.tree()->isEnabled();
             cancel->click();
         });
         form.tree()->setCurrentItem(item(*form.tree(), QStringLiteral("sonsuz")));
@@ -248,11 +252,14 @@ private Q_SLOTS:
     void dateFilterKeepsTheWholeEndDay()
     {
         Books b;
-        const QList<QPair<QString, QDate>> moves{{QStringLiteral("S1"), QDate(2026, 2, 28)}, {QStringLiteral("S2"), QDate(2026, 3, 1)},
-                                                {QStringLiteral("S3"), QDate(2026, 3, 5)}, {QStringLiteral("S4"), QDate(2026, 3, 6)}};
+        const QList<QPair<QString, QDate>> moves{{QStringLiteral("S1"), QDate(2026, 2, 28)},
+                                                 {QStringLiteral("S2"), QDate(2026, 3, 1)},
+                                                 {QStringLiteral("S3"), QDate(2026, 3, 5)},
+                                                 {QStringLiteral("S4"), QDate(2026, 3, 6)}};
         for (const auto &[code, date] : moves)
-            b.db().exec(QStringLiteral("INSERT INTO STOKHAREKET (STOKKODU, DURUM, GDEPO, TARIH, ADET, FIYAT) VALUES (?, 'GIRIS', '01', ?, 1, 1)"),
-                        {code, date});
+            b.db().exec(
+                QStringLiteral("INSERT INTO STOKHAREKET (STOKKODU, DURUM, GDEPO, TARIH, ADET, FIYAT) VALUES (?, 'GIRIS', '01', ?, 1, 1)"),
+                {code, date});
         b.report(QStringLiteral("hareketler.SQL"), QStringLiteral("SELECT STOKKODU, TARIH AS tarih FROM STOKHAREKET ORDER BY STOKKODU"));
         UserReportsDialog form(b.db());
         form.show();

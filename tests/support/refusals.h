@@ -5,8 +5,7 @@
 namespace stokdepo::testing {
 
 // Whether `work` was refused for a missing right: silently, with nothing to tell.
-template <typename Work>
-bool refusedForMissingRight(Work &&work)
+template <typename Work> bool refusedForMissingRight(Work &&work)
 {
     try {
         work();

@@ -3,8 +3,8 @@
 #include "core/auth/passwords.h"
 #include "core/company/databases.h"
 #include "core/db/dberror.h"
-#include "core/settings/inifile.h"
 #include "core/schema/migrations.h"
+#include "core/settings/inifile.h"
 
 #include <QFile>
 #include <QProcessEnvironment>
@@ -82,7 +82,8 @@ QString TestServer::writeSettingsFile() const
     const QString path = m_folder.path() + QStringLiteral("/stokdepo.Ini");
     IniDocument ini = IniDocument::load(path);
     const QString section = QStringLiteral("DataBase");
-    ini.setValue(section, QStringLiteral("Driver"), m_settings.engine == Engine::SQLite ? QStringLiteral("SQLITE") : QStringLiteral("PSQL"));
+    ini.setValue(section, QStringLiteral("Driver"),
+                 m_settings.engine == Engine::SQLite ? QStringLiteral("SQLITE") : QStringLiteral("PSQL"));
     ini.setValue(section, QStringLiteral("Server"), m_settings.server);
     ini.setValue(section, QStringLiteral("Port"), QString::number(m_settings.port));
     ini.setValue(section, QStringLiteral("User"), m_settings.user.isEmpty() ? QStringLiteral("postgres") : m_settings.user);

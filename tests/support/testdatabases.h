@@ -60,16 +60,16 @@ private:
 } // namespace stokdepo::testing
 
 // Runs every test of `TestClass` once for each engine under test.
-#define STOKDEPO_ENGINE_TEST_MAIN(TestClass)                                                        \
-    int main(int argc, char *argv[])                                                                \
-    {                                                                                               \
-        QCoreApplication app(argc, argv);                                                           \
-        int failures = 0;                                                                           \
-        for (const stokdepo::Engine engine : stokdepo::testing::enginesUnderTest()) {               \
-            stokdepo::testing::setCurrentEngine(engine);                                            \
-            qInfo("=== %s ===", qPrintable(stokdepo::testing::engineName(engine)));                 \
-            TestClass test;                                                                         \
-            failures += QTest::qExec(&test, argc, argv);                                            \
-        }                                                                                           \
-        return failures;                                                                            \
+#define STOKDEPO_ENGINE_TEST_MAIN(TestClass)                                                                                               \
+    int main(int argc, char *argv[])                                                                                                       \
+    {                                                                                                                                      \
+        QCoreApplication app(argc, argv);                                                                                                  \
+        int failures = 0;                                                                                                                  \
+        for (const stokdepo::Engine engine : stokdepo::testing::enginesUnderTest()) {                                                      \
+            stokdepo::testing::setCurrentEngine(engine);                                                                                   \
+            qInfo("=== %s ===", qPrintable(stokdepo::testing::engineName(engine)));                                                        \
+            TestClass test;                                                                                                                \
+            failures += QTest::qExec(&test, argc, argv);                                                                                   \
+        }                                                                                                                                  \
+        return failures;                                                                                                                   \
     }

@@ -1,11 +1,11 @@
 #include "core/auth/firststart.h"
 
+#include "core/auth/users.h"
 #include "core/common/refusal.h"
-#include "core/db/connection.h"
 #include "core/company/databases.h"
+#include "core/db/connection.h"
 #include "core/db/dberror.h"
 #include "core/db/transaction.h"
-#include "core/auth/users.h"
 
 #include <QDate>
 #include <QFile>

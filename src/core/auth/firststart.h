@@ -35,7 +35,6 @@ struct FirstStartResult {
 // administrator with every right, and, when the list has no company, the institution's company
 // database with its SIRKET row. Leaves `companyList` open. Throws Refusal for a
 // problem of the input and DbError when a database refuses.
-FirstStartResult runFirstStart(Connection &companyList, const ConnectionSettings &settings,
-                               const FirstStartInput &input);
+FirstStartResult runFirstStart(Connection &companyList, const ConnectionSettings &settings, const FirstStartInput &input);
 
 } // namespace stokdepo

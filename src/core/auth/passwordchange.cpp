@@ -1,8 +1,8 @@
 #include "core/auth/passwordchange.h"
 
+#include "core/auth/passwords.h"
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
-#include "core/auth/passwords.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -28,8 +28,7 @@ bool PasswordChange::isCurrentPassword(const QString &password) const
     return m_lastResult;
 }
 
-PasswordChangeResult PasswordChange::change(const QString &oldPassword, const QString &newPassword,
-                                            const QString &newPasswordAgain)
+PasswordChangeResult PasswordChange::change(const QString &oldPassword, const QString &newPassword, const QString &newPasswordAgain)
 {
     if (!isCurrentPassword(oldPassword))
         return PasswordChangeResult::WrongOldPassword;

@@ -34,10 +34,7 @@ QString Passwords::hash(const QString &password)
     return QString::fromLatin1(out);
 }
 
-bool Passwords::isHash(const QString &stored)
-{
-    return stored.startsWith(QLatin1String("$argon2"));
-}
+bool Passwords::isHash(const QString &stored) { return stored.startsWith(QLatin1String("$argon2")); }
 
 bool Passwords::verify(const QString &password, const QString &stored)
 {

@@ -1,9 +1,9 @@
 #include "core/auth/signin.h"
 
-#include "core/db/connection.h"
-#include "core/company/databases.h"
-#include "core/db/dberror.h"
 #include "core/auth/passwords.h"
+#include "core/company/databases.h"
+#include "core/db/connection.h"
+#include "core/db/dberror.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -25,8 +25,7 @@ CompanyListState assessCompanyList(Connection &companyList, const ConnectionSett
 QList<CompanyEntry> listCompanies(const Connection &companyList)
 {
     QList<CompanyEntry> companies;
-    QSqlQuery rows = companyList.exec(
-        QStringLiteral("SELECT SirketAdi, CalismaYili, DBAdi FROM sirketler ORDER BY CalismaYili DESC, ID"));
+    QSqlQuery rows = companyList.exec(QStringLiteral("SELECT SirketAdi, CalismaYili, DBAdi FROM sirketler ORDER BY CalismaYili DESC, ID"));
     while (rows.next())
         companies.append({rows.value(0).toString(), rows.value(1).toInt(), rows.value(2).toString()});
     return companies;
@@ -45,8 +44,7 @@ std::optional<tkullanici> signIn(const Connection &companyList, const QString &s
                                  const QString &companyName, const QDate &today)
 {
     QSqlQuery row = companyList.exec(
-        QStringLiteral("SELECT ID, Sifre, AdiSoyadi, KAdi, EKLE, SIL, DUZELT, YONET FROM kullanicilar WHERE KAdi = ?"),
-        {shortName});
+        QStringLiteral("SELECT ID, Sifre, AdiSoyadi, KAdi, EKLE, SIL, DUZELT, YONET FROM kullanicilar WHERE KAdi = ?"), {shortName});
     if (!row.next())
         return std::nullopt;
     const int id = row.value(0).toInt();
@@ -75,8 +73,7 @@ void openBooks(Connection &books, const ConnectionSettings &settings, const Comp
 {
     if (company.databaseName.trimmed().isEmpty())
         throw DbError(DbError::Kind::Connection,
-                      QStringLiteral("\"%1\" şirketinin veritabanı adı şirket listesinde boş; şirket açılamaz.")
-                          .arg(company.name));
+                      QStringLiteral("\"%1\" şirketinin veritabanı adı şirket listesinde boş; şirket açılamaz.").arg(company.name));
     books.arm();
     openCompany(books, settings, company.databaseName);
 }

@@ -1,9 +1,9 @@
 #include "core/auth/users.h"
 
-#include "core/common/refusal.h"
-#include "core/db/connection.h"
 #include "core/auth/passwords.h"
 #include "core/auth/userstore.h"
+#include "core/common/refusal.h"
+#include "core/db/connection.h"
 
 #include <QStringList>
 
@@ -26,8 +26,8 @@ Rights Rights::parse(const QString &list)
         else if (word == QLatin1String("yonet"))
             rights.yonet = true;
         else
-            throw std::invalid_argument(QStringLiteral("Bilinmeyen yetki: \"%1\" (ekle, sil, duzelt, yonet olabilir).")
-                                            .arg(raw.trimmed()).toStdString());
+            throw std::invalid_argument(
+                QStringLiteral("Bilinmeyen yetki: \"%1\" (ekle, sil, duzelt, yonet olabilir).").arg(raw.trimmed()).toStdString());
     }
     return rights;
 }
@@ -41,8 +41,8 @@ void addUser(const Connection &companyList, const NewUser &user)
         throw Refusal(UserStore::shortNameTakenMessage(user.shortName.trimmed()), QStringLiteral("KAdi"));
     companyList.exec(QStringLiteral("INSERT INTO kullanicilar (KAdi, Sifre, AdiSoyadi, EKLE, DUZELT, SIL, YONET) "
                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                     {user.shortName.trimmed(), Passwords::hash(user.password), user.fullName.trimmed(),
-                      int(user.rights.ekle), int(user.rights.duzelt), int(user.rights.sil), int(user.rights.yonet)});
+                     {user.shortName.trimmed(), Passwords::hash(user.password), user.fullName.trimmed(), int(user.rights.ekle),
+                      int(user.rights.duzelt), int(user.rights.sil), int(user.rights.yonet)});
 }
 
 } // namespace stokdepo

@@ -1,10 +1,10 @@
 #include "core/auth/userstore.h"
 
-#include "core/db/connection.h"
-#include "core/db/transaction.h"
 #include "core/auth/passwords.h"
 #include "core/auth/rights.h"
 #include "core/auth/signedinuser.h"
+#include "core/db/connection.h"
+#include "core/db/transaction.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -13,26 +13,21 @@
 
 namespace stokdepo {
 
-UserStore::UserStore(Connection &companyList, const tkullanici &actor) : m_list(companyList), m_actor(actor) {}
+UserStore::UserStore(Connection &companyList, const tkullanici &actor) : m_list(companyList), m_actor(actor) { }
 
-void UserStore::requireAdministrator() const
-{
-    requireRight(m_actor, Right::Yonet);
-}
+void UserStore::requireAdministrator() const { requireRight(m_actor, Right::Yonet); }
 
 QList<UserRecord> UserStore::list() const
 {
     requireAdministrator();
     QList<UserRecord> users;
-    QSqlQuery rows = m_list.exec(
-        QStringLiteral("SELECT ID, KAdi, AdiSoyadi, EKLE, SIL, DUZELT, YONET FROM kullanicilar ORDER BY ID"));
+    QSqlQuery rows = m_list.exec(QStringLiteral("SELECT ID, KAdi, AdiSoyadi, EKLE, SIL, DUZELT, YONET FROM kullanicilar ORDER BY ID"));
     while (rows.next()) {
         UserRecord user;
         user.id = rows.value(0).toInt();
         user.shortName = rows.value(1).toString();
         user.fullName = rows.value(2).toString();
-        user.rights = {rows.value(3).toInt() != 0, rows.value(4).toInt() != 0, rows.value(5).toInt() != 0,
-                       rows.value(6).toInt() != 0};
+        user.rights = {rows.value(3).toInt() != 0, rows.value(4).toInt() != 0, rows.value(5).toInt() != 0, rows.value(6).toInt() != 0};
         users << user;
     }
     return users;
@@ -63,10 +58,9 @@ int UserStore::save(const UserRecord &user, const QString &newPassword)
         throw Refusal(shortNameTakenMessage(shortName), QStringLiteral("KAdi"));
     const QVariantList rights{int(user.rights.ekle), int(user.rights.sil), int(user.rights.duzelt), int(user.rights.yonet)};
     if (id == 0) {
-        id = m_list.insertReturningId(
-            QStringLiteral("INSERT INTO kullanicilar (KAdi, AdiSoyadi, Sifre, EKLE, SIL, DUZELT, YONET) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-            QVariantList{shortName, user.fullName.trimmed(), Passwords::hash(newPassword)} + rights);
+        id = m_list.insertReturningId(QStringLiteral("INSERT INTO kullanicilar (KAdi, AdiSoyadi, Sifre, EKLE, SIL, DUZELT, YONET) "
+                                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                                      QVariantList{shortName, user.fullName.trimmed(), Passwords::hash(newPassword)} + rights);
     } else {
         m_list.exec(QStringLiteral("UPDATE kullanicilar SET KAdi = ?, AdiSoyadi = ?, EKLE = ?, SIL = ?, DUZELT = ?, "
                                    "YONET = ? WHERE ID = ?"),

@@ -14,7 +14,7 @@ struct tkullanici;
 
 // A user as the user definitions show it: never the password.
 struct UserRecord {
-    int id = 0; // 0 for a user not saved yet
+    int id = 0;        // 0 for a user not saved yet
     QString shortName; // KAdi
     QString fullName;  // AdiSoyadi
     Rights rights;

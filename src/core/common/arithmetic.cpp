@@ -12,7 +12,7 @@ namespace {
 // product := factor (('*'|'/') factor)*; factor := ('+'|'-') factor | '(' sum ')' | number.
 class Calculator {
 public:
-    explicit Calculator(const QString &text) : m_text(text) {}
+    explicit Calculator(const QString &text) : m_text(text) { }
 
     std::optional<double> run()
     {
@@ -84,7 +84,8 @@ private:
         }
         skipSpaces();
         const int start = m_pos;
-        while (m_pos < m_text.size() && (m_text.at(m_pos).isDigit() || m_text.at(m_pos) == QLatin1Char('.') || m_text.at(m_pos) == QLatin1Char(',')))
+        while (m_pos < m_text.size() &&
+               (m_text.at(m_pos).isDigit() || m_text.at(m_pos) == QLatin1Char('.') || m_text.at(m_pos) == QLatin1Char(',')))
             ++m_pos;
         if (start == m_pos)
             return std::nullopt;

@@ -17,14 +17,8 @@ double roundToKurus(double value)
     return rounded / 100.0 + 0.0; // + 0.0: never a negative zero
 }
 
-double lineAmount(double quantity, double price)
-{
-    return roundToKurus(quantity * price);
-}
+double lineAmount(double quantity, double price) { return roundToKurus(quantity * price); }
 
-double vatOf(double amount, double ratePercent)
-{
-    return roundToKurus(amount * ratePercent / 100.0);
-}
+double vatOf(double amount, double ratePercent) { return roundToKurus(amount * ratePercent / 100.0); }
 
 } // namespace stokdepo

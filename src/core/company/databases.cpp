@@ -1,10 +1,10 @@
 #include "core/company/databases.h"
 
+#include "core/company/defaultlayouts.h"
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
 #include "core/schema/migrations.h"
 #include "core/schema/schema.h"
-#include "core/company/defaultlayouts.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,7 +90,8 @@ void createEmptyDatabase(const ConnectionSettings &settings, const QString &data
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (QFileInfo::exists(path))
                 throw DbError(DbError::Kind::DuplicateKey, QStringLiteral("\"%1\" adında bir veritabanı zaten var.").arg(databaseName));
-            throw DbError(DbError::Kind::Connection, QStringLiteral("Veritabanı dosyası oluşturulamadı: %1 (%2)").arg(path, file.errorString()));
+            throw DbError(DbError::Kind::Connection,
+                          QStringLiteral("Veritabanı dosyası oluşturulamadı: %1 (%2)").arg(path, file.errorString()));
         }
         file.close();
         return;
@@ -116,8 +117,8 @@ void openCompany(Connection &company, const ConnectionSettings &settings, const 
     prepareOnOpen(company, SchemaPlan::company());
 }
 
-void createCompany(const Connection &companyList, const ConnectionSettings &settings, const QString &companyName,
-                   int workingYear, const QString &databaseName)
+void createCompany(const Connection &companyList, const ConnectionSettings &settings, const QString &companyName, int workingYear,
+                   const QString &databaseName)
 {
     companyList.ensureWritable();
     const QString name = companyName.trimmed();
@@ -127,8 +128,8 @@ void createCompany(const Connection &companyList, const ConnectionSettings &sett
     const Table &companies = *companyListSchema().table(QStringLiteral("sirketler"));
     const int nameWidth = companies.column(QStringLiteral("SirketAdi"))->width;
     if (name.size() > nameWidth)
-        throw DbError(DbError::Kind::ValueTooLong, QStringLiteral("Şirket adı en çok %1 karakter olabilir (%2 karakter verildi).")
-                                                  .arg(nameWidth).arg(name.size()));
+        throw DbError(DbError::Kind::ValueTooLong,
+                      QStringLiteral("Şirket adı en çok %1 karakter olabilir (%2 karakter verildi).").arg(nameWidth).arg(name.size()));
     Connection::checkDatabaseName(databaseName);
     const int dbNameWidth = companies.column(QStringLiteral("DBAdi"))->width;
     if (databaseName.size() > dbNameWidth)

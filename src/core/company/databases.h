@@ -27,7 +27,7 @@ void openCompany(Connection &company, const ConnectionSettings &settings, const 
 
 // Creates a company database with the whole schema and the default report definitions, and
 // registers it in `sirketler`; the program folder gets the shipped templates it lacks.
-void createCompany(const Connection &companyList, const ConnectionSettings &settings, const QString &companyName,
-                   int workingYear, const QString &databaseName);
+void createCompany(const Connection &companyList, const ConnectionSettings &settings, const QString &companyName, int workingYear,
+                   const QString &databaseName);
 
 } // namespace stokdepo

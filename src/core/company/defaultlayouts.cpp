@@ -1,8 +1,8 @@
 #include "core/company/defaultlayouts.h"
 
-#include "core/settings/apppaths.h"
 #include "core/db/connection.h"
 #include "core/db/transaction.h"
+#include "core/settings/apppaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,10 +13,7 @@ namespace stokdepo::reports {
 
 namespace {
 
-QString resourceOf(const char *key)
-{
-    return QStringLiteral(":/stokdepo/templates/%1.html").arg(QLatin1String(key));
-}
+QString resourceOf(const char *key) { return QStringLiteral(":/stokdepo/templates/%1.html").arg(QLatin1String(key)); }
 
 } // namespace
 

@@ -1,22 +1,22 @@
 #include "core/costing/costing.h"
 
+#include "core/common/money.h"
+#include "core/common/numberwords.h"
+#include "core/costing/costinglocks.h"
+#include "core/costing/lotcost.h"
 #include "core/db/bulkwriter.h"
 #include "core/db/connection.h"
 #include "core/db/rowcursor.h"
-#include "core/schema/schema.h"
 #include "core/db/transaction.h"
-#include "core/costing/costinglocks.h"
-#include "core/costing/lotcost.h"
-#include "core/common/numberwords.h"
-#include "core/common/money.h"
+#include "core/schema/schema.h"
 
 #include <QDate>
 #include <QHash>
 #include <QSqlQuery>
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -28,10 +28,7 @@ constexpr int kCodesPerStatement = 500;
 constexpr int kRowsForIndexRebuild = 2000;
 constexpr qint64 kIdsPerRead = 100000;
 
-bool same(double a, double b)
-{
-    return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
-}
+bool same(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::max(std::fabs(a), std::fabs(b))); }
 
 // Dates as yyyymmdd numbers: they order like dates and cost nothing to compare. A line without a
 // date counts as the oldest.
@@ -118,8 +115,7 @@ struct StoredDraw {
     double price;
 };
 
-template <typename Row>
-bool byStockDateId(const Row &a, const Row &b)
+template <typename Row> bool byStockDateId(const Row &a, const Row &b)
 {
     if (a.stock != b.stock)
         return a.stock < b.stock;
@@ -197,7 +193,7 @@ void forEachRow(const Connection &books, const QString &sql, const QString &code
 
 class CostingRun {
 public:
-    CostingRun(Connection &books, const QStringList *codes) : m_books(books), m_codes(codes) {}
+    CostingRun(Connection &books, const QStringList *codes) : m_books(books), m_codes(codes) { }
 
     CostingResult run(const CostingProgress &progress)
     {
@@ -229,9 +225,21 @@ private:
                            return;
                        }
                        const bool fromExitVoucher = r.utf8(13) == "CFISI";
-                       m_issues.push_back({r.integer(0), m_stocks.of(r.utf8(1)), m_depots.of(r.utf8(3)), m_depots.of(r.utf8(2)),
-                                           dateKey(r.utf8(4)), r.real(5), r.real(6), r.real(9), r.real(10), r.real(11),
-                                           fromExitVoucher ? m_numbers.of(r.utf8(12)) : -1, fromExitVoucher, false, 0.0, {}});
+                       m_issues.push_back({r.integer(0),
+                                           m_stocks.of(r.utf8(1)),
+                                           m_depots.of(r.utf8(3)),
+                                           m_depots.of(r.utf8(2)),
+                                           dateKey(r.utf8(4)),
+                                           r.real(5),
+                                           r.real(6),
+                                           r.real(9),
+                                           r.real(10),
+                                           r.real(11),
+                                           fromExitVoucher ? m_numbers.of(r.utf8(12)) : -1,
+                                           fromExitVoucher,
+                                           false,
+                                           0.0,
+                                           {}});
                    });
 
         // The trace so far of these stock codes. A trace row carries its issue line's stock code (the
@@ -257,8 +265,8 @@ private:
         m_lotsByDepot.resize(std::size_t(std::max(1, m_depots.count())));
         while (r < m_receipts.size() || i < m_issues.size()) {
             const int stock = r < m_receipts.size() && (i >= m_issues.size() || m_receipts[r].stock <= m_issues[i].stock)
-                                  ? m_receipts[r].stock
-                                  : m_issues[i].stock;
+                ? m_receipts[r].stock
+                : m_issues[i].stock;
             const std::size_t rFirst = r;
             while (r < m_receipts.size() && m_receipts[r].stock == stock)
                 ++r;
@@ -373,8 +381,8 @@ private:
 
     void write()
     {
-        BulkWriter lots(m_books, BulkWriter::Operation::Update, QStringLiteral("STOKHAREKET"), {QStringLiteral("ID"), QStringLiteral("E_CIKAN")},
-                        {BulkWriter::Type::Int, BulkWriter::Type::Float});
+        BulkWriter lots(m_books, BulkWriter::Operation::Update, QStringLiteral("STOKHAREKET"),
+                        {QStringLiteral("ID"), QStringLiteral("E_CIKAN")}, {BulkWriter::Type::Int, BulkWriter::Type::Float});
         for (const Receipt &r : m_receipts) {
             if (!same(r.consumed, r.consumedStored)) {
                 lots.addRow(r.id, r.consumed);
@@ -438,11 +446,13 @@ private:
 
     void writeDraws()
     {
-        BulkWriter removed(m_books, BulkWriter::Operation::Delete, QStringLiteral("CIKISLOT"), {QStringLiteral("ID")}, {BulkWriter::Type::Int});
-        BulkWriter added(m_books, BulkWriter::Operation::Insert, QStringLiteral("CIKISLOT"),
-                         {QStringLiteral("CIKISID"), QStringLiteral("GIRISID"), QStringLiteral("STOKKODU"), QStringLiteral("ADET"),
-                          QStringLiteral("FIYAT")},
-                         {BulkWriter::Type::Int, BulkWriter::Type::Int, BulkWriter::Type::Text, BulkWriter::Type::Float, BulkWriter::Type::Float});
+        BulkWriter removed(m_books, BulkWriter::Operation::Delete, QStringLiteral("CIKISLOT"), {QStringLiteral("ID")},
+                           {BulkWriter::Type::Int});
+        BulkWriter added(
+            m_books, BulkWriter::Operation::Insert, QStringLiteral("CIKISLOT"),
+            {QStringLiteral("CIKISID"), QStringLiteral("GIRISID"), QStringLiteral("STOKKODU"), QStringLiteral("ADET"),
+             QStringLiteral("FIYAT")},
+            {BulkWriter::Type::Int, BulkWriter::Type::Int, BulkWriter::Type::Text, BulkWriter::Type::Float, BulkWriter::Type::Float});
         std::vector<const Issue *> byId;
         byId.reserve(m_issues.size());
         for (const Issue &issue : m_issues)
@@ -506,8 +516,7 @@ private:
                 list << m_numbers.code(number);
             for (VoucherSums &s : m_voucherSums)
                 s = {};
-            forEachRow(m_books,
-                       QStringLiteral("SELECT FISNO, TUTAR, KDVTUTAR FROM STOKHAREKET WHERE DURUM = 'CIKIS' AND AYIR = 'CFISI'"),
+            forEachRow(m_books, QStringLiteral("SELECT FISNO, TUTAR, KDVTUTAR FROM STOKHAREKET WHERE DURUM = 'CIKIS' AND AYIR = 'CFISI'"),
                        QStringLiteral("FISNO"), &list, [this](RowCursor &r) {
                            const int number = m_numbers.find(r.utf8(0));
                            if (number < 0)
@@ -517,11 +526,10 @@ private:
                            s.vat += roundToKurus(r.real(2));
                        });
         }
-        BulkWriter headers(m_books, BulkWriter::Operation::Update, QStringLiteral("CSTOKFIS"),
-                           {QStringLiteral("ID"), QStringLiteral("TUTAR"), QStringLiteral("TUTARKDV"), QStringLiteral("GTOPLAM"),
-                            QStringLiteral("YAZI")},
-                           {BulkWriter::Type::Int, BulkWriter::Type::Float, BulkWriter::Type::Float, BulkWriter::Type::Float,
-                            BulkWriter::Type::Text});
+        BulkWriter headers(
+            m_books, BulkWriter::Operation::Update, QStringLiteral("CSTOKFIS"),
+            {QStringLiteral("ID"), QStringLiteral("TUTAR"), QStringLiteral("TUTARKDV"), QStringLiteral("GTOPLAM"), QStringLiteral("YAZI")},
+            {BulkWriter::Type::Int, BulkWriter::Type::Float, BulkWriter::Type::Float, BulkWriter::Type::Float, BulkWriter::Type::Text});
         const auto compare = [&](RowCursor &r) {
             const int number = m_numbers.find(r.utf8(1));
             if (number < 0 || !wanted[std::size_t(number)])
@@ -580,14 +588,8 @@ CostingResult recostStockCodes(Connection &books, const QStringList &stockCodes)
     return CostingRun(books, &codes).run({});
 }
 
-CostingResult CikislariDuzenle(Connection &books, const QString &stockCode)
-{
-    return recostStockCodes(books, {stockCode});
-}
+CostingResult CikislariDuzenle(Connection &books, const QString &stockCode) { return recostStockCodes(books, {stockCode}); }
 
-CostingResult ButunCikislariDuzenle(Connection &books, const CostingProgress &progress)
-{
-    return CostingRun(books, nullptr).run(progress);
-}
+CostingResult ButunCikislariDuzenle(Connection &books, const CostingProgress &progress) { return CostingRun(books, nullptr).run(progress); }
 
 } // namespace stokdepo

@@ -14,7 +14,7 @@ namespace stokdepo {
 namespace {
 
 // The two key spaces of PostgreSQL's advisory locks (pg_advisory_xact_lock(int, int)) used here.
-constexpr int kFullRunSpace = 0x53544B41;  // "STKA": one key, object 0
+constexpr int kFullRunSpace = 0x53544B41;   // "STKA": one key, object 0
 constexpr int kStockCodeSpace = 0x53544B43; // "STKC": object = hash of the stock code
 
 // FNV-1a over the code's UTF-8: the same number on every workstation and every run. Two codes with

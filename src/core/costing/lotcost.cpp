@@ -18,8 +18,8 @@ struct Lot {
 };
 } // namespace
 
-double LotCost(const Connection &books, const QString &direction, const QString &stockCode, bool record,
-               const QString &depot, double quantity, LotOrder order)
+double LotCost(const Connection &books, const QString &direction, const QString &stockCode, bool record, const QString &depot,
+               double quantity, LotOrder order)
 {
     if (!(quantity > 0))
         return 0.0;

@@ -18,7 +18,7 @@ enum class LotOrder { OldestFirst = 0, NewestFirst = 1 };
 // quantity (or it is 0). A null price counts as 0. With `record`, each lot drawn from gets its
 // E_CIKAN raised by what was taken — also when the lots fall short, where those read are closed.
 // Runs in the caller's transaction; double precision throughout.
-double LotCost(const Connection &books, const QString &direction, const QString &stockCode, bool record,
-               const QString &depot, double quantity, LotOrder order = LotOrder::OldestFirst);
+double LotCost(const Connection &books, const QString &direction, const QString &stockCode, bool record, const QString &depot,
+               double quantity, LotOrder order = LotOrder::OldestFirst);
 
 } // namespace stokdepo

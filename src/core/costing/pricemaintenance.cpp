@@ -21,9 +21,6 @@ void updateAveragePurchasePrices(Connection &books)
     transaction.commit();
 }
 
-CostingResult recostAllIssues(Connection &books, const CostingProgress &progress)
-{
-    return ButunCikislariDuzenle(books, progress);
-}
+CostingResult recostAllIssues(Connection &books, const CostingProgress &progress) { return ButunCikislariDuzenle(books, progress); }
 
 } // namespace stokdepo

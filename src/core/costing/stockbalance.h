@@ -10,7 +10,7 @@ class Connection;
 // over every movement line. The stock picker shows it and the bench measures it.
 class StockBalance {
 public:
-    explicit StockBalance(const Connection &books) : m_books(books) {}
+    explicit StockBalance(const Connection &books) : m_books(books) { }
 
     // The balance as one SQL expression; bind :depo (a LIKE pattern: "%" takes every depot) and
     // :stok. Put "SELECT " in front to read it alone, or use it inside a larger statement.

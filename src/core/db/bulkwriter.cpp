@@ -21,9 +21,9 @@ namespace stokdepo {
 
 namespace {
 
-constexpr std::size_t kRowsPerStatement = 5000;   // PostgreSQL arrays per statement
-constexpr int kRowsForCopy = 2000;                // from this many rows on, PostgreSQL gets COPY
-constexpr int kRowsPerCopy = 250000;              // rows kept before a PostgreSQL writer sends them
+constexpr std::size_t kRowsPerStatement = 5000; // PostgreSQL arrays per statement
+constexpr int kRowsForCopy = 2000;              // from this many rows on, PostgreSQL gets COPY
+constexpr int kRowsPerCopy = 250000;            // rows kept before a PostgreSQL writer sends them
 constexpr int kCopyBufferBytes = 1 << 20;
 
 QString arrayType(BulkWriter::Type type)
@@ -225,7 +225,8 @@ QString BulkWriter::rowStatement() const
     }
     case Operation::Insert:
         return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(m_table, m_columns.join(QStringLiteral(", ")), QStringList(m_columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+            .arg(m_table, m_columns.join(QStringLiteral(", ")),
+                 QStringList(m_columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     case Operation::Delete: break;
     }
     return QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, m_columns.first());
@@ -424,12 +425,13 @@ void BulkWriter::flushSqlite()
 QStringList dropSecondaryIndexes(const Connection &connection, const QString &table)
 {
     const bool postgres = connection.dialect().isPostgres();
-    const QString sql = postgres ? QStringLiteral("SELECT i.indexname, i.indexdef FROM pg_indexes i "
-                                                  "WHERE i.schemaname = current_schema() AND i.tablename = ? "
-                                                  "AND NOT EXISTS (SELECT 1 FROM pg_constraint c WHERE c.conindid = "
-                                                  "(quote_ident(i.schemaname) || '.' || quote_ident(i.indexname))::regclass)")
-                                 : QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? COLLATE NOCASE "
-                                                  "AND sql IS NOT NULL");
+    const QString sql = postgres
+        ? QStringLiteral("SELECT i.indexname, i.indexdef FROM pg_indexes i "
+                         "WHERE i.schemaname = current_schema() AND i.tablename = ? "
+                         "AND NOT EXISTS (SELECT 1 FROM pg_constraint c WHERE c.conindid = "
+                         "(quote_ident(i.schemaname) || '.' || quote_ident(i.indexname))::regclass)")
+        : QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? COLLATE NOCASE "
+                         "AND sql IS NOT NULL");
     QStringList names;
     QStringList creates;
     // PostgreSQL keeps unquoted names in lower case; lowered here, as the database's own lower() follows

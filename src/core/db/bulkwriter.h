@@ -33,8 +33,7 @@ public:
     // One row, one value per column in column order (a null QVariant writes NULL).
     void add(const QVariantList &row);
     // The same without QVariant: integers, doubles, QString or UTF-8 QByteArray, in column order.
-    template <typename... Values>
-    void addRow(const Values &...values)
+    template <typename... Values> void addRow(const Values &...values)
     {
         int column = 0;
         (put(column++, values), ...);

@@ -22,28 +22,16 @@ QString uniqueConnectionName(const QString &name)
 }
 
 // SET takes no bound values; the setting is a number read as such.
-qint64 lockTimeoutMilliseconds(const ConnectionSettings &settings)
-{
-    return qint64(std::max(1, settings.lockTimeoutSeconds)) * 1000;
-}
+qint64 lockTimeoutMilliseconds(const ConnectionSettings &settings) { return qint64(std::max(1, settings.lockTimeoutSeconds)) * 1000; }
 } // namespace
 
-Connection::Connection(QString name) : m_name(std::move(name)), m_connectionName(uniqueConnectionName(m_name)) {}
+Connection::Connection(QString name) : m_name(std::move(name)), m_connectionName(uniqueConnectionName(m_name)) { }
 
-Connection::~Connection()
-{
-    close();
-}
+Connection::~Connection() { close(); }
 
-QSqlDatabase Connection::database() const
-{
-    return QSqlDatabase::database(m_connectionName, false);
-}
+QSqlDatabase Connection::database() const { return QSqlDatabase::database(m_connectionName, false); }
 
-bool Connection::isOpen() const
-{
-    return QSqlDatabase::contains(m_connectionName) && database().isOpen();
-}
+bool Connection::isOpen() const { return QSqlDatabase::contains(m_connectionName) && database().isOpen(); }
 
 void Connection::checkDatabaseName(const QString &databaseName)
 {
@@ -51,7 +39,8 @@ void Connection::checkDatabaseName(const QString &databaseName)
     if (!plainName.match(databaseName).hasMatch())
         throw DbError(DbError::Kind::Connection,
                       QStringLiteral("Geçersiz veritabanı adı: \"%1\". Ad harf ile başlamalı; yalnızca harf, rakam ve \"_\" "
-                                     "içerebilir (Türkçe harf ve boşluk olmadan).").arg(databaseName));
+                                     "içerebilir (Türkçe harf ve boşluk olmadan).")
+                          .arg(databaseName));
 }
 
 QString Connection::sqliteFilePath(const QString &server, const QString &databaseName)
@@ -91,8 +80,8 @@ void Connection::open(const ConnectionSettings &settings, const QString &databas
     }
     if (!db.isValid()) {
         close();
-        throw DbError(DbError::Kind::Connection, QStringLiteral("Veritabanı sürücüsü yüklenemedi (%1).")
-                                                     .arg(settings.engine == Engine::SQLite ? "QSQLITE" : "QPSQL"));
+        throw DbError(DbError::Kind::Connection,
+                      QStringLiteral("Veritabanı sürücüsü yüklenemedi (%1).").arg(settings.engine == Engine::SQLite ? "QSQLITE" : "QPSQL"));
     }
     if (!db.open()) {
         const DbError error = DbError::fromSql(db.lastError(), QStringLiteral("\"%1\" veritabanı açılamadı.").arg(databaseName));
@@ -156,25 +145,13 @@ QSqlQuery Connection::execute(const QString &sql, const QVariantList &positional
     return query;
 }
 
-QSqlQuery Connection::exec(const QString &sql) const
-{
-    return execute(sql, {}, {}, true);
-}
+QSqlQuery Connection::exec(const QString &sql) const { return execute(sql, {}, {}, true); }
 
-QSqlQuery Connection::exec(const QString &sql, const QVariantList &values) const
-{
-    return execute(sql, values, {}, true);
-}
+QSqlQuery Connection::exec(const QString &sql, const QVariantList &values) const { return execute(sql, values, {}, true); }
 
-QSqlQuery Connection::exec(const QString &sql, const QVariantMap &values) const
-{
-    return execute(sql, {}, values, true);
-}
+QSqlQuery Connection::exec(const QString &sql, const QVariantMap &values) const { return execute(sql, {}, values, true); }
 
-QSqlQuery Connection::queryForModel(const QString &sql, const QVariantList &values) const
-{
-    return execute(sql, values, {}, false);
-}
+QSqlQuery Connection::queryForModel(const QString &sql, const QVariantList &values) const { return execute(sql, values, {}, false); }
 
 QVariant Connection::scalar(const QString &sql, const QVariantList &values) const
 {
@@ -210,7 +187,10 @@ void Connection::commit()
     } catch (...) {
         // A failed commit ends the transaction on both engines (PostgreSQL rolls back, SQLite keeps
         // it open only while busy); make sure nothing stays half-open.
-        try { exec(QStringLiteral("ROLLBACK")); } catch (...) {}
+        try {
+            exec(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+        }
         m_inTransaction = false;
         throw;
     }

@@ -2,12 +2,9 @@
 
 namespace stokdepo {
 
-DbError::DbError(Kind kind, const QString &message) : std::runtime_error(message.toStdString()), m_kind(kind) {}
+DbError::DbError(Kind kind, const QString &message) : std::runtime_error(message.toStdString()), m_kind(kind) { }
 
-QString DbError::lockedMessage()
-{
-    return QStringLiteral("Kayıtlar başka bir iş istasyonunda kilitli, biraz sonra tekrar deneyin.");
-}
+QString DbError::lockedMessage() { return QStringLiteral("Kayıtlar başka bir iş istasyonunda kilitli, biraz sonra tekrar deneyin."); }
 
 namespace {
 // PostgreSQL: lock_timeout ran out (55P03) or two transactions waited for each other (40P01).
@@ -42,8 +39,8 @@ DbError DbError::fromSql(const QSqlError &error, const QString &context)
     } else if (code == QLatin1String("22001") || lower.contains(QLatin1String("ck_len_"))) {
         kind = Kind::ValueTooLong;
         sentence = QStringLiteral("Girilen metin alanın alabileceğinden uzun.");
-    } else if (code == QLatin1String("25006") || lower.contains(QLatin1String("readonly"))
-               || lower.contains(QLatin1String("read-only")) || lower.contains(QLatin1String("query_only"))) {
+    } else if (code == QLatin1String("25006") || lower.contains(QLatin1String("readonly")) || lower.contains(QLatin1String("read-only")) ||
+               lower.contains(QLatin1String("query_only"))) {
         kind = Kind::ReadOnly;
         sentence = QStringLiteral("Veritabanı yalnızca okunabilir durumda; değişiklik kaydedilemez.");
     } else if (error.type() == QSqlError::ConnectionError) {

@@ -9,7 +9,7 @@ namespace stokdepo {
 // The few places where SQLite and PostgreSQL differ. Every other statement is written once, portably.
 class Dialect {
 public:
-    explicit Dialect(Engine engine) : m_engine(engine) {}
+    explicit Dialect(Engine engine) : m_engine(engine) { }
 
     Engine engine() const { return m_engine; }
     bool isSqlite() const { return m_engine == Engine::SQLite; }

@@ -32,8 +32,7 @@ namespace {
 
 class SqliteSource final : public RowCursor::Source {
 public:
-    SqliteSource(const Connection &connection, const QString &sql, const QVariantList &values)
-        : m_statement(sqliteHandle(connection), sql)
+    SqliteSource(const Connection &connection, const QString &sql, const QVariantList &values) : m_statement(sqliteHandle(connection), sql)
     {
         m_statement.bindAll(values);
     }

@@ -25,7 +25,7 @@ public:
     bool next();
     bool isNull(int column) const;
     int integer(int column) const;
-    double real(int column) const; // null reads as 0
+    double real(int column) const;  // null reads as 0
     QString text(int column) const; // dates come as ISO text "yyyy-MM-dd" on both engines
     // The same as UTF-8 bytes; on SQLite without a copy, valid only until the next row.
     QByteArray utf8(int column) const;

@@ -26,10 +26,7 @@ SqliteStatement::SqliteStatement(sqlite3 *db, const QString &sql) : m_db(db)
         fail();
 }
 
-SqliteStatement::~SqliteStatement()
-{
-    sqlite3_finalize(m_statement);
-}
+SqliteStatement::~SqliteStatement() { sqlite3_finalize(m_statement); }
 
 void SqliteStatement::fail() const
 {
@@ -51,13 +48,9 @@ void SqliteStatement::bind(int index, const QVariant &value)
         case QMetaType::LongLong:
         case QMetaType::Short:
         case QMetaType::UInt:
-        case QMetaType::Bool:
-            result = sqlite3_bind_int64(m_statement, position, value.toLongLong());
-            break;
+        case QMetaType::Bool: result = sqlite3_bind_int64(m_statement, position, value.toLongLong()); break;
         case QMetaType::Double:
-        case QMetaType::Float:
-            result = sqlite3_bind_double(m_statement, position, value.toDouble());
-            break;
+        case QMetaType::Float: result = sqlite3_bind_double(m_statement, position, value.toDouble()); break;
         case QMetaType::QDate: {
             const QByteArray text = value.toDate().toString(Qt::ISODate).toUtf8();
             result = sqlite3_bind_text(m_statement, position, text.constData(), int(text.size()), SQLITE_TRANSIENT);
@@ -92,8 +85,7 @@ bool SqliteStatement::step()
 
 void SqliteStatement::run()
 {
-    while (step()) {
-    }
+    while (step()) { }
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);
 }

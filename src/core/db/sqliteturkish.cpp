@@ -26,8 +26,7 @@ int compareTurkish(void *, int leftLength, const void *left, int rightLength, co
     return collator.compare(a, b);
 }
 
-template <bool Upper>
-void foldCase(sqlite3_context *context, int argc, sqlite3_value **argv)
+template <bool Upper> void foldCase(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(context);
@@ -45,9 +44,10 @@ void foldCase(sqlite3_context *context, int argc, sqlite3_value **argv)
 void registerTurkishTextSupport(sqlite3 *connection)
 {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    const bool ok = sqlite3_create_collation_v2(connection, kTurkishCollation, SQLITE_UTF8, nullptr, compareTurkish, nullptr) == SQLITE_OK
-                    && sqlite3_create_function_v2(connection, kTurkishUpper, 1, flags, nullptr, foldCase<true>, nullptr, nullptr, nullptr) == SQLITE_OK
-                    && sqlite3_create_function_v2(connection, kTurkishLower, 1, flags, nullptr, foldCase<false>, nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool ok =
+        sqlite3_create_collation_v2(connection, kTurkishCollation, SQLITE_UTF8, nullptr, compareTurkish, nullptr) == SQLITE_OK &&
+        sqlite3_create_function_v2(connection, kTurkishUpper, 1, flags, nullptr, foldCase<true>, nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_create_function_v2(connection, kTurkishLower, 1, flags, nullptr, foldCase<false>, nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!ok)
         throw DbError(DbError::Kind::Connection,
                       QStringLiteral("SQLite için Türkçe sıralama kaydedilemedi: %1").arg(QString::fromUtf8(sqlite3_errmsg(connection))));

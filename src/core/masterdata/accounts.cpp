@@ -1,9 +1,9 @@
 #include "core/masterdata/accounts.h"
 
 #include "core/auth/rights.h"
+#include "core/common/codes.h"
 #include "core/db/connection.h"
 #include "core/db/transaction.h"
-#include "core/common/codes.h"
 
 #include <QSqlQuery>
 
@@ -30,7 +30,7 @@ QString highest(QSqlQuery &query)
 
 } // namespace
 
-AccountStore::AccountStore(Connection &books, const tkullanici &user) : m_books(books), m_user(user) {}
+AccountStore::AccountStore(Connection &books, const tkullanici &user) : m_books(books), m_user(user) { }
 
 QString AccountStore::codeTakenMessage() { return QStringLiteral("İşlem Onaylanmadı Nedeni :\r\nNo Kullanılmış!\r\nYeni Kodu girin!"); }
 QString AccountStore::inUseMessage()
@@ -38,10 +38,7 @@ QString AccountStore::inUseMessage()
     return QStringLiteral("İşlem Onaylanmadı Nedeni :\r\nKodu Kullanılmış!\r\nÖnce Hareketlerini Silin!");
 }
 
-BoundQuery AccountStore::all()
-{
-    return {QStringLiteral("SELECT * FROM M_HESAP ORDER BY KODU ASC"), {}};
-}
+BoundQuery AccountStore::all() { return {QStringLiteral("SELECT * FROM M_HESAP ORDER BY KODU ASC"), {}}; }
 
 BoundQuery AccountStore::byCodePrefix(const QString &prefix)
 {
@@ -65,10 +62,7 @@ QStringList AccountStore::types() const
     return types;
 }
 
-Record AccountStore::load(int id) const
-{
-    return records::read(m_books, kTable, QStringLiteral("ARTAN"), id);
-}
+Record AccountStore::load(int id) const { return records::read(m_books, kTable, QStringLiteral("ARTAN"), id); }
 
 QString AccountStore::nameOf(const QString &code) const
 {
@@ -102,10 +96,10 @@ QString AccountStore::childCode(const QString &parent) const
 
 bool AccountStore::isCodeTaken(const QString &code, RecordMode mode, int id) const
 {
-    return m_books.scalar(QStringLiteral("SELECT COUNT(*) FROM M_HESAP WHERE KODU = ? AND ARTAN <> ?"),
-                          {code, mode == RecordMode::Edit ? id : 0})
-               .toInt()
-           > 0;
+    return m_books
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM M_HESAP WHERE KODU = ? AND ARTAN <> ?"),
+                       {code, mode == RecordMode::Edit ? id : 0})
+               .toInt() > 0;
 }
 
 bool AccountStore::isInUse(const QString &code) const

@@ -64,10 +64,10 @@ public:
     // Empties the account plan (SIL). Stock cards keep their account codes.
     void removeAll();
 
-    static QString codeTakenMessage(); // "İşlem Onaylanmadı Nedeni :\r\nNo Kullanılmış!\r\nYeni Kodu girin!"
+    static QString codeTakenMessage();     // "İşlem Onaylanmadı Nedeni :\r\nNo Kullanılmış!\r\nYeni Kodu girin!"
     static QString missingCodeMessage();   // "Kodu Girin"
     static QString missingParentMessage(); // "Üst Hesap Girin"
-    static QString inUseMessage();     // "İşlem Onaylanmadı Nedeni :\r\nKodu Kullanılmış!\r\nÖnce Hareketlerini Silin!"
+    static QString inUseMessage();         // "İşlem Onaylanmadı Nedeni :\r\nKodu Kullanılmış!\r\nÖnce Hareketlerini Silin!"
 
 private:
     QString storedCode(int id) const;

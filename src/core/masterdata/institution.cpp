@@ -1,9 +1,9 @@
 #include "core/masterdata/institution.h"
 
 #include "core/db/connection.h"
+#include "core/db/transaction.h"
 #include "core/schema/fieldnames.h"
 #include "core/schema/sharedstatements.h"
-#include "core/db/transaction.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -15,20 +15,18 @@ namespace stokdepo {
 
 const QStringList &institutionSignatoryColumns()
 {
-    static const QStringList columns{QStringLiteral("KAYITYET"),    QStringLiteral("KOMBASKA"),
-                                     QStringLiteral("MUHASEBEYET"), QStringLiteral("HARCAMAYET"),
-                                     QStringLiteral("UYE1"),        QStringLiteral("UYE2")};
+    static const QStringList columns{QStringLiteral("KAYITYET"),   QStringLiteral("KOMBASKA"), QStringLiteral("MUHASEBEYET"),
+                                     QStringLiteral("HARCAMAYET"), QStringLiteral("UYE1"),     QStringLiteral("UYE2")};
     return columns;
 }
 
 const QStringList &institutionEditableColumns()
 {
-    static const QStringList columns = QStringList{QStringLiteral("YILI"),        QStringLiteral("KURUMUNVANI"),
-                                                   QStringLiteral("ILILCEADI"),   QStringLiteral("ILILCEKODU"),
-                                                   QStringLiteral("HAR_BIADI"),   QStringLiteral("HAR_BIKODU"),
-                                                   QStringLiteral("TAMBARADI"),   QStringLiteral("TAMBARKODU"),
-                                                   QStringLiteral("MUHASEBAADI"), QStringLiteral("MUHSABEKODU")}
-                                       + institutionSignatoryColumns() + QStringList{QStringLiteral("TARIH")};
+    static const QStringList columns =
+        QStringList{QStringLiteral("YILI"),        QStringLiteral("KURUMUNVANI"), QStringLiteral("ILILCEADI"), QStringLiteral("ILILCEKODU"),
+                    QStringLiteral("HAR_BIADI"),   QStringLiteral("HAR_BIKODU"),  QStringLiteral("TAMBARADI"), QStringLiteral("TAMBARKODU"),
+                    QStringLiteral("MUHASEBAADI"), QStringLiteral("MUHSABEKODU")} +
+        institutionSignatoryColumns() + QStringList{QStringLiteral("TARIH")};
     return columns;
 }
 
@@ -93,9 +91,9 @@ void saveInstitution(Connection &books, const QVariantMap &values)
                    bound + QVariantList{id});
     } else {
         const QStringList marks(columns.size(), QStringLiteral("?"));
-        books.exec(QStringLiteral("INSERT INTO SIRKET (%1) VALUES (%2)")
-                       .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                   bound);
+        books.exec(
+            QStringLiteral("INSERT INTO SIRKET (%1) VALUES (%2)").arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+            bound);
     }
     transaction.commit();
 }
@@ -103,8 +101,8 @@ void saveInstitution(Connection &books, const QVariantMap &values)
 QList<PersonChoice> listPersons(const Connection &books)
 {
     QList<PersonChoice> persons;
-    QSqlQuery rows = books.exec(QStringLiteral("SELECT KODU, ADI, UNVAN FROM ISIM ORDER BY %1, KODU")
-                                    .arg(books.dialect().orderText(QStringLiteral("ADI"))));
+    QSqlQuery rows = books.exec(
+        QStringLiteral("SELECT KODU, ADI, UNVAN FROM ISIM ORDER BY %1, KODU").arg(books.dialect().orderText(QStringLiteral("ADI"))));
     while (rows.next())
         persons.append({rows.value(0).toInt(), rows.value(1).toString(), rows.value(2).toString()});
     return persons;

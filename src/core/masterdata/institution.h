@@ -21,7 +21,7 @@ const QStringList &institutionSignatoryColumns();
 // every document printed afterwards carries the new names.
 class InstitutionDataset {
 public:
-    explicit InstitutionDataset(Connection &books) : m_books(books) {}
+    explicit InstitutionDataset(Connection &books) : m_books(books) { }
 
     void open();
     void close();

@@ -1,12 +1,11 @@
 #include "core/masterdata/openingentry.h"
 
 #include "core/auth/rights.h"
-#include "core/db/connection.h"
-#include "core/db/transaction.h"
+#include "core/common/money.h"
 #include "core/costing/costing.h"
 #include "core/costing/costinglocks.h"
-#include "core/masterdata/records.h"
-#include "core/common/money.h"
+#include "core/db/connection.h"
+#include "core/db/transaction.h"
 #include "core/masterdata/records.h"
 
 #include <QSqlQuery>
@@ -31,7 +30,7 @@ void computeOpeningAmounts(OpeningEntry &entry)
     entry.vatAmount = vatOf(entry.amount, entry.vatRate);
 }
 
-OpeningEntries::OpeningEntries(Connection &books, const tkullanici &user) : m_books(books), m_user(user) {}
+OpeningEntries::OpeningEntries(Connection &books, const tkullanici &user) : m_books(books), m_user(user) { }
 
 QString OpeningEntries::missingDepotMessage() { return QStringLiteral("Depo Seçin"); }
 
@@ -90,8 +89,8 @@ void OpeningEntries::save(OpeningEntry &entry)
             QStringLiteral("INSERT INTO STOKHAREKET (FISNO, DURUM, ISLEM, CKODU, AYIR, STOKKODU, GDEPO, TARIH, ADET, FIYAT, "
                            "KDVORAN, KDVTUTAR, TUTAR, BIRIM) VALUES ('DEVIR', 'GIRIS', 'DEVIR GIRIS', 'DEVIR', 'DFISI', "
                            "?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {entry.stockCode, entry.depot.trimmed(), date, entry.quantity, entry.price, entry.vatRate, entry.vatAmount,
-             entry.amount, textOrNull(entry.unit)});
+            {entry.stockCode, entry.depot.trimmed(), date, entry.quantity, entry.price, entry.vatRate, entry.vatAmount, entry.amount,
+             textOrNull(entry.unit)});
     } else {
         m_books.exec(QStringLiteral("UPDATE STOKHAREKET SET GDEPO = ?, TARIH = ?, ADET = ?, FIYAT = ?, KDVORAN = ?, KDVTUTAR = ?, "
                                     "TUTAR = ?, BIRIM = ? WHERE ID = ?"),

@@ -17,11 +17,11 @@ struct tkullanici;
 struct OpeningEntry {
     int id = 0; // 0 while not saved
     QString stockCode;
-    QString depot;  // GDEPO, the receiving depot
-    QDate date;     // TARIH
-    double quantity = 1; // ADET
-    double price = 0;    // FIYAT, without VAT
-    double vatRate = 0;  // KDVORAN, percent
+    QString depot;        // GDEPO, the receiving depot
+    QDate date;           // TARIH
+    double quantity = 1;  // ADET
+    double price = 0;     // FIYAT, without VAT
+    double vatRate = 0;   // KDVORAN, percent
     double vatAmount = 0; // KDVTUTAR
     double amount = 0;    // TUTAR, without VAT
     QString unit;         // BIRIM

@@ -101,14 +101,12 @@ void update(const Connection &books, const QString &table, const Record &values,
     for (const QString &name : bound.names)
         assignments << name + QStringLiteral(" = ?");
     bound.values << id;
-    books.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(description.name, assignments.join(QStringLiteral(", ")), bound.identity),
-               bound.values);
+    books.exec(
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(description.name, assignments.join(QStringLiteral(", ")), bound.identity),
+        bound.values);
 }
 
-QString text(const Record &record, const QString &column)
-{
-    return record.value(column).toString().trimmed();
-}
+QString text(const Record &record, const QString &column) { return record.value(column).toString().trimmed(); }
 
 } // namespace records
 

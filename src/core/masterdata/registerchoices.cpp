@@ -12,14 +12,13 @@ std::vector<RegisterChoice> registerChoices(const Connection &books, RegisterKin
     QString sql;
     switch (kind) {
     case RegisterKind::Supplier:
-        sql = QStringLiteral("SELECT KODU, UNVANI FROM SATICI WHERE KODU IS NOT NULL ORDER BY ") + dialect.orderText(QStringLiteral("UNVANI"));
+        sql = QStringLiteral("SELECT KODU, UNVANI FROM SATICI WHERE KODU IS NOT NULL ORDER BY ") +
+            dialect.orderText(QStringLiteral("UNVANI"));
         break;
     case RegisterKind::Person:
         sql = QStringLiteral("SELECT KODU, ADI FROM ISIM WHERE KODU IS NOT NULL ORDER BY ") + dialect.orderText(QStringLiteral("ADI"));
         break;
-    case RegisterKind::Depot:
-        sql = QStringLiteral("SELECT KODU, ADI FROM DEPO WHERE KODU IS NOT NULL ORDER BY KODU");
-        break;
+    case RegisterKind::Depot: sql = QStringLiteral("SELECT KODU, ADI FROM DEPO WHERE KODU IS NOT NULL ORDER BY KODU"); break;
     }
     std::vector<RegisterChoice> choices;
     QSqlQuery rows = books.exec(sql);

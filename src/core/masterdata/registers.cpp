@@ -13,7 +13,10 @@ namespace {
 const QString kCode = QStringLiteral("KODU");
 
 // What a new code that is already taken is refused with, naming the register's code.
-QString newCodeTaken(const QString &what) { return QStringLiteral("İşlem Onaylanmadı Nedeni :\r\n%1 Kullanılmış!\r\nYeni Kodu girin!").arg(what); }
+QString newCodeTaken(const QString &what)
+{
+    return QStringLiteral("İşlem Onaylanmadı Nedeni :\r\n%1 Kullanılmış!\r\nYeni Kodu girin!").arg(what);
+}
 
 // "(C1 = ?) OR (C2 = ?) ..." over `columns`, and the code bound once per column.
 QString anyColumnIs(const QStringList &columns)
@@ -26,8 +29,8 @@ QString anyColumnIs(const QStringList &columns)
 
 int countWhereAny(const Connection &books, const QString &table, const QStringList &columns, const QVariant &code)
 {
-    return books.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, anyColumnIs(columns)),
-                        QVariantList(columns.size(), code))
+    return books
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, anyColumnIs(columns)), QVariantList(columns.size(), code))
         .toInt();
 }
 
@@ -35,11 +38,21 @@ int countWhereAny(const Connection &books, const QString &table, const QStringLi
 
 const RegisterInfo &registerInfo(RegisterKind kind)
 {
-    static const RegisterInfo supplier{RegisterKind::Supplier, QStringLiteral("SATICI"), QStringLiteral("MUH_KODU"),
-                                       {kCode}, {QStringLiteral("Kodu Belirtin")}, newCodeTaken(QStringLiteral("Satıcı Kodu"))};
-    static const RegisterInfo person{RegisterKind::Person, QStringLiteral("ISIM"), QStringLiteral("GRUP"),
-                                     {kCode}, {QStringLiteral("Kodu Belirtin")}, newCodeTaken(QStringLiteral("Kişi Kodu"))};
-    static const RegisterInfo depot{RegisterKind::Depot, QStringLiteral("DEPO"), QStringLiteral("H_KODU"),
+    static const RegisterInfo supplier{RegisterKind::Supplier,
+                                       QStringLiteral("SATICI"),
+                                       QStringLiteral("MUH_KODU"),
+                                       {kCode},
+                                       {QStringLiteral("Kodu Belirtin")},
+                                       newCodeTaken(QStringLiteral("Satıcı Kodu"))};
+    static const RegisterInfo person{RegisterKind::Person,
+                                     QStringLiteral("ISIM"),
+                                     QStringLiteral("GRUP"),
+                                     {kCode},
+                                     {QStringLiteral("Kodu Belirtin")},
+                                     newCodeTaken(QStringLiteral("Kişi Kodu"))};
+    static const RegisterInfo depot{RegisterKind::Depot,
+                                    QStringLiteral("DEPO"),
+                                    QStringLiteral("H_KODU"),
                                     {kCode, QStringLiteral("ADI")},
                                     {QStringLiteral("Kodu girin"), QStringLiteral("Adını girin")},
                                     QStringLiteral("İşlem Onaylanmadı Nedeni :\r\nKodu Kullanılmış!\r\nYeni Kodu girin!")};
@@ -60,15 +73,9 @@ QString RegisterStore::inUseMessage() { return QStringLiteral("Hareket Görmüş
 QString RegisterStore::deletedMessage() { return QStringLiteral("Evrak Silindi"); }
 QString RegisterStore::alreadySavedMessage() { return QStringLiteral("Kayıtlı !"); }
 
-QString RegisterStore::listSql() const
-{
-    return QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(m_info.table);
-}
+QString RegisterStore::listSql() const { return QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(m_info.table); }
 
-Record RegisterStore::load(int id) const
-{
-    return records::read(m_books, m_info.table, QStringLiteral("ID"), id);
-}
+Record RegisterStore::load(int id) const { return records::read(m_books, m_info.table, QStringLiteral("ID"), id); }
 
 Record RegisterStore::newRecord() const
 {
@@ -87,16 +94,15 @@ bool RegisterStore::isInUse(const QVariant &code) const
     if (code.isNull() || code.toString().trimmed().isEmpty())
         return false;
     switch (m_info.kind) {
-    case RegisterKind::Supplier:
-        return countWhereAny(m_books, QStringLiteral("STOKFIS"), {QStringLiteral("CARIKODU")}, code) > 0;
+    case RegisterKind::Supplier: return countWhereAny(m_books, QStringLiteral("STOKFIS"), {QStringLiteral("CARIKODU")}, code) > 0;
     case RegisterKind::Person: {
         const int person = code.toInt();
         const QStringList signers{QStringLiteral("TESLIMALAN"), QStringLiteral("KAYITYET"), QStringLiteral("KOMBASKAN"),
                                   QStringLiteral("UYE1"), QStringLiteral("UYE2")};
-        return countWhereAny(m_books, QStringLiteral("STOKFIS"), signers, person)
-                   + countWhereAny(m_books, QStringLiteral("CSTOKFIS"), signers + QStringList{QStringLiteral("TESLIMEDEN")}, person)
-                   + countWhereAny(m_books, QStringLiteral("ISTEKFIS"), {QStringLiteral("KAYITYET"), QStringLiteral("BIRIMYON")}, person)
-               > 0;
+        return countWhereAny(m_books, QStringLiteral("STOKFIS"), signers, person) +
+            countWhereAny(m_books, QStringLiteral("CSTOKFIS"), signers + QStringList{QStringLiteral("TESLIMEDEN")}, person) +
+            countWhereAny(m_books, QStringLiteral("ISTEKFIS"), {QStringLiteral("KAYITYET"), QStringLiteral("BIRIMYON")}, person) >
+            0;
     }
     case RegisterKind::Depot: break;
     }
@@ -131,9 +137,8 @@ QVariant RegisterStore::codeValue(const Record &record) const
 bool RegisterStore::codeTaken(const QVariant &code, RecordMode mode, int id) const
 {
     const int ownId = mode == RecordMode::Edit ? id : 0;
-    const int others = m_books.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE KODU = ? AND ID <> ?").arg(m_info.table),
-                                      {code, ownId})
-                           .toInt();
+    const int others =
+        m_books.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE KODU = ? AND ID <> ?").arg(m_info.table), {code, ownId}).toInt();
     if (others > 0)
         return true;
     if (m_info.kind != RegisterKind::Depot)

@@ -60,8 +60,8 @@ public:
     // Deletes the row `id` (SIL); false, and nothing deleted, when it is in use.
     bool remove(int id);
 
-    static QString inUseMessage();   // "Hareket Görmüş Önce hareketlerini silin"
-    static QString deletedMessage(); // "Evrak Silindi"
+    static QString inUseMessage();        // "Hareket Görmüş Önce hareketlerini silin"
+    static QString deletedMessage();      // "Evrak Silindi"
     static QString alreadySavedMessage(); // "Kayıtlı !"
 
 private:

@@ -1,11 +1,11 @@
 #include "core/masterdata/stockcards.h"
 
 #include "core/auth/rights.h"
-#include "core/db/connection.h"
-#include "core/schema/sharedstatements.h"
-#include "core/db/transaction.h"
 #include "core/common/codes.h"
 #include "core/common/stockcode.h"
+#include "core/db/connection.h"
+#include "core/db/transaction.h"
+#include "core/schema/sharedstatements.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -29,10 +29,16 @@ AccountCodeParts accountCodeParts(const QString &accountCode)
     return {digits.left(3), digits.mid(3, 2), digits.mid(5, 2)};
 }
 
-StockCardStore::StockCardStore(Connection &books, const tkullanici &user) : m_books(books), m_user(user) {}
+StockCardStore::StockCardStore(Connection &books, const tkullanici &user) : m_books(books), m_user(user) { }
 
-QString StockCardStore::codeTakenOnSaveMessage() { return QStringLiteral("İşlem Onaylanmadı Nedeni :\r\nKodu Kullanılmış!\r\nYeni Kodu girin!"); }
-QString StockCardStore::codeTakenOnLeaveMessage() { return QStringLiteral("İşlem Onaylanmadı Nedeni :\r\nS.Kodu Kullanılmış!\r\nYeni Kodu girin!"); }
+QString StockCardStore::codeTakenOnSaveMessage()
+{
+    return QStringLiteral("İşlem Onaylanmadı Nedeni :\r\nKodu Kullanılmış!\r\nYeni Kodu girin!");
+}
+QString StockCardStore::codeTakenOnLeaveMessage()
+{
+    return QStringLiteral("İşlem Onaylanmadı Nedeni :\r\nS.Kodu Kullanılmış!\r\nYeni Kodu girin!");
+}
 QString StockCardStore::hasMovementsMessage() { return QStringLiteral("Stok Hareket Görmüş Önce hareketlerini silin"); }
 QString StockCardStore::deletedMessage() { return QStringLiteral("Evrak Silindi"); }
 
@@ -72,7 +78,8 @@ DerivedStockCode StockCardStore::deriveCode(const QString &accountCode) const
 
 bool StockCardStore::isCodeTaken(const QString &stockCode, int ownId) const
 {
-    return m_books.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK WHERE STOKKODU = ? AND ID <> ?"), {storedStockCode(stockCode), ownId}).toInt() > 0;
+    return m_books.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK WHERE STOKKODU = ? AND ID <> ?"), {storedStockCode(stockCode), ownId})
+               .toInt() > 0;
 }
 
 bool StockCardStore::hasMovements(const QString &stockCode) const
@@ -93,8 +100,8 @@ Record StockCardStore::copyOf(const Record &card) const
     if (account.isEmpty())
         throw Refusal(QString(), kAccount);
     Record copy;
-    for (const char *kept : {"TARIH", "KULLANICI", "MUHASEBEKODU", "AFIYAT", "SFIYAT", "KDVORAN", "BIRIM", "TIPI", "GRUP",
-                             "SICILNO", "HESAPADI"})
+    for (const char *kept :
+         {"TARIH", "KULLANICI", "MUHASEBEKODU", "AFIYAT", "SFIYAT", "KDVORAN", "BIRIM", "TIPI", "GRUP", "SICILNO", "HESAPADI"})
         copy.insert(QString::fromLatin1(kept), card.value(QString::fromLatin1(kept)));
     const DerivedStockCode code = deriveCode(account);
     copy.insert(kSequence, code.sequence);

@@ -1,21 +1,27 @@
 #include "core/masterdata/stockcodechange.h"
 
 #include "core/auth/rights.h"
+#include "core/common/stockcode.h"
+#include "core/costing/costinglocks.h"
 #include "core/db/connection.h"
 #include "core/db/transaction.h"
-#include "core/costing/costinglocks.h"
 #include "core/masterdata/records.h"
-#include "core/common/stockcode.h"
 
 #include <QSqlQuery>
 
 namespace stokdepo {
 
-StockCodeChange::StockCodeChange(Connection &books, const tkullanici &user) : m_books(books), m_user(user) {}
+StockCodeChange::StockCodeChange(Connection &books, const tkullanici &user) : m_books(books), m_user(user) { }
 
 QString StockCodeChange::bothCodesMessage() { return QStringLiteral("İki KOD seçili olmalıdır."); }
-QString StockCodeChange::targetHasMovementsMessage(const QString &newCode) { return dottedStockCode(newCode) + QStringLiteral(" karta ait hareketler var."); }
-QString StockCodeChange::nothingMovedMessage(const QString &oldCode) { return dottedStockCode(oldCode) + QStringLiteral(" koduna ait hareket yok; hiçbir hareket taşınmadı."); }
+QString StockCodeChange::targetHasMovementsMessage(const QString &newCode)
+{
+    return dottedStockCode(newCode) + QStringLiteral(" karta ait hareketler var.");
+}
+QString StockCodeChange::nothingMovedMessage(const QString &oldCode)
+{
+    return dottedStockCode(oldCode) + QStringLiteral(" koduna ait hareket yok; hiçbir hareket taşınmadı.");
+}
 QString StockCodeChange::doneMessage() { return QStringLiteral("Kod değiştirme işlemi başarıyla tamamlandı."); }
 QString StockCodeChange::failedMessage(const QString &error) { return QStringLiteral("Hata oluştu Tekrar deneyin.") + error; }
 

@@ -19,11 +19,11 @@ public:
     // hareketler var."). Codes may be typed dotted or as stored. Answers how many lines moved.
     int moveMovements(const QString &oldCode, const QString &newCode);
 
-    static QString bothCodesMessage();             // "İki KOD seçili olmalıdır."
+    static QString bothCodesMessage(); // "İki KOD seçili olmalıdır."
     static QString targetHasMovementsMessage(const QString &newCode);
     static QString nothingMovedMessage(const QString &oldCode); // when the old card had no lines
-    static QString doneMessage();                  // "Kod değiştirme işlemi başarıyla tamamlandı."
-    static QString failedMessage(const QString &error); // "Hata oluştu Tekrar deneyin." + error
+    static QString doneMessage();                               // "Kod değiştirme işlemi başarıyla tamamlandı."
+    static QString failedMessage(const QString &error);         // "Hata oluştu Tekrar deneyin." + error
 
 private:
     Connection &m_books;

@@ -27,15 +27,12 @@ QString StockSearch::sql(const Connection &books, StockSearchField field)
     case StockSearchField::Name:
         // SQLite: the pattern comes folded already (see find), so the fold runs once per row, not twice.
         return kColumns + QStringLiteral(" WHERE ") +
-               (dialect.isSqlite() ? QStringLiteral("%1(STOKADI) LIKE ?").arg(QLatin1String(kTurkishLower))
-                                   : dialect.likeInsensitive(QStringLiteral("STOKADI"), QStringLiteral("?"))) +
-               QStringLiteral(" ESCAPE '\\' ORDER BY ") + dialect.orderText(QStringLiteral("STOKADI")) + QStringLiteral(", STOKKODU");
-    case StockSearchField::Code:
-        return kColumns + QStringLiteral(" WHERE STOKKODU LIKE ? ESCAPE '\\' ORDER BY STOKKODU");
-    case StockSearchField::Barcode:
-        return kColumns + QStringLiteral(" WHERE BARKOD LIKE ? ESCAPE '\\' ORDER BY BARKOD, STOKKODU");
-    case StockSearchField::All:
-        break;
+            (dialect.isSqlite() ? QStringLiteral("%1(STOKADI) LIKE ?").arg(QLatin1String(kTurkishLower))
+                                : dialect.likeInsensitive(QStringLiteral("STOKADI"), QStringLiteral("?"))) +
+            QStringLiteral(" ESCAPE '\\' ORDER BY ") + dialect.orderText(QStringLiteral("STOKADI")) + QStringLiteral(", STOKKODU");
+    case StockSearchField::Code: return kColumns + QStringLiteral(" WHERE STOKKODU LIKE ? ESCAPE '\\' ORDER BY STOKKODU");
+    case StockSearchField::Barcode: return kColumns + QStringLiteral(" WHERE BARKOD LIKE ? ESCAPE '\\' ORDER BY BARKOD, STOKKODU");
+    case StockSearchField::All: break;
     }
     return kColumns + QStringLiteral(" ORDER BY MUHASEBEKODU, STOKKODU");
 }

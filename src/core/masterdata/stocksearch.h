@@ -26,7 +26,7 @@ struct StockSearchRow {
 
 class StockSearch {
 public:
-    explicit StockSearch(const Connection &books) : m_books(books) {}
+    explicit StockSearch(const Connection &books) : m_books(books) { }
 
     // A search answers at most this many cards: enough to choose from while the text is short, and
     // a keystroke stays quick on tens of thousands of cards. "All" has no limit.

@@ -7,10 +7,7 @@
 
 namespace stokdepo {
 
-QString unitListPath()
-{
-    return QDir(AppPaths::programFolder()).filePath(QStringLiteral("BIRIM.TXT"));
-}
+QString unitListPath() { return QDir(AppPaths::programFolder()).filePath(QStringLiteral("BIRIM.TXT")); }
 
 QStringList readUnitList()
 {

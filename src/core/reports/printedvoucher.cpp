@@ -1,8 +1,8 @@
 #include "core/reports/printedvoucher.h"
 
-#include "core/db/connection.h"
-#include "core/costing/lotcost.h"
 #include "core/common/money.h"
+#include "core/costing/lotcost.h"
+#include "core/db/connection.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -39,10 +39,8 @@ QString transactionKindWording(VoucherKind kind, const QString &storedKind, bool
         {QStringLiteral("SAYIM FAZLASI"), QStringLiteral("Sayım Fazlası")},
     };
     static const QHash<QString, QString> exits{
-        {QStringLiteral("CIKIS"), QStringLiteral("Kullanıma Verilen")},
-        {QStringLiteral("IADE"), QStringLiteral("İade Çıkışı")},
-        {QStringLiteral("SAYIM NOKSANI"), QStringLiteral("Sayım Noksanı")},
-        {QStringLiteral("TUKETIM"), QStringLiteral("Tüketime Çıkış")},
+        {QStringLiteral("CIKIS"), QStringLiteral("Kullanıma Verilen")},     {QStringLiteral("IADE"), QStringLiteral("İade Çıkışı")},
+        {QStringLiteral("SAYIM NOKSANI"), QStringLiteral("Sayım Noksanı")}, {QStringLiteral("TUKETIM"), QStringLiteral("Tüketime Çıkış")},
         {QStringLiteral("ZAYII"), QStringLiteral("Kayıttan Düşme (Zayi)")},
     };
     const QString key = storedKind.trimmed();
@@ -69,8 +67,8 @@ Dataset linesPerLotPrice(const Connection &books, const Dataset &lines)
     for (const DataRow &line : lines.rows) {
         std::map<double, double> quantityAtPrice;
         double drawn = 0.0;
-        QSqlQuery draws = books.exec(QStringLiteral("SELECT ADET, FIYAT FROM CIKISLOT WHERE CIKISID = ? ORDER BY ID"),
-                                     {line.values.value(idColumn)});
+        QSqlQuery draws =
+            books.exec(QStringLiteral("SELECT ADET, FIYAT FROM CIKISLOT WHERE CIKISID = ? ORDER BY ID"), {line.values.value(idColumn)});
         while (draws.next()) {
             quantityAtPrice[draws.value(1).toDouble()] += draws.value(0).toDouble();
             drawn += draws.value(0).toDouble();
@@ -93,8 +91,8 @@ Dataset linesPerLotPrice(const Connection &books, const Dataset &lines)
             rows.push_back(std::move(row));
         }
         const bool covered = std::fabs(drawn - quantity) <= 1e-6;
-        const bool addsUp = std::fabs(roundToKurus(amountSum) - line.values.value(amountColumn).toDouble()) < 0.005
-                            && std::fabs(roundToKurus(vatSum) - line.values.value(vatColumn).toDouble()) < 0.005;
+        const bool addsUp = std::fabs(roundToKurus(amountSum) - line.values.value(amountColumn).toDouble()) < 0.005 &&
+            std::fabs(roundToKurus(vatSum) - line.values.value(vatColumn).toDouble()) < 0.005;
         if (rows.size() > 1 && covered && addsUp) {
             for (DataRow &row : rows)
                 split.rows.push_back(std::move(row));

@@ -1,11 +1,11 @@
 #include "core/reports/reportdata.h"
 
+#include "core/common/numberwords.h"
 #include "core/common/refusal.h"
 #include "core/db/connection.h"
-#include "core/schema/sharedstatements.h"
-#include "core/common/numberwords.h"
-#include "core/vouchers/voucherkind.h"
 #include "core/reports/printedvoucher.h"
+#include "core/schema/sharedstatements.h"
+#include "core/vouchers/voucherkind.h"
 
 #include <stdexcept>
 
@@ -41,8 +41,7 @@ QString headerStatementOf(VoucherKind kind)
 }
 
 // Adds the field `name` to every row of `dataset`, valued by `valueOf(row)`.
-template <typename ValueOf>
-void addField(Dataset &dataset, const QString &name, ValueOf valueOf)
+template <typename ValueOf> void addField(Dataset &dataset, const QString &name, ValueOf valueOf)
 {
     dataset.fields << name;
     for (DataRow &row : dataset.rows) {
@@ -99,20 +98,21 @@ DatasetList voucherPrintDatasets(const Connection &books, VoucherKind kind, cons
 {
     const VoucherKindInfo &info = VoucherKindInfo::of(kind);
     // A number is unique within its header table.
-    Dataset header = read(books, headerDatasetOf(kind), headerStatementOf(kind) + QStringLiteral(" WHERE %1.FISNO = ?").arg(info.headerTable),
-                          {number});
+    Dataset header =
+        read(books, headerDatasetOf(kind), headerStatementOf(kind) + QStringLiteral(" WHERE %1.FISNO = ?").arg(info.headerTable), {number});
     if (header.rows.empty())
         throw Refusal(QStringLiteral("%1 numaralı fiş bulunamadı.").arg(number));
 
     Dataset lines;
     if (kind == VoucherKind::Request)
-        lines = read(books, linesDatasetOf(kind), statements::requestLines() + QStringLiteral(" WHERE ISTEKHAREKET.FISNO = ? ORDER BY ISTEKHAREKET.ID"),
-                     {number});
-    else
         lines = read(books, linesDatasetOf(kind),
-                     statements::movementLines()
-                         + QStringLiteral(" WHERE STOKHAREKET.FISNO = ? AND STOKHAREKET.DURUM = ? AND STOKHAREKET.AYIR = ? ORDER BY STOKHAREKET.ID"),
-                     {number, info.direction, info.origin});
+                     statements::requestLines() + QStringLiteral(" WHERE ISTEKHAREKET.FISNO = ? ORDER BY ISTEKHAREKET.ID"), {number});
+    else
+        lines = read(
+            books, linesDatasetOf(kind),
+            statements::movementLines() +
+                QStringLiteral(" WHERE STOKHAREKET.FISNO = ? AND STOKHAREKET.DURUM = ? AND STOKHAREKET.AYIR = ? ORDER BY STOKHAREKET.ID"),
+            {number, info.direction, info.origin});
 
     if (kind == VoucherKind::Exit)
         lines = linesPerLotPrice(books, lines);
@@ -201,8 +201,8 @@ DatasetList datasetsForKey(const Connection &books, const QString &key, const QS
         datasets.push_back(suppliersDataset(books));
         return datasets;
     }
-    throw Refusal(QStringLiteral("\"%1\" raporu burada basılamaz; basılabilen raporlar: %2.")
-                      .arg(key, printableKeys().join(QStringLiteral(", "))));
+    throw Refusal(
+        QStringLiteral("\"%1\" raporu burada basılamaz; basılabilen raporlar: %2.").arg(key, printableKeys().join(QStringLiteral(", "))));
 }
 
 } // namespace stokdepo::reports

@@ -1,11 +1,11 @@
 #include "core/reports/reportdefinitions.h"
 
-#include "core/common/refusal.h"
-#include "core/settings/apppaths.h"
-#include "core/db/connection.h"
 #include "core/common/codes.h"
-#include "core/vouchers/numbering.h"
+#include "core/common/refusal.h"
+#include "core/db/connection.h"
 #include "core/reports/templaterenderer.h"
+#include "core/settings/apppaths.h"
+#include "core/vouchers/numbering.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,22 +24,13 @@ const QString kColumns = QStringLiteral("SELECT ID, RAPORADI, RAPORICERIK, AKTIF
 // NULL orders first on both engines, as it always did.
 const QString kBySira = QStringLiteral(" ORDER BY CASE WHEN SIRA IS NULL THEN 0 ELSE 1 END, SIRA, ID");
 
-QVariant orderValue(const std::optional<int> &order)
-{
-    return order ? QVariant(*order) : QVariant(QMetaType::fromType<int>());
-}
+QVariant orderValue(const std::optional<int> &order) { return order ? QVariant(*order) : QVariant(QMetaType::fromType<int>()); }
 
-QVariant textValue(const QString &text)
-{
-    return text.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
-}
+QVariant textValue(const QString &text) { return text.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text); }
 
 } // namespace
 
-QString templatePath(int id)
-{
-    return QDir(AppPaths::programFolder()).filePath(QStringLiteral("rapor/%1.html").arg(id));
-}
+QString templatePath(int id) { return QDir(AppPaths::programFolder()).filePath(QStringLiteral("rapor/%1.html").arg(id)); }
 
 QString readTemplate(int id)
 {
@@ -59,7 +50,7 @@ void saveTemplate(int id, const QString &text)
         throw std::runtime_error(QStringLiteral("Rapor şablonu kaydedilemedi: %1\r\n%2").arg(path, file.errorString()).toStdString());
 }
 
-ReportDefinitions::ReportDefinitions(Connection &books, Rights rights) : m_books(books), m_rights(rights) {}
+ReportDefinitions::ReportDefinitions(Connection &books, Rights rights) : m_books(books), m_rights(rights) { }
 
 void ReportDefinitions::require(bool granted, Right right) const
 {
@@ -167,7 +158,8 @@ int ReportDefinitions::post(const ReportDefinition &values)
     const QVariantList columns{textValue(values.key), textValue(values.description), values.active ? 1 : 0, orderValue(values.order)};
     int id = m_pending->id;
     if (id == 0) {
-        id = m_books.insertReturningId(QStringLiteral("INSERT INTO RAPOR (RAPORADI, RAPORICERIK, AKTIF, SIRA) VALUES (?, ?, ?, ?)"), columns);
+        id = m_books.insertReturningId(QStringLiteral("INSERT INTO RAPOR (RAPORADI, RAPORICERIK, AKTIF, SIRA) VALUES (?, ?, ?, ?)"),
+                                       columns);
     } else {
         QVariantList withId = columns;
         withId << id;
@@ -231,8 +223,9 @@ std::optional<int> ReportDefinitions::copy(int id, const QString &name)
     const int next = NextNumber(highest).toInt(&ok);
     copy.order = ok ? std::optional<int>(next) : std::nullopt;
 
-    const int newId = m_books.insertReturningId(QStringLiteral("INSERT INTO RAPOR (RAPORADI, RAPORICERIK, AKTIF, SIRA) VALUES (?, ?, ?, ?)"),
-                                                {textValue(copy.key), textValue(copy.description), copy.active ? 1 : 0, orderValue(copy.order)});
+    const int newId =
+        m_books.insertReturningId(QStringLiteral("INSERT INTO RAPOR (RAPORADI, RAPORICERIK, AKTIF, SIRA) VALUES (?, ?, ?, ?)"),
+                                  {textValue(copy.key), textValue(copy.description), copy.active ? 1 : 0, orderValue(copy.order)});
     reload();
     return newId;
 }

@@ -18,10 +18,10 @@ namespace stokdepo::reports {
 
 // One row of RAPOR: which layout a report key offers, in which order, under which description.
 struct ReportDefinition {
-    int id = 0;                // names the template file rapor/<ID>.html
-    QString key;               // RAPORADI
-    QString description;       // RAPORICERIK
-    bool active = true;        // AKTIF: offered in the output choice
+    int id = 0;               // names the template file rapor/<ID>.html
+    QString key;              // RAPORADI
+    QString description;      // RAPORICERIK
+    bool active = true;       // AKTIF: offered in the output choice
     std::optional<int> order; // SIRA
 };
 

@@ -20,7 +20,8 @@ void checkRoleName(const QString &name)
     if (!plain.match(name).hasMatch())
         throw DbError(DbError::Kind::General,
                       QStringLiteral("Geçersiz rapor kullanıcısı adı ([DataBase] RaporUser): \"%1\". Küçük harf, rakam ve \"_\" "
-                                     "kullanılabilir.").arg(name));
+                                     "kullanılabilir.")
+                          .arg(name));
 }
 
 // Runs a statement the server builds with format(): names and texts are quoted there, from bound values.
@@ -46,8 +47,9 @@ QString passwordVerifier(const Connection &admin, const QString &role, const QSt
     const QByteArray user = role.toUtf8(), secret = password.toUtf8();
     char *verifier = PQencryptPasswordConn(connection, secret.constData(), user.constData(), nullptr);
     if (!verifier)
-        throw DbError(DbError::Kind::General, QStringLiteral("Rapor kullanıcısının şifresi hazırlanamadı: %1")
-                                                  .arg(QString::fromUtf8(PQerrorMessage(connection)).trimmed()));
+        throw DbError(
+            DbError::Kind::General,
+            QStringLiteral("Rapor kullanıcısının şifresi hazırlanamadı: %1").arg(QString::fromUtf8(PQerrorMessage(connection)).trimmed()));
     const QString result = QString::fromUtf8(verifier);
     PQfreemem(verifier);
     return result;
@@ -79,13 +81,15 @@ void ReportRole::ensure(Connection &admin, const UserReportSettings &settings)
         throw DbError(DbError::Kind::General,
                       QStringLiteral("\"%1\" rolünün yetkileri fazla (süper kullanıcı, rol ya da veritabanı oluşturma, başka rollere "
                                      "üyelik); kullanıcı raporları bu rolle çalıştırılamaz. [DataBase] RaporUser için başka bir ad "
-                                     "verin.").arg(role));
+                                     "verin.")
+                          .arg(role));
     const QString attributes = QStringLiteral(" LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOINHERIT NOREPLICATION NOBYPASSRLS");
     const QString verb = exists ? QStringLiteral("ALTER ROLE %I") : QStringLiteral("CREATE ROLE %I");
     if (settings.rolePassword.isEmpty())
         runFormatted(admin, verb + attributes + QStringLiteral(" PASSWORD NULL"), {role});
     else
-        runFormatted(admin, verb + attributes + QStringLiteral(" PASSWORD %L"), {role, passwordVerifier(admin, role, settings.rolePassword)});
+        runFormatted(admin, verb + attributes + QStringLiteral(" PASSWORD %L"),
+                     {role, passwordVerifier(admin, role, settings.rolePassword)});
     transaction.commit();
 }
 
@@ -95,7 +99,8 @@ void ReportRole::grantOn(Connection &books, const UserReportSettings &settings)
         return;
     const QString &role = settings.roleName;
     checkRoleName(role);
-    runFormatted(books, QStringLiteral("GRANT CONNECT ON DATABASE %I TO %I"), {books.scalar(QStringLiteral("SELECT current_database()")), role});
+    runFormatted(books, QStringLiteral("GRANT CONNECT ON DATABASE %I TO %I"),
+                 {books.scalar(QStringLiteral("SELECT current_database()")), role});
     runFormatted(books, QStringLiteral("GRANT USAGE ON SCHEMA public TO %I"), {role});
     runFormatted(books, QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO %I"), {role});
     runFormatted(books, QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT ON TABLES TO %I"), {role});

@@ -4,10 +4,7 @@ namespace stokdepo::reports {
 
 namespace {
 
-bool isAsciiLetter(QChar c)
-{
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
-}
+bool isAsciiLetter(QChar c) { return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')); }
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 // Both engines take every character beyond ASCII as a letter of a name.
@@ -18,7 +15,7 @@ bool isTagPart(QChar c) { return isNameStart(c) || isDigit(c); }
 
 class Lexer {
 public:
-    Lexer(const QString &text, Engine engine) : m_text(text), m_n(int(text.size())), m_postgres(engine == Engine::PostgreSQL) {}
+    Lexer(const QString &text, Engine engine) : m_text(text), m_n(int(text.size())), m_postgres(engine == Engine::PostgreSQL) { }
 
     QList<SqlStatementSpan> split()
     {
@@ -177,9 +174,6 @@ private:
 
 } // namespace
 
-QList<SqlStatementSpan> splitSqlStatements(const QString &text, Engine engine)
-{
-    return Lexer(text, engine).split();
-}
+QList<SqlStatementSpan> splitSqlStatements(const QString &text, Engine engine) { return Lexer(text, engine).split(); }
 
 } // namespace stokdepo::reports

@@ -48,8 +48,7 @@ mustache::data listOf(const Dataset &dataset)
 
 QString errorText(const std::string &engineMessage)
 {
-    return QStringLiteral("Rapor şablonu okunamadı: şablondaki {{ }} etiketlerini denetleyin.\r\n")
-           + QString::fromStdString(engineMessage);
+    return QStringLiteral("Rapor şablonu okunamadı: şablondaki {{ }} etiketlerini denetleyin.\r\n") + QString::fromStdString(engineMessage);
 }
 
 } // namespace

@@ -13,7 +13,7 @@ namespace stokdepo::reports {
 // the engine's own words after it.
 class TemplateError : public std::runtime_error {
 public:
-    explicit TemplateError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    explicit TemplateError(const QString &message) : std::runtime_error(message.toStdString()) { }
     QString message() const { return QString::fromStdString(what()); }
 };
 

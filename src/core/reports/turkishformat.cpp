@@ -39,17 +39,11 @@ const QSet<QString> &floatColumns()
     return names;
 }
 
-bool isFloat(const QVariant &value)
-{
-    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
-}
+bool isFloat(const QVariant &value) { return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float; }
 
 } // namespace
 
-QString formatAmount(double value)
-{
-    return turkish().toString(rounded(value, 2), 'f', 2);
-}
+QString formatAmount(double value) { return turkish().toString(rounded(value, 2), 'f', 2); }
 
 QString formatPrice(double value)
 {
@@ -70,10 +64,7 @@ QString formatQuantity(double value)
     return text;
 }
 
-QString formatDate(const QDate &date)
-{
-    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
-}
+QString formatDate(const QDate &date) { return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString(); }
 
 bool isNumericValue(const QVariant &value)
 {
@@ -87,20 +78,18 @@ bool isNumericValue(const QVariant &value)
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
+    case QMetaType::ULong: return true;
+    default: return false;
     }
 }
 
 FieldKind numberKindOf(const QString &field)
 {
-    static const QSet<QString> quantities{
-        QStringLiteral("ADET"),    QStringLiteral("MIKTAR"), QStringLiteral("ISTENENADET"), QStringLiteral("KARSILANAN"),
-        QStringLiteral("E_GIREN"), QStringLiteral("E_CIKAN"), QStringLiteral("KALAN"),      QStringLiteral("KDVORAN"),
-        QStringLiteral("M1"),      QStringLiteral("M2"),      QStringLiteral("M3"),          QStringLiteral("M4"),
-        QStringLiteral("M5"),      QStringLiteral("M6")};
+    static const QSet<QString> quantities{QStringLiteral("ADET"),       QStringLiteral("MIKTAR"),  QStringLiteral("ISTENENADET"),
+                                          QStringLiteral("KARSILANAN"), QStringLiteral("E_GIREN"), QStringLiteral("E_CIKAN"),
+                                          QStringLiteral("KALAN"),      QStringLiteral("KDVORAN"), QStringLiteral("M1"),
+                                          QStringLiteral("M2"),         QStringLiteral("M3"),      QStringLiteral("M4"),
+                                          QStringLiteral("M5"),         QStringLiteral("M6")};
     const QString name = field.toUpper();
     if (quantities.contains(name) || name.endsWith(QLatin1String("ADET")) || name.endsWith(QLatin1String("ADETTOP")))
         return FieldKind::Quantity;
@@ -140,12 +129,9 @@ FieldKind kindOf(const QString &field, const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::QDate:
-    case QMetaType::QDateTime:
-        return FieldKind::Date;
-    case QMetaType::QString:
-        return isoDateTime(value.toString()).isValid() ? FieldKind::Date : FieldKind::Text;
-    default:
-        break;
+    case QMetaType::QDateTime: return FieldKind::Date;
+    case QMetaType::QString: return isoDateTime(value.toString()).isValid() ? FieldKind::Date : FieldKind::Text;
+    default: break;
     }
     if (!isNumericValue(value))
         return FieldKind::Text;
@@ -167,10 +153,8 @@ QString rawText(const QVariant &value)
         return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate) : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
     case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', 15);
-    default:
-        return value.toString();
+    case QMetaType::Float: return QString::number(value.toDouble(), 'g', 15);
+    default: return value.toString();
     }
 }
 
@@ -179,19 +163,14 @@ QString printedText(const QString &field, const QVariant &value)
     if (value.isNull() || !value.isValid())
         return {};
     switch (kindOf(field, value)) {
-    case FieldKind::Text:
-        return value.toString();
-    case FieldKind::Integer:
-        return QString::number(value.toLongLong());
-    case FieldKind::Amount:
-        return formatAmount(value.toDouble());
-    case FieldKind::Price:
-        return formatPrice(value.toDouble());
-    case FieldKind::Quantity:
-        return formatQuantity(value.toDouble());
+    case FieldKind::Text: return value.toString();
+    case FieldKind::Integer: return QString::number(value.toLongLong());
+    case FieldKind::Amount: return formatAmount(value.toDouble());
+    case FieldKind::Price: return formatPrice(value.toDouble());
+    case FieldKind::Quantity: return formatQuantity(value.toDouble());
     case FieldKind::Date: {
         const QDateTime dt = value.typeId() == QMetaType::QString ? isoDateTime(value.toString())
-                           : value.typeId() == QMetaType::QDate   ? QDateTime(value.toDate(), QTime(0, 0))
+            : value.typeId() == QMetaType::QDate                  ? QDateTime(value.toDate(), QTime(0, 0))
                                                                   : value.toDateTime();
         if (dt.time() == QTime(0, 0))
             return formatDate(dt.date());

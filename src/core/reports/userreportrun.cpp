@@ -3,10 +3,10 @@
 #include "core/common/refusal.h"
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
-#include "core/schema/fieldnames.h"
 #include "core/db/sqliteturkish.h"
 #include "core/reports/sqlstatements.h"
 #include "core/reports/turkishformat.h"
+#include "core/schema/fieldnames.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -70,14 +70,11 @@ QString noRowsMessage() { return QStringLiteral("Rapor satır döndürmedi: kull
 int authorizeReading(void *, int action, const char *, const char *function, const char *, const char *)
 {
     switch (action) {
-    case SQLITE_FUNCTION:
-        return function && qstricmp(function, "load_extension") == 0 ? SQLITE_DENY : SQLITE_OK;
+    case SQLITE_FUNCTION: return function && qstricmp(function, "load_extension") == 0 ? SQLITE_DENY : SQLITE_OK;
     case SQLITE_SELECT:
     case SQLITE_READ:
-    case SQLITE_RECURSIVE:
-        return SQLITE_OK;
-    default:
-        return SQLITE_DENY;
+    case SQLITE_RECURSIVE: return SQLITE_OK;
+    default: return SQLITE_DENY;
     }
 }
 
@@ -103,12 +100,9 @@ int watchProgress(void *data)
 QVariant sqliteValue(sqlite3_stmt *statement, int column)
 {
     switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_NULL:
-        return QVariant();
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(statement, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_NULL: return QVariant();
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(statement, column));
     case SQLITE_BLOB:
         return QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, column)), sqlite3_column_bytes(statement, column));
     default:
@@ -155,16 +149,20 @@ QVariant pgValue(const PGresult *result, int row, int column, Oid type)
     switch (type) {
     case 16: // bool
         return QVariant(text[0] == 't');
-    case 20: case 21: case 23: // int8, int2, int4
+    case 20:
+    case 21:
+    case 23: // int8, int2, int4
         return QVariant(QByteArray::fromRawData(text, length).toLongLong());
-    case 700: case 701: case 1700: // float4, float8, numeric
+    case 700:
+    case 701:
+    case 1700: // float4, float8, numeric
         return QVariant(QByteArray::fromRawData(text, length).toDouble());
     case 1082: // date
         return QVariant(QDate::fromString(QString::fromLatin1(text, length), Qt::ISODate));
-    case 1114: case 1184: // timestamp, timestamptz
+    case 1114:
+    case 1184: // timestamp, timestamptz
         return withDates(QString::fromLatin1(text, length));
-    default:
-        return QVariant(QString::fromUtf8(text, length));
+    default: return QVariant(QString::fromUtf8(text, length));
     }
 }
 
@@ -188,13 +186,15 @@ UserReportRun::~UserReportRun() = default;
 QString UserReportRun::rowLimitMessage(int limit)
 {
     return QStringLiteral("Rapor %1 satırdan fazla sonuç veriyor; okuma durduruldu. Sorguyu daraltın ya da ayar dosyasında "
-                          "[Genel] RaporSatirSiniri değerini artırın.").arg(limit);
+                          "[Genel] RaporSatirSiniri değerini artırın.")
+        .arg(limit);
 }
 
 QString UserReportRun::timeoutMessage(int seconds)
 {
     return QStringLiteral("Rapor %1 saniyede bitmediği için durduruldu. Sorguyu daraltın ya da ayar dosyasında "
-                          "[Genel] RaporZamanAsimi değerini artırın.").arg(seconds);
+                          "[Genel] RaporZamanAsimi değerini artırın.")
+        .arg(seconds);
 }
 
 void UserReportRun::cancel()
@@ -246,7 +246,8 @@ UserReportResult UserReportRun::runSqlite(const QString &statement)
         }
     } closer{this, db};
     if (opened != SQLITE_OK)
-        throw DbError(DbError::Kind::Connection, QStringLiteral("Rapor için veritabanı açılamadı: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+        throw DbError(DbError::Kind::Connection,
+                      QStringLiteral("Rapor için veritabanı açılamadı: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
     sqlite3_busy_timeout(db, 15000);
     sqlite3_extended_result_codes(db, 1);
     registerTurkishTextSupport(db);
@@ -317,8 +318,15 @@ UserReportResult UserReportRun::runPostgres(const QString &statement)
     const QByteArray host = m_host.toUtf8(), port = QByteArray::number(m_port > 0 ? m_port : 5432), database = m_database.toUtf8(),
                      user = m_settings.roleName.toUtf8(), password = m_settings.rolePassword.toUtf8();
     const char *keys[] = {"host", "port", "dbname", "user", "password", "connect_timeout", "application_name", "options", nullptr};
-    const char *values[] = {host.constData(), port.constData(), database.constData(), user.constData(), password.constData(), "10",
-                            "StokDepo rapor", "-c default_transaction_read_only=on -c DateStyle=ISO", nullptr};
+    const char *values[] = {host.constData(),
+                            port.constData(),
+                            database.constData(),
+                            user.constData(),
+                            password.constData(),
+                            "10",
+                            "StokDepo rapor",
+                            "-c default_transaction_read_only=on -c DateStyle=ISO",
+                            nullptr};
     PGconn *connection = PQconnectdbParams(keys, values, 0);
     struct Closer {
         UserReportRun *run;
@@ -335,10 +343,11 @@ UserReportResult UserReportRun::runPostgres(const QString &statement)
         }
     } closer{this, connection};
     if (PQstatus(connection) != CONNECTION_OK)
-        throw DbError(DbError::Kind::Connection,
-                      QStringLiteral("Kullanıcı raporları için \"%1\" kullanıcısıyla bağlanılamadı: %2\nYönetici \"stokdepo-admin migrate\" "
-                                     "ile rapor kullanıcısını hazırlamalı; ayarlar [DataBase] RaporUser ve RaporPassword.")
-                          .arg(m_settings.roleName, QString::fromUtf8(PQerrorMessage(connection)).trimmed()));
+        throw DbError(
+            DbError::Kind::Connection,
+            QStringLiteral("Kullanıcı raporları için \"%1\" kullanıcısıyla bağlanılamadı: %2\nYönetici \"stokdepo-admin migrate\" "
+                           "ile rapor kullanıcısını hazırlamalı; ayarlar [DataBase] RaporUser ve RaporPassword.")
+                .arg(m_settings.roleName, QString::fromUtf8(PQerrorMessage(connection)).trimmed()));
     {
         QMutexLocker lock(&m_handleLock);
         m_pgCancel = PQgetCancel(connection);
@@ -354,7 +363,8 @@ UserReportResult UserReportRun::runPostgres(const QString &statement)
     };
     auto command = [&](const char *sql, const QByteArray &value = QByteArray()) {
         const char *parameter = value.constData();
-        PgResult result(value.isNull() ? PQexec(connection, sql) : PQexecParams(connection, sql, 1, nullptr, &parameter, nullptr, nullptr, 0));
+        PgResult result(value.isNull() ? PQexec(connection, sql)
+                                       : PQexecParams(connection, sql, 1, nullptr, &parameter, nullptr, nullptr, 0));
         const ExecStatusType status = PQresultStatus(result.get());
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
             fail(result.get());

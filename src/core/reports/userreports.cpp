@@ -1,12 +1,12 @@
 #include "core/reports/userreports.h"
 
 #include "core/common/refusal.h"
-#include "core/settings/apppaths.h"
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
 #include "core/reports/sqlstatements.h"
 #include "core/reports/turkishformat.h"
 #include "core/reports/userreportrun.h"
+#include "core/settings/apppaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,10 +57,7 @@ UserReportSettings UserReportSettings::read(const SettingsFile &file, const QStr
     return s;
 }
 
-UserReportSettings UserReportSettings::fromProgramSettings()
-{
-    return read(SettingsFile(AppPaths::settingsFilePath()));
-}
+UserReportSettings UserReportSettings::fromProgramSettings() { return read(SettingsFile(AppPaths::settingsFilePath())); }
 
 QString UserReportSettings::randomPassword()
 {
@@ -79,10 +76,7 @@ int UserReportResult::dateColumn() const
     return -1;
 }
 
-QString UserReports::folder()
-{
-    return QDir(AppPaths::programFolder()).filePath(QStringLiteral("OzelRapor"));
-}
+QString UserReports::folder() { return QDir(AppPaths::programFolder()).filePath(QStringLiteral("OzelRapor")); }
 
 QList<UserReport> UserReports::list()
 {

@@ -47,8 +47,8 @@ struct UserReport {
 };
 
 struct UserReportResult {
-    QStringList columns;              // as the statement names them, made unique ("ADI", "ADI_2")
-    QVector<QVector<QVariant>> rows;  // ISO date texts (SQLite) come back as dates
+    QStringList columns;             // as the statement names them, made unique ("ADI", "ADI_2")
+    QVector<QVector<QVariant>> rows; // ISO date texts (SQLite) come back as dates
 
     // The column named TARIH in any letter case, or -1: the date filter is offered when there is one.
     int dateColumn() const;

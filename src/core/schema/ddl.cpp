@@ -31,8 +31,7 @@ QString columnDefinition(const Table &table, const Column &column, const Dialect
         // SQLite ignores the declared width; a named check refuses an overlong value the same way
         // PostgreSQL does, and its name tells the error handler what went wrong.
         if (dialect.isSqlite())
-            checks << QStringLiteral("CONSTRAINT CK_LEN_%1_%2 CHECK (length(%2) <= %3)")
-                          .arg(table.name, column.name).arg(column.width);
+            checks << QStringLiteral("CONSTRAINT CK_LEN_%1_%2 CHECK (length(%2) <= %3)").arg(table.name, column.name).arg(column.width);
         break;
     }
     QString definition = column.name + QLatin1Char(' ') + type;
@@ -65,19 +64,20 @@ QStringList createTableStatements(const Table &table, const Dialect &dialect)
     return statements;
 }
 
-QString createViewStatement(const View &view)
-{
-    return QStringLiteral("CREATE VIEW %1 AS %2").arg(view.name, view.sql);
-}
+QString createViewStatement(const View &view) { return QStringLiteral("CREATE VIEW %1 AS %2").arg(view.name, view.sql); }
 
 bool relationExists(const Connection &connection, const QString &name)
 {
     if (connection.dialect().isSqlite())
-        return connection.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'view') AND lower(name) = lower(?)"),
-                                 {name}).toInt() > 0;
-    return connection.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
-                                            "WHERE table_schema = current_schema() AND table_name = ?"),
-                             {name.toLower()}).toInt() > 0;
+        return connection
+                   .scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'view') AND lower(name) = lower(?)"),
+                           {name})
+                   .toInt() > 0;
+    return connection
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
+                                      "WHERE table_schema = current_schema() AND table_name = ?"),
+                       {name.toLower()})
+               .toInt() > 0;
 }
 
 QStringList existingColumns(const Connection &connection, const QString &table)

@@ -2,8 +2,8 @@
 
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
-#include "core/schema/ddl.h"
 #include "core/db/transaction.h"
+#include "core/schema/ddl.h"
 #include "core/schema/roundedamounts.h"
 
 #include <QSqlQuery>
@@ -165,7 +165,8 @@ namespace {
 // Creates one table of the current description that an older database lacks.
 Migration addTable(int version, const char *table, const char *description)
 {
-    return {version, QString::fromUtf8(description),
+    return {version,
+            QString::fromUtf8(description),
             [table](Connection &connection) {
                 if (relationExists(connection, QLatin1String(table))) // adopted books may have it already
                     return;
@@ -184,7 +185,8 @@ const char *const kStockCodeTables[] = {"STOK", "STOKALT", "STOKHAREKET", "ISTEK
 // then refused as they are, with the codes to sort out by hand.
 Migration stockCodesAsDigits(int version)
 {
-    return {version, QStringLiteral("stok kodları yalnız rakamla"),
+    return {version,
+            QStringLiteral("stok kodları yalnız rakamla"),
             [](Connection &connection) {
                 QStringList clashes;
                 QSqlQuery clash = connection.exec(QStringLiteral(
@@ -208,7 +210,9 @@ Migration stockCodesAsDigits(int version)
 
 const SchemaPlan &SchemaPlan::company()
 {
-    static const SchemaPlan plan{QStringLiteral("şirket"), &companySchema(), 4,
+    static const SchemaPlan plan{QStringLiteral("şirket"),
+                                 &companySchema(),
+                                 4,
                                  {addTable(2, "CIKISLOT", "çıkışların hangi girişlerden karşılandığı"),
                                   {3, QStringLiteral("giriş tutarları kuruşa yuvarlanır"), roundReceiptAmountsToKurus, {}},
                                   stockCodesAsDigits(4)}};

@@ -22,7 +22,7 @@ struct Migration {
 
 // A kind of database: its current schema and the steps that bring an older one up to it.
 struct SchemaPlan {
-    QString label;              // "şirket listesi", "şirket"
+    QString label; // "şirket listesi", "şirket"
     const Schema *schema;
     int currentVersion;
     std::vector<Migration> migrations; // ordered by version, the last one == currentVersion

@@ -1,11 +1,11 @@
 #include "core/schema/roundedamounts.h"
 
+#include "core/common/money.h"
+#include "core/common/numberwords.h"
 #include "core/db/bulkwriter.h"
 #include "core/db/connection.h"
 #include "core/db/rowcursor.h"
 #include "core/schema/schema.h"
-#include "core/common/money.h"
-#include "core/common/numberwords.h"
 
 #include <QHash>
 
@@ -32,8 +32,9 @@ void roundReceiptAmountsToKurus(Connection &books)
     QHash<QString, Sums> voucherSums;
     std::vector<QVariantList> changedLines;
     {
-        RowCursor rows(books, QStringLiteral("SELECT ID, ADET, FIYAT, KDVORAN, TUTAR, KDVTUTAR, FISNO, AYIR FROM STOKHAREKET "
-                                             "WHERE DURUM = 'GIRIS'"));
+        RowCursor rows(books,
+                       QStringLiteral("SELECT ID, ADET, FIYAT, KDVORAN, TUTAR, KDVTUTAR, FISNO, AYIR FROM STOKHAREKET "
+                                      "WHERE DURUM = 'GIRIS'"));
         while (rows.next()) {
             const double amount = lineAmount(rows.real(1), rows.real(2));
             const double vat = vatOf(amount, rows.real(3));
@@ -65,9 +66,10 @@ void roundReceiptAmountsToKurus(Connection &books)
     for (const QVariantList &row : changedLines)
         lines.add(row);
     lines.flush();
-    BulkWriter headers(books, BulkWriter::Operation::Update, QStringLiteral("STOKFIS"),
-                       {QStringLiteral("ID"), QStringLiteral("TUTAR"), QStringLiteral("TUTARKDV"), QStringLiteral("GTOPLAM"), QStringLiteral("YAZI")},
-                       {T::Int, T::Float, T::Float, T::Float, T::Text});
+    BulkWriter headers(
+        books, BulkWriter::Operation::Update, QStringLiteral("STOKFIS"),
+        {QStringLiteral("ID"), QStringLiteral("TUTAR"), QStringLiteral("TUTARKDV"), QStringLiteral("GTOPLAM"), QStringLiteral("YAZI")},
+        {T::Int, T::Float, T::Float, T::Float, T::Text});
     for (const QVariantList &row : changedHeaders)
         headers.add(row);
     headers.flush();

@@ -14,17 +14,17 @@ enum class ColumnType {
     Integer,
     SmallInt,
     Float,
-    Bit,      // SMALLINT holding 0 or 1 on both engines
-    Date,     // a date without time of day (ISO text in SQLite)
-    VarChar,  // text of at most `width` characters, enforced on both engines
-    Text,     // unbounded text
+    Bit,     // SMALLINT holding 0 or 1 on both engines
+    Date,    // a date without time of day (ISO text in SQLite)
+    VarChar, // text of at most `width` characters, enforced on both engines
+    Text,    // unbounded text
 };
 
 struct Column {
     QString name;
     ColumnType type;
-    int width = 0;          // VarChar only
-    QString defaultValue;   // SQL literal, empty for none
+    int width = 0;        // VarChar only
+    QString defaultValue; // SQL literal, empty for none
     bool notNull = false;
 };
 
@@ -35,16 +35,15 @@ struct Index {
 
 struct Table {
     Table(QString tableName, std::vector<Column> tableColumns, QStringList unique = {}, std::vector<Index> tableIndexes = {})
-        : name(std::move(tableName)), columns(std::move(tableColumns)), uniqueColumns(std::move(unique)),
-          indexes(std::move(tableIndexes))
+        : name(std::move(tableName)), columns(std::move(tableColumns)), uniqueColumns(std::move(unique)), indexes(std::move(tableIndexes))
     {
     }
 
     QString name;
     std::vector<Column> columns;
-    QStringList uniqueColumns;  // each one unique on its own
+    QStringList uniqueColumns; // each one unique on its own
     std::vector<Index> indexes;
-    int fillFactor = 0;         // PostgreSQL storage hint; 0 keeps the server's default
+    int fillFactor = 0; // PostgreSQL storage hint; 0 keeps the server's default
 
     const Column *column(const QString &name) const;
 };

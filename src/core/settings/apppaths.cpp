@@ -39,10 +39,7 @@ QString AppPaths::programFolder()
     return QDir::currentPath();
 }
 
-QString AppPaths::workingFolder()
-{
-    return overrides().workingFolder.isEmpty() ? QDir::currentPath() : overrides().workingFolder;
-}
+QString AppPaths::workingFolder() { return overrides().workingFolder.isEmpty() ? QDir::currentPath() : overrides().workingFolder; }
 
 QString AppPaths::defaultDataFolder()
 {
@@ -74,8 +71,7 @@ QString AppPaths::settingsFilePath()
     if (QFileInfo::exists(besideProgram) || folderIsWritable(programFolder()))
         return besideProgram;
 
-    const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                               + QStringLiteral("/StokDepo");
+    const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/StokDepo");
     QDir().mkpath(userFolder);
     return userFolder + QLatin1Char('/') + fileName;
 }

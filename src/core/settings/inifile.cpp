@@ -15,10 +15,7 @@ namespace stokdepo {
 
 namespace {
 
-bool sameName(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 QString lineError(const QString &fileName, int line, const QString &what)
 {
@@ -180,8 +177,7 @@ void IniDocument::save(const QString &path) const
     if (!temporary.open()) {
         // A writable file in a folder that is not (a shared program folder): written in place.
         QFile file(path);
-        if (!info.exists() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
-            || !file.flush())
+        if (!info.exists() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
             throw failed(temporary.errorString());
         return;
     }

@@ -12,7 +12,7 @@ namespace stokdepo {
 // A file the INI reader cannot make sense of; the message names the file and the line.
 class IniSyntaxError : public std::runtime_error {
 public:
-    IniSyntaxError(const QString &message, int line) : std::runtime_error(message.toStdString()), m_line(line) {}
+    IniSyntaxError(const QString &message, int line) : std::runtime_error(message.toStdString()), m_line(line) { }
     int line() const { return m_line; }
 
 private:

@@ -22,7 +22,7 @@ bool isReadOnly(const QFileInfo &info)
 }
 } // namespace
 
-SettingsFile::SettingsFile(QString path, Presence presence) : m_path(std::move(path)), m_presence(presence) {}
+SettingsFile::SettingsFile(QString path, Presence presence) : m_path(std::move(path)), m_presence(presence) { }
 
 SettingsFile SettingsFile::ofProgram()
 {
@@ -68,7 +68,9 @@ ConnectionSettings ConnectionSettings::read(const SettingsFile &file)
         s.engine = Engine::SQLite;
     else
         throw std::runtime_error(QStringLiteral("Ayar dosyasında bilinmeyen veritabanı sürücüsü: \"%1\" "
-                                                "(SQLITE ya da PSQL olmalı).").arg(driver).toStdString());
+                                                "(SQLITE ya da PSQL olmalı).")
+                                     .arg(driver)
+                                     .toStdString());
     const QString defaultServer = s.engine == Engine::SQLite ? AppPaths::defaultDataFolder() : QStringLiteral("localhost");
     s.server = file.ReadSetting(section, QStringLiteral("Server"), defaultServer);
     s.port = file.ReadSetting(section, QStringLiteral("Port"), QStringLiteral("5432")).toInt();
@@ -78,7 +80,8 @@ ConnectionSettings ConnectionSettings::read(const SettingsFile &file)
     s.companyListDb = file.ReadSetting(section, QStringLiteral("SirketDB"), QStringLiteral("sirketambar"));
     bool lockTimeoutOk = false;
     const int lockTimeout = file.ReadSetting(section, QStringLiteral("KilitBekleme"), QString::number(kDefaultLockTimeoutSeconds))
-                                .trimmed().toInt(&lockTimeoutOk);
+                                .trimmed()
+                                .toInt(&lockTimeoutOk);
     s.lockTimeoutSeconds = lockTimeoutOk && lockTimeout > 0 ? lockTimeout : kDefaultLockTimeoutSeconds;
     return s;
 }

@@ -38,7 +38,7 @@ enum class Engine { SQLite, PostgreSQL };
 // The keys of section "DataBase" that say where the databases are.
 struct ConnectionSettings {
     Engine engine = Engine::SQLite;
-    QString server;        // SQLite: the folder of the database files; PostgreSQL: the host
+    QString server; // SQLite: the folder of the database files; PostgreSQL: the host
     int port = 5432;
     QString user;
     QString password;      // the stored value "YOK" stands for an empty password

@@ -9,10 +9,7 @@
 
 namespace stokdepo {
 
-QString voucherFullMessage()
-{
-    return QStringLiteral("Bir fişe en fazla %1 satır girilebilir; fiş dolu.").arg(kMaxVoucherLines);
-}
+QString voucherFullMessage() { return QStringLiteral("Bir fişe en fazla %1 satır girilebilir; fiş dolu.").arg(kMaxVoucherLines); }
 
 LineNumberInput readLineNumber(LineNumber which, const QString &text)
 {
@@ -64,7 +61,8 @@ std::optional<StockCardLine> findStockCard(const Connection &books, const QStrin
 {
     if (code.trimmed().isEmpty())
         return std::nullopt;
-    QSqlQuery row = books.exec(QStringLiteral("SELECT STOKKODU, STOKADI, BIRIM, KDVORAN, BARKOD FROM STOK WHERE STOKKODU = ?"), {code.trimmed()});
+    QSqlQuery row =
+        books.exec(QStringLiteral("SELECT STOKKODU, STOKADI, BIRIM, KDVORAN, BARKOD FROM STOK WHERE STOKKODU = ?"), {code.trimmed()});
     if (!row.next())
         return std::nullopt;
     return StockCardLine{row.value(0).toString(), row.value(1).toString(), row.value(2).toString(), row.value(3).toDouble(),
@@ -98,10 +96,7 @@ int workingYear(const Connection &books)
     return ok ? year : 0;
 }
 
-bool isOutsideWorkingYear(const QDate &date, int year)
-{
-    return year > 0 && date.isValid() && date.year() != year;
-}
+bool isOutsideWorkingYear(const QDate &date, int year) { return year > 0 && date.isValid() && date.year() != year; }
 
 QString outsideWorkingYearQuestion(const QDate &date, int year)
 {

@@ -76,4 +76,4 @@ bool goesBelowZero(VoucherKind kind, double balance, double savedQuantity, doubl
 namespace stokdepo {
 // What a date field that cannot be read says; `caption` names the field.
 QString unreadableDateMessage(const QString &caption);
-}
+} // namespace stokdepo

@@ -6,7 +6,7 @@
 
 namespace stokdepo {
 
-VoucherNumbering::VoucherNumbering(const Connection &books, VoucherKind kind) : m_books(books), m_kind(kind) {}
+VoucherNumbering::VoucherNumbering(const Connection &books, VoucherKind kind) : m_books(books), m_kind(kind) { }
 
 QString VoucherNumbering::headerTable() const
 {
@@ -46,24 +46,15 @@ int VoucherNumbering::countOthers(const QString &number, int ownId, bool directi
     return m_books.scalar(sql, {number, ownId}).toInt();
 }
 
-bool VoucherNumbering::isTakenOnLeave(const QString &number, int ownId) const
-{
-    return countOthers(number, ownId, false) > 0;
-}
+bool VoucherNumbering::isTakenOnLeave(const QString &number, int ownId) const { return countOthers(number, ownId, false) > 0; }
 
-bool VoucherNumbering::isTakenBeforeSave(const QString &number, int ownId) const
-{
-    return countOthers(number, ownId, true) > 0;
-}
+bool VoucherNumbering::isTakenBeforeSave(const QString &number, int ownId) const { return countOthers(number, ownId, true) > 0; }
 
 QString VoucherNumbering::takenOnLeaveMessage()
 {
     return QStringLiteral("İşlem Onaylanmadı Nedeni :\r\nEvrak No Kullanılmış!\r\nEsc basın, Yeni No girin!");
 }
 
-QString VoucherNumbering::takenBeforeSaveMessage()
-{
-    return QStringLiteral("İşlem Onaylanmadı Nedeni :  \r\nEvrak No Kullanılmış!");
-}
+QString VoucherNumbering::takenBeforeSaveMessage() { return QStringLiteral("İşlem Onaylanmadı Nedeni :  \r\nEvrak No Kullanılmış!"); }
 
 } // namespace stokdepo

@@ -12,16 +12,16 @@ namespace stokdepo {
 // One line of a voucher as the line grid holds it. Entry and exit lines use the amounts; request
 // lines use `quantity` (requested) and `met`.
 struct VoucherLine {
-    bool marked = true;   // the grid's "+": only marked lines with a stock code are saved
+    bool marked = true; // the grid's "+": only marked lines with a stock code are saved
     QString stockCode;
     QString stockName;
     QString unit;
-    double vatRate = 0;   // percent
+    double vatRate = 0; // percent
     double quantity = 0;
     double price = 0;
     double vatAmount = 0;
-    double amount = 0;    // before VAT
-    double met = 0;       // request vouchers: quantity met
+    double amount = 0; // before VAT
+    double met = 0;    // request vouchers: quantity met
 
     bool isSaved() const { return marked && !stockCode.trimmed().isEmpty(); }
 };
@@ -30,9 +30,9 @@ struct VoucherLine {
 // integers, empty as a null QVariant) and its lines.
 struct Voucher {
     VoucherKind kind = VoucherKind::Entry;
-    int id = 0;               // header ID; 0 for a voucher not saved yet
-    QString number;           // the number field
-    QString originalNumber;   // the number when the correction began; empty for a new voucher
+    int id = 0;             // header ID; 0 for a voucher not saved yet
+    QString number;         // the number field
+    QString originalNumber; // the number when the correction began; empty for a new voucher
     QVariantMap header;
     std::vector<VoucherLine> lines;
 
@@ -54,9 +54,9 @@ void hesapla(VoucherLine &line);
 // Totals over the marked lines (also those without a stock code, as on screen): sums of the lines'
 // kuruş amounts, so a printed column adds up to its total.
 struct VoucherTotals {
-    double tutar = 0;     // before VAT
-    double tutarKdv = 0;  // VAT
-    double gtoplam = 0;   // grand total
+    double tutar = 0;    // before VAT
+    double tutarKdv = 0; // VAT
+    double gtoplam = 0;  // grand total
 };
 VoucherTotals ToplamHesapla(const std::vector<VoucherLine> &lines);
 

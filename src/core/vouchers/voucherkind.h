@@ -15,14 +15,14 @@ namespace stokdepo {
 // last one.
 struct VoucherKindInfo {
     VoucherKind kind;
-    QString headerTable;   // STOKFIS, CSTOKFIS, ISTEKFIS
-    QString lineTable;     // STOKHAREKET, ISTEKHAREKET
-    QString direction;     // DURUM of header and lines: GIRIS, CIKIS; empty for requests
-    QString origin;        // AYIR of the lines: GFISI, CFISI; empty for requests
-    QStringList editedColumns;                             // header columns the form edits
-    std::vector<std::pair<QString, QString>> required;     // column (or "FISNO" for the number field), message
-    QStringList defaultsFromLast;                          // copied from the voucher inserted last
-    bool deletionNeedsRight;                               // the request voucher's deletion needs none
+    QString headerTable;                               // STOKFIS, CSTOKFIS, ISTEKFIS
+    QString lineTable;                                 // STOKHAREKET, ISTEKHAREKET
+    QString direction;                                 // DURUM of header and lines: GIRIS, CIKIS; empty for requests
+    QString origin;                                    // AYIR of the lines: GFISI, CFISI; empty for requests
+    QStringList editedColumns;                         // header columns the form edits
+    std::vector<std::pair<QString, QString>> required; // column (or "FISNO" for the number field), message
+    QStringList defaultsFromLast;                      // copied from the voucher inserted last
+    bool deletionNeedsRight;                           // the request voucher's deletion needs none
 
     static const VoucherKindInfo &of(VoucherKind kind);
 };

@@ -1,13 +1,13 @@
 #include "core/vouchers/voucherstore.h"
 
+#include "core/common/numberwords.h"
+#include "core/costing/costinglocks.h"
 #include "core/db/bulkwriter.h"
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
+#include "core/db/transaction.h"
 #include "core/schema/fieldnames.h"
 #include "core/schema/schema.h"
-#include "core/db/transaction.h"
-#include "core/costing/costinglocks.h"
-#include "core/common/numberwords.h"
 #include "core/vouchers/voucherkind.h"
 
 #include <QDate>
@@ -31,10 +31,7 @@ QVariant stored(const QVariant &value)
     return value;
 }
 
-bool isEmptyValue(const QVariant &value)
-{
-    return value.isNull() || value.toString().trimmed().isEmpty();
-}
+bool isEmptyValue(const QVariant &value) { return value.isNull() || value.toString().trimmed().isEmpty(); }
 
 QString quantityAsText(double value)
 {
@@ -54,7 +51,7 @@ QVariantMap rowToMap(const QSqlRecord &record)
 
 } // namespace
 
-VoucherStore::VoucherStore(Connection &books, VoucherKind kind, Rights rights) : m_books(books), m_kind(kind), m_rights(rights) {}
+VoucherStore::VoucherStore(Connection &books, VoucherKind kind, Rights rights) : m_books(books), m_kind(kind), m_rights(rights) { }
 
 void VoucherStore::requireRight(bool granted) const
 {
@@ -273,9 +270,7 @@ void VoucherStore::deleteLines(const QString &number, bool forCorrection) const
                                    : QStringLiteral("DELETE FROM STOKHAREKET WHERE FISNO = ? AND DURUM = 'CIKIS' AND AYIR = 'CFISI'"),
                      {number});
         break;
-    case VoucherKind::Request:
-        m_books.exec(QStringLiteral("DELETE FROM ISTEKHAREKET WHERE FISNO = ?"), {number});
-        break;
+    case VoucherKind::Request: m_books.exec(QStringLiteral("DELETE FROM ISTEKHAREKET WHERE FISNO = ?"), {number}); break;
     }
 }
 
@@ -322,8 +317,9 @@ void VoucherStore::insertLines(const Voucher &voucher) const
 {
     const VoucherKindInfo &info = VoucherKindInfo::of(m_kind);
     using T = BulkWriter::Type;
-    const QVariant date = voucher.field(QStringLiteral("TARIH")).toDate().isValid() ? QVariant(voucher.field(QStringLiteral("TARIH")).toDate())
-                                                                                    : QVariant(QMetaType::fromType<QDate>());
+    const QVariant date = voucher.field(QStringLiteral("TARIH")).toDate().isValid()
+        ? QVariant(voucher.field(QStringLiteral("TARIH")).toDate())
+        : QVariant(QMetaType::fromType<QDate>());
 
     if (m_kind == VoucherKind::Request) {
         BulkWriter lines(m_books, BulkWriter::Operation::Insert, QStringLiteral("ISTEKHAREKET"),
@@ -332,9 +328,8 @@ void VoucherStore::insertLines(const Voucher &voucher) const
                          {T::Date, T::Text, T::Text, T::Text, T::Text, T::Float, T::Float});
         for (const VoucherLine &line : voucher.lines)
             if (line.isSaved())
-                lines.add({date, voucher.number,
-                           stored(voucher.field(QStringLiteral("IDEPO"))), line.stockCode.trimmed(), stored(line.unit), line.quantity,
-                           line.met});
+                lines.add({date, voucher.number, stored(voucher.field(QStringLiteral("IDEPO"))), line.stockCode.trimmed(),
+                           stored(line.unit), line.quantity, line.met});
         lines.flush();
         return;
     }
@@ -346,15 +341,14 @@ void VoucherStore::insertLines(const Voucher &voucher) const
                       QStringLiteral("TEDEN"), QStringLiteral("TALAN"), QStringLiteral("STOKKODU"), QStringLiteral("BIRIM"),
                       QStringLiteral("KDVORAN"), QStringLiteral("ADET"), QStringLiteral("FIYAT"), QStringLiteral("KDVTUTAR"),
                       QStringLiteral("TUTAR")},
-                     {T::Date, T::Text, T::Text, T::Text, T::Text, T::Text, T::Text, T::Text, T::Int, T::Int, T::Text, T::Text,
-                      T::Float, T::Float, T::Float, T::Float, T::Float});
+                     {T::Date, T::Text, T::Text, T::Text, T::Text, T::Text, T::Text, T::Text, T::Int, T::Int, T::Text, T::Text, T::Float,
+                      T::Float, T::Float, T::Float, T::Float});
     const QVariant none(QMetaType::fromType<QString>());
     const QVariant noPerson(QMetaType::fromType<int>());
     for (const VoucherLine &line : voucher.lines) {
         if (!line.isSaved())
             continue;
-        lines.add({date, voucher.number, info.direction,
-                   stored(voucher.field(QStringLiteral("ISLEMTIPI"))),
+        lines.add({date, voucher.number, info.direction, stored(voucher.field(QStringLiteral("ISLEMTIPI"))),
                    entry ? stored(voucher.field(QStringLiteral("CARIKODU"))) : none, stored(voucher.field(QStringLiteral("GDEPO"))),
                    entry ? none : stored(voucher.field(QStringLiteral("CDEPO"))), info.origin,
                    entry ? noPerson : stored(voucher.field(QStringLiteral("TESLIMEDEN"))),

@@ -1,10 +1,10 @@
 #include "gui/auth/firststartdialog.h"
 
-#include "core/common/refusal.h"
 #include "core/auth/signin.h"
+#include "core/common/refusal.h"
+#include "core/db/connection.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/guarded.h"
-#include "core/db/connection.h"
 
 #include <QDate>
 #include <QFormLayout>
@@ -35,20 +35,19 @@ QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength, bool secre
 }
 } // namespace
 
-FirstStartDialog::FirstStartDialog(Connection &companyList, Connection &books, const ConnectionSettings &settings,
-                           bool needsCompany, QWidget *parent)
+FirstStartDialog::FirstStartDialog(Connection &companyList, Connection &books, const ConnectionSettings &settings, bool needsCompany,
+                                   QWidget *parent)
     : QDialog(parent), m_list(companyList), m_books(books), m_settings(settings), m_needsCompany(needsCompany)
 {
     setObjectName(QStringLiteral("firstStartDialog"));
     setWindowTitle(QStringLiteral("İlk Kurulum"));
     setModal(true);
 
-    auto *intro = new QLabel(
-        needsCompany ? QStringLiteral("StokDepo ilk kez açılıyor. Kurumun adını, çalışma yılını ve programı yönetecek "
-                                      "kullanıcıyı yazınız; şirket ve yönetici oluşturulup giriş yapılacaktır.")
-                     : QStringLiteral("Şirket listesinde hiç kullanıcı yok. Programı yönetecek kullanıcıyı yazınız; "
-                                      "yönetici oluşturulup giriş yapılacaktır."),
-        this);
+    auto *intro = new QLabel(needsCompany ? QStringLiteral("StokDepo ilk kez açılıyor. Kurumun adını, çalışma yılını ve programı yönetecek "
+                                                           "kullanıcıyı yazınız; şirket ve yönetici oluşturulup giriş yapılacaktır.")
+                                          : QStringLiteral("Şirket listesinde hiç kullanıcı yok. Programı yönetecek kullanıcıyı yazınız; "
+                                                           "yönetici oluşturulup giriş yapılacaktır."),
+                             this);
     intro->setWordWrap(true);
 
     m_institution = lineEdit(this, "institutionEdit", 50);
@@ -101,8 +100,7 @@ FirstStartDialog::FirstStartDialog(Connection &companyList, Connection &books, c
 
 FirstStartInput FirstStartDialog::input() const
 {
-    return {m_institution->text(), m_year->value(), m_fullName->text(), m_shortName->text(), m_password->text(),
-            m_passwordAgain->text()};
+    return {m_institution->text(), m_year->value(), m_fullName->text(), m_shortName->text(), m_password->text(), m_passwordAgain->text()};
 }
 
 void FirstStartDialog::setUp()

@@ -20,7 +20,7 @@ class FirstStartDialog : public QDialog {
     Q_OBJECT
 public:
     FirstStartDialog(Connection &companyList, Connection &books, const ConnectionSettings &settings, bool needsCompany,
-                 QWidget *parent = nullptr);
+                     QWidget *parent = nullptr);
 
     const tkullanici &user() const { return m_user; }
 

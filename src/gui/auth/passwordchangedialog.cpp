@@ -7,10 +7,10 @@
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -31,9 +31,8 @@ QLineEdit *passwordEdit(QWidget *parent, const char *name)
 // window does not.
 bool leftByTheUser(const QFocusEvent &event)
 {
-    return event.reason() == Qt::TabFocusReason || event.reason() == Qt::BacktabFocusReason
-           || event.reason() == Qt::MouseFocusReason || event.reason() == Qt::ShortcutFocusReason
-           || event.reason() == Qt::OtherFocusReason;
+    return event.reason() == Qt::TabFocusReason || event.reason() == Qt::BacktabFocusReason || event.reason() == Qt::MouseFocusReason ||
+        event.reason() == Qt::ShortcutFocusReason || event.reason() == Qt::OtherFocusReason;
 }
 } // namespace
 
@@ -115,8 +114,7 @@ void PasswordChangeDialog::save()
 {
     try {
         switch (m_change->change(m_old->text(), m_new->text(), m_again->text())) {
-        case PasswordChangeResult::Changed:
-            break;
+        case PasswordChangeResult::Changed: break;
         case PasswordChangeResult::WrongOldPassword:
             dialogs().information(wrongOldPasswordMessage());
             m_old->setFocus();

@@ -1,7 +1,7 @@
 #include "gui/auth/signindialog.h"
 
-#include "gui/widgets/dialogs.h"
 #include "core/db/connection.h"
+#include "gui/widgets/dialogs.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -22,8 +22,7 @@
 namespace stokdepo {
 
 SignInDialog::SignInDialog(Connection &companyList, Connection &books, const ConnectionSettings &settings, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_list(companyList), m_books(books),
-      m_settings(settings)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_list(companyList), m_books(books), m_settings(settings)
 {
     setObjectName(QStringLiteral("signInDialog"));
     setWindowTitle(QStringLiteral("Şirket Seçin"));

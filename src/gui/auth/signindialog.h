@@ -32,7 +32,7 @@ public:
 
 public Q_SLOTS:
     void signIn(); // "&Giris"
-    void leave(); // "&Kapat"
+    void leave();  // "&Kapat"
 
 protected:
     void closeEvent(QCloseEvent *event) override;

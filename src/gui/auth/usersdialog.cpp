@@ -33,8 +33,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 }
 } // namespace
 
-UsersDialog::UsersDialog(Connection &companyList, const tkullanici &actor, QWidget *parent)
-    : QDialog(parent), m_store(companyList, actor)
+UsersDialog::UsersDialog(Connection &companyList, const tkullanici &actor, QWidget *parent) : QDialog(parent), m_store(companyList, actor)
 {
     setObjectName(QStringLiteral("usersDialog"));
     setWindowTitle(QStringLiteral("Sabit Parametreler"));

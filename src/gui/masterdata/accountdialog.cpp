@@ -2,9 +2,9 @@
 
 #include "core/auth/rights.h"
 #include "core/auth/signedinuser.h"
+#include "gui/masterdata/formparts.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/guarded.h"
-#include "gui/masterdata/formparts.h"
 
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -68,9 +68,7 @@ AccountDialog::AccountDialog(Connection &books, const tkullanici &user, int acco
     bindKey(Qt::Key_F2, [this] { startNew(); });
     bindKey(Qt::Key_F5, [this] { saveClicked(); });
     // Enter: "Üst Hesap" -> "Kodu" -> "Açıklama", where it stays.
-    setEnterOrder({{m_parent, [this] { return m_code; }},
-                   {m_code, [this] { return m_name; }},
-                   {m_name, [] { return nullptr; }}});
+    setEnterOrder({{m_parent, [this] { return m_code; }}, {m_code, [this] { return m_name; }}, {m_name, [] { return nullptr; }}});
     setExitRule(m_parent, [this] { proposeChildCode(); });
     setExitRule(m_code, [this] { checkCode(); });
     auto *parentRow = new QHBoxLayout;
@@ -192,15 +190,17 @@ void AccountDialog::checkCode()
 bool AccountDialog::save()
 {
     bool saved = false;
-    guarded([&] {
-        m_id = m_store.save(editedRecord(), mode() == Mode::New ? RecordMode::New : RecordMode::Edit, m_id);
-        m_record = m_store.load(m_id);
-        showRecord();
-        setMode(Mode::Browse, QString());
-        m_savedMessage->show();
-        m_savedMessageTimer->start();
-        saved = true;
-    }, [this](const Refusal &refused) { tellRefusal(refused); });
+    guarded(
+        [&] {
+            m_id = m_store.save(editedRecord(), mode() == Mode::New ? RecordMode::New : RecordMode::Edit, m_id);
+            m_record = m_store.load(m_id);
+            showRecord();
+            setMode(Mode::Browse, QString());
+            m_savedMessage->show();
+            m_savedMessageTimer->start();
+            saved = true;
+        },
+        [this](const Refusal &refused) { tellRefusal(refused); });
     return saved;
 }
 
@@ -243,13 +243,15 @@ void AccountDialog::remove()
         return;
     if (!dialogs().yesNo(QStringLiteral("Kaydı Silmek"), deleteQuestion()))
         return;
-    guarded([this] {
-        m_store.remove(m_id);
-        m_id = 0;
-        m_record.clear();
-        showRecord();
-        setMode(Mode::Browse, QString());
-    }, [this](const Refusal &refused) { tellRefusal(refused); });
+    guarded(
+        [this] {
+            m_store.remove(m_id);
+            m_id = 0;
+            m_record.clear();
+            showRecord();
+            setMode(Mode::Browse, QString());
+        },
+        [this](const Refusal &refused) { tellRefusal(refused); });
 }
 
 void AccountDialog::removeAll()
@@ -294,8 +296,7 @@ bool AccountDialog::event(QEvent *event)
 {
     // Opened for a new account, the form starts another one whenever it comes to the front while
     // browsing.
-    if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) && m_role == Role::New
-        && mode() == Mode::Browse)
+    if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) && m_role == Role::New && mode() == Mode::Browse)
         QTimer::singleShot(0, this, [this] {
             if (mode() == Mode::Browse && isVisible())
                 startNew();

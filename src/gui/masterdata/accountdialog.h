@@ -2,8 +2,8 @@
 
 #include "gui/widgets/recordform.h"
 
-#include <QLineEdit>
 #include "core/masterdata/accounts.h"
+#include <QLineEdit>
 
 class QLabel;
 class QLineEdit;

@@ -1,13 +1,13 @@
 #include "gui/masterdata/accountlistdialog.h"
 
-#include "gui/masterdata/accountdialog.h"
 #include "core/auth/signedinuser.h"
+#include "gui/masterdata/accountdialog.h"
+#include "gui/masterdata/formparts.h"
+#include "gui/reports/printcommand.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/gridexport.h"
 #include "gui/widgets/guarded.h"
 #include "gui/widgets/modalcommand.h"
-#include "gui/masterdata/formparts.h"
-#include "gui/reports/printcommand.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -90,10 +90,7 @@ AccountListDialog::AccountListDialog(Connection &books, const tkullanici &user, 
     connect(m_nameSearch, &QLineEdit::textChanged, this, &AccountListDialog::Edit2Change);
 }
 
-void AccountListDialog::load(const BoundQuery &query)
-{
-    m_grid->setQuery(m_books, query.sql, query.values);
-}
+void AccountListDialog::load(const BoundQuery &query) { m_grid->setQuery(m_books, query.sql, query.values); }
 
 void AccountListDialog::buildTabs()
 {
@@ -162,10 +159,7 @@ void AccountListDialog::openDefinition(int accountId, bool newAccount)
     });
 }
 
-void AccountListDialog::newAccount()
-{
-    openDefinition(0, true);
-}
+void AccountListDialog::newAccount() { openDefinition(0, true); }
 
 void AccountListDialog::showDetail()
 {
@@ -178,10 +172,7 @@ void AccountListDialog::print()
     guarded([this] { printReport(this, m_books, QStringLiteral("STOKLISTE"), PrintRows::fromGrid(*m_grid, QStringLiteral("DMHESAP"))); });
 }
 
-void AccountListDialog::exportToSpreadsheet()
-{
-    ExportGridToXls(*m_grid);
-}
+void AccountListDialog::exportToSpreadsheet() { ExportGridToXls(*m_grid); }
 
 bool AccountListDialog::eventFilter(QObject *watched, QEvent *event)
 {

@@ -28,7 +28,7 @@ public:
 
     // `codePrefix` (the stock card's account code) narrows the first list to codes starting with it.
     AccountListDialog(Connection &books, const tkullanici &user, Role role = Role::Browse, const QString &codePrefix = QString(),
-               QWidget *parent = nullptr);
+                      QWidget *parent = nullptr);
 
     DataGrid *grid() const { return m_grid; }
     QTabBar *tabs() const { return m_tabs; }
@@ -41,7 +41,7 @@ public Q_SLOTS:
     void pickAndClose();
     void showAll();
     void showDetail();
-    void print(); // print
+    void print();               // print
     void exportToSpreadsheet(); // export
     void TABChange(int index);
     void Edit1Change(const QString &text);

@@ -46,9 +46,6 @@ QLabel *oldCodeLabel(QWidget *parent)
     return label;
 }
 
-QString shownText(QString message)
-{
-    return message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
+QString shownText(QString message) { return message.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
 } // namespace stokdepo::formparts

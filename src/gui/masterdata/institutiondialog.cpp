@@ -3,17 +3,17 @@
 #include "gui/widgets/dateedit.h"
 #include "gui/widgets/recordform.h"
 
+#include "core/db/connection.h"
 #include "core/masterdata/institution.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/guarded.h"
-#include "core/db/connection.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -244,10 +244,7 @@ void InstitutionDialog::save()
     });
 }
 
-void InstitutionDialog::closeClicked()
-{
-    close();
-}
+void InstitutionDialog::closeClicked() { close(); }
 
 void InstitutionDialog::reject()
 {

@@ -27,8 +27,8 @@ public:
     bool isEditing() const { return m_editing; }
 
 public Q_SLOTS:
-    void startEdit();     // "Dü&zelt"
-    void save();  // "&Kaydet "
+    void startEdit();    // "Dü&zelt"
+    void save();         // "&Kaydet "
     void closeClicked(); // "Kapat"
 
 protected:
@@ -47,9 +47,9 @@ private:
     InstitutionDataset &m_institution;
     bool m_editing = false;
     QLabel *m_title;
-    QMap<QString, QLineEdit *> m_edits;      // by column
+    QMap<QString, QLineEdit *> m_edits; // by column
     QPlainTextEdit *m_kurumUnvani;
-    QMap<QString, QComboBox *> m_people;     // by signatory column
+    QMap<QString, QComboBox *> m_people;      // by signatory column
     QMap<QString, QLineEdit *> m_personCodes; // by signatory column
     QDateEdit *m_date;
     QPushButton *m_save;

@@ -3,11 +3,11 @@
 #include "gui/widgets/dateedit.h"
 #include "gui/widgets/numberfield.h"
 
+#include "core/db/connection.h"
+#include "core/masterdata/records.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/displayformat.h"
 #include "gui/widgets/guarded.h"
-#include "core/db/connection.h"
-#include "core/masterdata/records.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -155,21 +155,23 @@ void OpeningEntryPanel::save()
     if (!m_editing)
         return;
     quantityLeft();
-    guarded([this] {
-        m_entries.save(m_entry);
-        m_stored = m_entry;
-        setEditing(false);
-    }, [this](const Refusal &refused) {
-        if (refused.reason() == Refusal::Reason::MissingRight)
-            return;
-        if (refused.field() == QLatin1String("ADET")) {
-            markQuantity(true);
-            m_quantity->setFocus();
-            return;
-        }
-        warnOfRefusal(refused);
-        m_depot->setFocus();
-    });
+    guarded(
+        [this] {
+            m_entries.save(m_entry);
+            m_stored = m_entry;
+            setEditing(false);
+        },
+        [this](const Refusal &refused) {
+            if (refused.reason() == Refusal::Reason::MissingRight)
+                return;
+            if (refused.field() == QLatin1String("ADET")) {
+                markQuantity(true);
+                m_quantity->setFocus();
+                return;
+            }
+            warnOfRefusal(refused);
+            m_depot->setFocus();
+        });
 }
 
 void OpeningEntryPanel::cancel()
@@ -199,9 +201,9 @@ bool OpeningEntryPanel::eventFilter(QObject *watched, QEvent *event)
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             QWidget *next = watched == m_depot ? static_cast<QWidget *>(m_date)
-                            : watched == m_date ? static_cast<QWidget *>(m_quantity)
-                            : watched == m_quantity ? static_cast<QWidget *>(m_price)
-                                                    : static_cast<QWidget *>(m_vatAmount);
+                : watched == m_date            ? static_cast<QWidget *>(m_quantity)
+                : watched == m_quantity        ? static_cast<QWidget *>(m_price)
+                                               : static_cast<QWidget *>(m_vatAmount);
             next->setFocus();
             return true;
         }

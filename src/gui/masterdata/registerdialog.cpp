@@ -2,11 +2,11 @@
 
 #include "core/auth/rights.h"
 #include "core/auth/signedinuser.h"
+#include "gui/masterdata/formparts.h"
+#include "gui/reports/printcommand.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/gridexport.h"
 #include "gui/widgets/guarded.h"
-#include "gui/masterdata/formparts.h"
-#include "gui/reports/printcommand.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -26,7 +26,7 @@ const QString kId = QStringLiteral("ID");
 } // namespace
 
 RegisterDialog::RegisterDialog(Connection &books, const tkullanici &user, const RegisterDialogLayout &layout, RegisterRole role,
-                           QWidget *parent)
+                               QWidget *parent)
     : RecordForm(parent), m_books(books), m_user(user), m_layout(layout), m_store(books, user, layout.kind), m_role(role)
 {
     setObjectName(layout.objectName);
@@ -173,12 +173,14 @@ void RegisterDialog::save()
             dialogs().information(RegisterStore::alreadySavedMessage());
         return;
     }
-    guarded([this] {
-        backToList(m_store.save(editedRecord(), mode() == Mode::New ? RecordMode::New : RecordMode::Edit, m_editedId));
-        // The depot form marks a save with a single blank.
-        if (m_layout.kind == RegisterKind::Depot)
-            m_title->setText(QStringLiteral(" "));
-    }, [this](const Refusal &refusal) { refused(refusal); });
+    guarded(
+        [this] {
+            backToList(m_store.save(editedRecord(), mode() == Mode::New ? RecordMode::New : RecordMode::Edit, m_editedId));
+            // The depot form marks a save with a single blank.
+            if (m_layout.kind == RegisterKind::Depot)
+                m_title->setText(QStringLiteral(" "));
+        },
+        [this](const Refusal &refusal) { refused(refusal); });
 }
 
 void RegisterDialog::refused(const Refusal &refusal)
@@ -261,10 +263,7 @@ void RegisterDialog::print()
     guarded([this] { printReport(this, m_books, m_layout.printKey, PrintRows::fromGrid(*m_grid, m_layout.printDataset)); });
 }
 
-void RegisterDialog::exportToSpreadsheet()
-{
-    ExportGridToXls(*m_grid);
-}
+void RegisterDialog::exportToSpreadsheet() { ExportGridToXls(*m_grid); }
 
 bool RegisterDialog::mayClose()
 {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/masterdata/registers.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/recordform.h"
-#include "core/masterdata/registers.h"
 
 #include <QDialog>
 #include <QHash>
@@ -32,9 +32,9 @@ struct RegisterDialogLayout {
         const char *label;
     };
     enum class Cancel {
-        CloseForm,           // asks, gives up the row and closes the form (supplier)
-        OnlyWhileEditing,    // asks only in "Yeni" or "Düzeltme", then back to the list (person)
-        Always,              // asks in any mode, then back to the list (depot)
+        CloseForm,        // asks, gives up the row and closes the form (supplier)
+        OnlyWhileEditing, // asks only in "Yeni" or "Düzeltme", then back to the list (person)
+        Always,           // asks in any mode, then back to the list (depot)
     };
 
     RegisterKind kind;
@@ -44,13 +44,13 @@ struct RegisterDialogLayout {
     QList<GridColumn> gridColumns;
     QString countField;
     bool maximized = false;
-    bool newClearsFilter = false; // a new row switches the grid's filter off first
-    bool refusalsAsWarnings = false; // ShowWarning instead of a plain message box
+    bool newClearsFilter = false;       // a new row switches the grid's filter off first
+    bool refusalsAsWarnings = false;    // ShowWarning instead of a plain message box
     bool saveWhileBrowsingSays = false; // "Kaydet" while browsing says "Kayıtlı !"
     Cancel cancel = Cancel::Always;
-    QStringList enterOrder;       // Enter moves the focus along these edits (empty: no handling)
-    QString printKey;             // "SATICILISTE"; empty: no print button
-    QString printDataset;         // "DMADOTSATICI"
+    QStringList enterOrder; // Enter moves the focus along these edits (empty: no handling)
+    QString printKey;       // "SATICILISTE"; empty: no print button
+    QString printDataset;   // "DMADOTSATICI"
 };
 
 // The shared pattern of `SupplierDialog`, `PersonDialog` and `DepotDialog`: the top panel `titlePanel` shows the

@@ -19,21 +19,26 @@ const RegisterDialogLayout &supplierLayout()
         l.kind = RegisterKind::Supplier;
         l.objectName = QStringLiteral("supplierDialog");
         l.caption = QStringLiteral("Satıcıların Listesi");
-        l.fields = {{"codeEdit", "KODU", "Satıcı Kodu :"},      {"nameEdit", "UNVANI", "Ünvanı :"},
-                    {"address1Edit", "ADRES1", "Adresi :"},         {"address2Edit", "ADRES2", "Adresi :"},
-                    {"taxOfficeEdit", "V_DAIRE", "Vergi Dairesi :"}, {"taxNumberEdit", "V_NO", "V.No / TC No :"},
-                    {"phoneEdit", "TEL", "Telefon :"},           {"faxEdit", "FAX", "Fax :"},
-                    {"contactEdit", "YETKILI", "Yetkili Adı :"},  {"contactTitleEdit", "YETKISI", "Yetkili Ünvanı :"},
+        l.fields = {{"codeEdit", "KODU", "Satıcı Kodu :"},
+                    {"nameEdit", "UNVANI", "Ünvanı :"},
+                    {"address1Edit", "ADRES1", "Adresi :"},
+                    {"address2Edit", "ADRES2", "Adresi :"},
+                    {"taxOfficeEdit", "V_DAIRE", "Vergi Dairesi :"},
+                    {"taxNumberEdit", "V_NO", "V.No / TC No :"},
+                    {"phoneEdit", "TEL", "Telefon :"},
+                    {"faxEdit", "FAX", "Fax :"},
+                    {"contactEdit", "YETKILI", "Yetkili Adı :"},
+                    {"contactTitleEdit", "YETKISI", "Yetkili Ünvanı :"},
                     {"accountCodeEdit", "MUH_KODU", "Muh. Kodu :"}};
-        l.gridColumns = columns({"KODU", "UNVANI", "ADRES1", "ADRES2", "V_NO", "V_DAIRE", "TEL", "FAX", "YETKILI", "MUH_KODU",
-                                 "KULLANICI", "ID", "YETKISI"});
+        l.gridColumns = columns(
+            {"KODU", "UNVANI", "ADRES1", "ADRES2", "V_NO", "V_DAIRE", "TEL", "FAX", "YETKILI", "MUH_KODU", "KULLANICI", "ID", "YETKISI"});
         l.countField = QStringLiteral("KODU");
         l.maximized = true;
         l.newClearsFilter = true;
         l.saveWhileBrowsingSays = true;
         l.cancel = RegisterDialogLayout::Cancel::CloseForm;
-        l.enterOrder = QStringList{"codeEdit", "nameEdit", "address1Edit", "address2Edit", "taxOfficeEdit", "taxNumberEdit",
-                                   "phoneEdit", "faxEdit", "contactEdit", "contactTitleEdit", "accountCodeEdit"};
+        l.enterOrder = QStringList{"codeEdit",  "nameEdit", "address1Edit", "address2Edit",     "taxOfficeEdit",  "taxNumberEdit",
+                                   "phoneEdit", "faxEdit",  "contactEdit",  "contactTitleEdit", "accountCodeEdit"};
         l.printKey = QStringLiteral("SATICILISTE");
         l.printDataset = QStringLiteral("DMADOTSATICI");
         return l;

@@ -1,19 +1,19 @@
 #include "gui/masterdata/stockcarddialog.h"
 
-#include "gui/masterdata/accountlistdialog.h"
 #include "core/auth/rights.h"
 #include "core/auth/signedinuser.h"
+#include "core/common/stockcode.h"
+#include "core/masterdata/unitlist.h"
+#include "gui/masterdata/accountlistdialog.h"
+#include "gui/masterdata/formparts.h"
+#include "gui/masterdata/openingentrypanel.h"
+#include "gui/masterdata/stockcodechangedialog.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/displayformat.h"
-#include "gui/widgets/numberfield.h"
 #include "gui/widgets/guarded.h"
 #include "gui/widgets/mnemonics.h"
 #include "gui/widgets/modalcommand.h"
-#include "gui/masterdata/formparts.h"
-#include "core/masterdata/unitlist.h"
-#include "core/common/stockcode.h"
-#include "gui/masterdata/openingentrypanel.h"
-#include "gui/masterdata/stockcodechangedialog.h"
+#include "gui/widgets/numberfield.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -201,10 +201,7 @@ void StockCardDialog::buildMenu()
     giveMenusMnemonics(bar);
 }
 
-bool StockCardDialog::busy() const
-{
-    return mode() != Mode::Browse || m_opening->isEditing();
-}
+bool StockCardDialog::busy() const { return mode() != Mode::Browse || m_opening->isEditing(); }
 
 void StockCardDialog::modeChanged(Mode mode)
 {
@@ -293,8 +290,7 @@ void StockCardDialog::accountLeft()
         showAccountName(m_store.accountName(account), mode() == Mode::New);
         if (m_oldCode->isVisible()) { // a card with movements keeps its code
             m_stockCode->setText(m_oldCode->text());
-        } else if (!account.isEmpty()
-                   && (mode() == Mode::New || account != m_card.value(QStringLiteral("MUHASEBEKODU")).toString())) {
+        } else if (!account.isEmpty() && (mode() == Mode::New || account != m_card.value(QStringLiteral("MUHASEBEKODU")).toString())) {
             const DerivedStockCode code = m_store.deriveCode(account);
             m_sequence->setText(code.sequence);
             m_stockCode->setText(dottedStockCode(code.stockCode));
@@ -326,7 +322,7 @@ void StockCardDialog::pickAccount()
     QString pickedName;
     ModalCommand list = ModalCommand::of<AccountListDialog>([&](QWidget *owner) {
         auto *form = new AccountListDialog(m_books, m_user, picking ? AccountListDialog::Role::Pick : AccountListDialog::Role::Browse,
-                                    m_account->text().trimmed(), owner);
+                                           m_account->text().trimmed(), owner);
         connect(form, &QDialog::accepted, this, [&, form] {
             pickedCode = form->pickedCode();
             pickedName = form->pickedName();
@@ -348,13 +344,15 @@ void StockCardDialog::save()
 {
     if (mode() == Mode::Browse)
         return;
-    guarded([this] {
-        const int id = m_store.save(editedCard(), mode() == Mode::New ? RecordMode::New : RecordMode::Edit, m_id);
-        m_id = id;
-        m_card = m_store.load(id);
-        setMode(Mode::Browse, QStringLiteral(" "));
-        showCard();
-    }, [this](const Refusal &refused) { tellRefusal(refused); });
+    guarded(
+        [this] {
+            const int id = m_store.save(editedCard(), mode() == Mode::New ? RecordMode::New : RecordMode::Edit, m_id);
+            m_id = id;
+            m_card = m_store.load(id);
+            setMode(Mode::Browse, QStringLiteral(" "));
+            showCard();
+        },
+        [this](const Refusal &refused) { tellRefusal(refused); });
 }
 
 void StockCardDialog::startEdit()
@@ -392,13 +390,15 @@ void StockCardDialog::remove()
         return;
     if (!dialogs().Confirm(QStringLiteral("Kayıt Silmek\r\nKaydı Silmek İstiyormusunuz")))
         return;
-    guarded([this] {
-        m_store.remove(m_id);
-        m_id = 0;
-        m_card.clear();
-        dialogs().ShowWarning(StockCardStore::deletedMessage());
-        close();
-    }, [this](const Refusal &refused) { tellRefusal(refused); });
+    guarded(
+        [this] {
+            m_store.remove(m_id);
+            m_id = 0;
+            m_card.clear();
+            dialogs().ShowWarning(StockCardStore::deletedMessage());
+            close();
+        },
+        [this](const Refusal &refused) { tellRefusal(refused); });
 }
 
 void StockCardDialog::cancel()
@@ -431,10 +431,7 @@ void StockCardDialog::deleteOpeningEntry()
     m_opening->remove();
 }
 
-void StockCardDialog::cancelOpeningEntry()
-{
-    m_opening->cancel();
-}
+void StockCardDialog::cancelOpeningEntry() { m_opening->cancel(); }
 
 void StockCardDialog::changeStockCode()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/widgets/recordform.h"
 #include "core/masterdata/stockcards.h"
+#include "gui/widgets/recordform.h"
 
 class QAction;
 class QComboBox;

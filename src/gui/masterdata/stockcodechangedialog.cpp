@@ -2,12 +2,12 @@
 
 #include "core/common/stockcode.h"
 
-#include "gui/widgets/dialogs.h"
-#include "gui/widgets/guarded.h"
 #include "core/db/connection.h"
-#include "gui/masterdata/formparts.h"
 #include "core/masterdata/records.h"
 #include "core/masterdata/stockcodechange.h"
+#include "gui/masterdata/formparts.h"
+#include "gui/widgets/dialogs.h"
+#include "gui/widgets/guarded.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -53,10 +53,7 @@ StockCodeChangeDialog::StockCodeChangeDialog(Connection &books, const tkullanici
     setMinimumWidth(420);
 }
 
-void StockCodeChangeDialog::setOldCode(const QString &code)
-{
-    m_oldCode->setText(dottedStockCode(code));
-}
+void StockCodeChangeDialog::setOldCode(const QString &code) { m_oldCode->setText(dottedStockCode(code)); }
 
 void StockCodeChangeDialog::save()
 {
@@ -70,7 +67,8 @@ void StockCodeChangeDialog::save()
             dialogs().ShowWarning(StockCodeChange::failedMessage(QString::fromUtf8(error.what())));
             return;
         }
-        dialogs().ShowWarning(moved > 0 ? StockCodeChange::doneMessage() : StockCodeChange::nothingMovedMessage(m_oldCode->text().trimmed()));
+        dialogs().ShowWarning(moved > 0 ? StockCodeChange::doneMessage()
+                                        : StockCodeChange::nothingMovedMessage(m_oldCode->text().trimmed()));
     });
 }
 

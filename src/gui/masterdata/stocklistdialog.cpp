@@ -2,16 +2,16 @@
 
 #include "core/auth/rights.h"
 #include "core/auth/signedinuser.h"
+#include "core/masterdata/stockcards.h"
+#include "gui/masterdata/formparts.h"
+#include "gui/masterdata/stockcarddialog.h"
+#include "gui/reports/printcommand.h"
 #include "gui/widgets/datagrid.h"
-#include "gui/widgets/gridparts.h"
 #include "gui/widgets/gridexport.h"
+#include "gui/widgets/gridparts.h"
 #include "gui/widgets/guarded.h"
 #include "gui/widgets/mnemonics.h"
 #include "gui/widgets/modalcommand.h"
-#include "gui/masterdata/formparts.h"
-#include "core/masterdata/stockcards.h"
-#include "gui/reports/printcommand.h"
-#include "gui/masterdata/stockcarddialog.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -184,8 +184,8 @@ void StockListDialog::openCard(CardHint hint)
     int shownLast = current;
     ModalCommand card = ModalCommand::of<StockCardDialog>([&](QWidget *owner) {
         const StockCardDialog::Hint formHint = hint == CardHint::New ? StockCardDialog::Hint::NewCard
-                                     : hint == CardHint::Copy ? StockCardDialog::Hint::Copy
-                                                              : StockCardDialog::Hint::Show;
+            : hint == CardHint::Copy                                 ? StockCardDialog::Hint::Copy
+                                                                     : StockCardDialog::Hint::Show;
         auto *form = new StockCardDialog(m_books, m_user, hint == CardHint::New ? 0 : current, formHint, owner);
         connect(form, &QDialog::finished, this, [&shownLast, form] { shownLast = form->cardId(); });
         return form;
@@ -210,10 +210,7 @@ void StockListDialog::print()
     guarded([this] { printReport(this, m_books, QStringLiteral("STOKLISTE"), PrintRows::fromGrid(*m_grid, QStringLiteral("dmSTOK"))); });
 }
 
-void StockListDialog::exportToSpreadsheet()
-{
-    ExportGridToXls(*m_grid);
-}
+void StockListDialog::exportToSpreadsheet() { ExportGridToXls(*m_grid); }
 
 void StockListDialog::saveLayout()
 {

@@ -30,7 +30,7 @@ public Q_SLOTS:
     void showCard();
     void copyCard();
     void showAll();
-    void print(); // print
+    void print();               // print
     void exportToSpreadsheet(); // export
     void saveLayout();
     void codeSearchChanged();

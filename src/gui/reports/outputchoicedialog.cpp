@@ -1,11 +1,11 @@
 #include "gui/reports/outputchoicedialog.h"
 
+#include "core/reports/templaterenderer.h"
+#include "gui/reports/reportdefinitionsdialog.h"
+#include "gui/reports/reportpreviewdialog.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/guarded.h"
 #include "gui/widgets/modalcommand.h"
-#include "gui/reports/reportdefinitionsdialog.h"
-#include "gui/reports/reportpreviewdialog.h"
-#include "core/reports/templaterenderer.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -33,7 +33,8 @@ QPushButton *dialogButton(QWidget *parent, const char *name, const QString &capt
 
 } // namespace
 
-OutputChoiceDialog::OutputChoiceDialog(Connection &books, const tkullanici &user, const QString &reportKey, reports::DatasetList datasets, QWidget *parent)
+OutputChoiceDialog::OutputChoiceDialog(Connection &books, const tkullanici &user, const QString &reportKey, reports::DatasetList datasets,
+                                       QWidget *parent)
     : QDialog(parent), m_books(books), m_user(user), m_key(reportKey),
       m_datasets(std::make_shared<const reports::DatasetList>(std::move(datasets)))
 {
@@ -128,10 +129,7 @@ void OutputChoiceDialog::selectChoice(int index)
         item->setChecked(true);
 }
 
-QString OutputChoiceDialog::renderLayout(int id) const
-{
-    return reports::renderTemplate(reports::readTemplate(id), *m_datasets);
-}
+QString OutputChoiceDialog::renderLayout(int id) const { return reports::renderTemplate(reports::readTemplate(id), *m_datasets); }
 
 void OutputChoiceDialog::previewChosen()
 {
@@ -144,12 +142,14 @@ void OutputChoiceDialog::previewChosen()
     QString html;
     if (!guarded([&] { html = renderLayout(id); }))
         return;
-    runModal(ModalCommand::of<ReportPreviewDialog>([&](QWidget *owner) { return new ReportPreviewDialog(html, title, owner); }), m_user, this);
+    runModal(ModalCommand::of<ReportPreviewDialog>([&](QWidget *owner) { return new ReportPreviewDialog(html, title, owner); }), m_user,
+             this);
 }
 
 void OutputChoiceDialog::openDefinitions()
 {
-    runModal(ModalCommand::of<ReportDefinitionsDialog>([this](QWidget *owner) { return new ReportDefinitionsDialog(m_books, m_user, m_key, m_datasets, owner); }),
+    runModal(ModalCommand::of<ReportDefinitionsDialog>(
+                 [this](QWidget *owner) { return new ReportDefinitionsDialog(m_books, m_user, m_key, m_datasets, owner); }),
              m_user, this);
     guarded([this] { loadChoices(); });
 }

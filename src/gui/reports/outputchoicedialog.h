@@ -31,7 +31,7 @@ class OutputChoiceDialog : public QDialog {
     Q_OBJECT
 public:
     OutputChoiceDialog(Connection &books, const tkullanici &user, const QString &reportKey, reports::DatasetList datasets,
-            QWidget *parent = nullptr);
+                       QWidget *parent = nullptr);
 
     const QString &reportKey() const { return m_key; }
     const reports::DatasetList &datasets() const { return *m_datasets; }
@@ -44,8 +44,8 @@ public:
     QString renderLayout(int id) const;
 
 public Q_SLOTS:
-    void previewChosen(); // "Ö&n İzleme"
-    void openDefinitions();   // "Tasarım Yap"
+    void previewChosen();   // "Ö&n İzleme"
+    void openDefinitions(); // "Tasarım Yap"
 
 private:
     void loadChoices();

@@ -1,11 +1,11 @@
 #include "gui/reports/printcommand.h"
 
+#include "core/reports/reportdata.h"
+#include "gui/reports/outputchoicedialog.h"
 #include "gui/shell/mainwindow.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/guarded.h"
 #include "gui/widgets/modalcommand.h"
-#include "gui/reports/outputchoicedialog.h"
-#include "core/reports/reportdata.h"
 
 namespace stokdepo {
 
@@ -24,7 +24,8 @@ tkullanici signedInUserOf(QWidget *owner)
 void showOutputChoice(QWidget *owner, Connection &books, const QString &reportKey, reports::DatasetList datasets)
 {
     const tkullanici user = signedInUserOf(owner);
-    runModal(ModalCommand::of<OutputChoiceDialog>([&](QWidget *parent) { return new OutputChoiceDialog(books, user, reportKey, std::move(datasets), parent); }),
+    runModal(ModalCommand::of<OutputChoiceDialog>(
+                 [&](QWidget *parent) { return new OutputChoiceDialog(books, user, reportKey, std::move(datasets), parent); }),
              user, owner);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/vouchers/numbering.h"
 #include "core/reports/dataset.h"
+#include "core/vouchers/numbering.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,7 +20,7 @@ class DataGrid;
 // as the heading text `secenek` of "DMTBLBASLIK".
 struct PrintRows {
     QString datasetName;
-    QStringList fields;                // every field of the grid's query, in the schema's spelling
+    QStringList fields; // every field of the grid's query, in the schema's spelling
     QVector<QVector<QVariant>> rows;
     QString secenek;
 

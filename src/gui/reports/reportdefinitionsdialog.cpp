@@ -1,15 +1,15 @@
 #include "gui/reports/reportdefinitionsdialog.h"
 
 #include "core/auth/rights.h"
+#include "core/reports/reportdata.h"
+#include "core/schema/schema.h"
+#include "gui/reports/reportdesignerdialog.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/gridexport.h"
 #include "gui/widgets/gridparts.h"
 #include "gui/widgets/guarded.h"
 #include "gui/widgets/modalcommand.h"
-#include "core/schema/schema.h"
-#include "gui/reports/reportdesignerdialog.h"
-#include "core/reports/reportdata.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -54,7 +54,7 @@ QLineEdit *columnEdit(QWidget *parent, const char *name)
 } // namespace
 
 ReportDefinitionsDialog::ReportDefinitionsDialog(Connection &books, const tkullanici &user, const QString &reportKey,
-                               std::shared_ptr<const reports::DatasetList> data, QWidget *parent)
+                                                 std::shared_ptr<const reports::DatasetList> data, QWidget *parent)
     : QDialog(parent), m_books(books), m_user(user), m_key(reportKey), m_data(std::move(data)), m_definitions(books, user.rights())
 {
     setObjectName(QStringLiteral("reportDefinitionsDialog"));
@@ -148,15 +148,9 @@ void ReportDefinitionsDialog::showRows(int current)
     m_showingRows = false;
 }
 
-int ReportDefinitionsDialog::currentId() const
-{
-    return m_grid->currentValue(kId).toInt();
-}
+int ReportDefinitionsDialog::currentId() const { return m_grid->currentValue(kId).toInt(); }
 
-bool ReportDefinitionsDialog::locate(int id)
-{
-    return m_grid->locate(kId, id);
-}
+bool ReportDefinitionsDialog::locate(int id) { return m_grid->locate(kId, id); }
 
 reports::DatasetList ReportDefinitionsDialog::designData(const ReportDefinition &definition) const
 {
@@ -321,10 +315,7 @@ void ReportDefinitionsDialog::showAll()
     });
 }
 
-void ReportDefinitionsDialog::exportToSpreadsheet()
-{
-    ExportGridToXls(*m_grid);
-}
+void ReportDefinitionsDialog::exportToSpreadsheet() { ExportGridToXls(*m_grid); }
 
 void ReportDefinitionsDialog::design()
 {
@@ -337,7 +328,8 @@ void ReportDefinitionsDialog::design()
         if (!definition)
             throw Refusal(QStringLiteral("Rapor tanımı bulunamadı; başka bir kullanıcı silmiş olabilir."));
         reports::DatasetList data = designData(*definition);
-        runModal(ModalCommand::of<ReportDesignerDialog>([&](QWidget *owner) { return new ReportDesignerDialog(*definition, std::move(data), m_user, owner); }),
+        runModal(ModalCommand::of<ReportDesignerDialog>(
+                     [&](QWidget *owner) { return new ReportDesignerDialog(*definition, std::move(data), m_user, owner); }),
                  m_user, this);
     });
 }

@@ -36,7 +36,7 @@ public:
     // `reportKey` empty: every definition. `data`: the datasets of the print the list was opened
     // from, for the designer's preview (may be null).
     ReportDefinitionsDialog(Connection &books, const tkullanici &user, const QString &reportKey,
-                   std::shared_ptr<const reports::DatasetList> data, QWidget *parent = nullptr);
+                            std::shared_ptr<const reports::DatasetList> data, QWidget *parent = nullptr);
 
     DataGrid *grid() const { return m_grid; }
     const reports::ReportDefinitions &definitions() const { return m_definitions; }
@@ -52,15 +52,15 @@ public:
 public Q_SLOTS:
     // Kapat, Esc and the close box.
     void reject() override;
-    void design(); // "Tasarım Yap"
-    void startNew();          // "Yeni Kayıt"
-    void save();        // "Kaydet"
-    void startEdit();        // "Düzelt"
-    void remove();           // "Sil"
-    void preview();        // "Göster"
-    void copy();        // "Çoğalt"
-    void showAll();       // "Tüm Liste"
-    void cancel(); // "İptal"
+    void design();              // "Tasarım Yap"
+    void startNew();            // "Yeni Kayıt"
+    void save();                // "Kaydet"
+    void startEdit();           // "Düzelt"
+    void remove();              // "Sil"
+    void preview();             // "Göster"
+    void copy();                // "Çoğalt"
+    void showAll();             // "Tüm Liste"
+    void cancel();              // "İptal"
     void exportToSpreadsheet(); // "Excel Gönder"
     // Stores the edit row; true when nothing is pending any more.
     bool postEdit();

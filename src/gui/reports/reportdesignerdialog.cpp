@@ -1,11 +1,11 @@
 #include "gui/reports/reportdesignerdialog.h"
 
+#include "core/reports/templaterenderer.h"
+#include "gui/reports/reportpages.h"
+#include "gui/reports/reportpreviewdialog.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/guarded.h"
 #include "gui/widgets/modalcommand.h"
-#include "gui/reports/reportpages.h"
-#include "gui/reports/reportpreviewdialog.h"
-#include "core/reports/templaterenderer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,7 +37,8 @@ std::vector<const reports::Dataset *> detailsOf(const reports::Dataset &dataset)
     std::vector<const reports::Dataset *> details;
     for (const reports::DataRow &row : dataset.rows)
         for (const reports::Dataset &detail : row.details) {
-            const bool known = std::any_of(details.begin(), details.end(), [&](const reports::Dataset *d) { return d->name == detail.name; });
+            const bool known =
+                std::any_of(details.begin(), details.end(), [&](const reports::Dataset *d) { return d->name == detail.name; });
             if (!known)
                 details.push_back(&detail);
         }
@@ -68,7 +69,8 @@ void addDataset(QTreeWidgetItem *parent, QTreeWidget *tree, const reports::Datas
 
 } // namespace
 
-ReportDesignerDialog::ReportDesignerDialog(const reports::ReportDefinition &definition, reports::DatasetList data, const tkullanici &user, QWidget *parent)
+ReportDesignerDialog::ReportDesignerDialog(const reports::ReportDefinition &definition, reports::DatasetList data, const tkullanici &user,
+                                           QWidget *parent)
     : QDialog(parent), m_definition(definition), m_data(std::move(data)), m_user(user)
 {
     setObjectName(QStringLiteral("reportDesignerDialog"));
@@ -152,20 +154,11 @@ void ReportDesignerDialog::fillNames()
         m_names->topLevelItem(i)->setExpanded(m_names->topLevelItemCount() <= 3);
 }
 
-QString ReportDesignerDialog::fileName() const
-{
-    return reports::templatePath(m_definition.id);
-}
+QString ReportDesignerDialog::fileName() const { return reports::templatePath(m_definition.id); }
 
-QString ReportDesignerDialog::status() const
-{
-    return m_status->text();
-}
+QString ReportDesignerDialog::status() const { return m_status->text(); }
 
-bool ReportDesignerDialog::isModified() const
-{
-    return m_source->document()->isModified();
-}
+bool ReportDesignerDialog::isModified() const { return m_source->document()->isModified(); }
 
 bool ReportDesignerDialog::render(QString &html)
 {
@@ -186,7 +179,8 @@ void ReportDesignerDialog::updatePreview()
     if (!render(html))
         return;
     m_status->setStyleSheet(QString());
-    m_status->setText(QStringLiteral("%1%2").arg(QDir::toNativeSeparators(fileName()), isModified() ? QStringLiteral(" (kaydedilmedi)") : QString()));
+    m_status->setText(
+        QStringLiteral("%1%2").arg(QDir::toNativeSeparators(fileName()), isModified() ? QStringLiteral(" (kaydedilmedi)") : QString()));
     m_pages->setHtml(html);
 }
 
@@ -219,7 +213,8 @@ void ReportDesignerDialog::print()
         return;
     }
     const QString title = reports::ReportDefinitions::choiceText(m_definition);
-    runModal(ModalCommand::of<ReportPreviewDialog>([&](QWidget *owner) { return new ReportPreviewDialog(html, title, owner); }), m_user, this);
+    runModal(ModalCommand::of<ReportPreviewDialog>([&](QWidget *owner) { return new ReportPreviewDialog(html, title, owner); }), m_user,
+             this);
 }
 
 void ReportDesignerDialog::reject()
@@ -232,10 +227,8 @@ void ReportDesignerDialog::reject()
             if (isModified())
                 return; // not saved: stay
             break;
-        case 2:
-            break;
-        default:
-            return;
+        case 2: break;
+        default: return;
         }
     }
     QDialog::reject();

@@ -27,7 +27,7 @@ class ReportDesignerDialog : public QDialog {
     Q_OBJECT
 public:
     ReportDesignerDialog(const reports::ReportDefinition &definition, reports::DatasetList data, const tkullanici &user,
-                   QWidget *parent = nullptr);
+                         QWidget *parent = nullptr);
 
     QPlainTextEdit *source() const { return m_source; }
     ReportPages *pages() const { return m_pages; }
@@ -41,7 +41,7 @@ public Q_SLOTS:
     // Kapat, Esc and the close box.
     void reject() override;
     void save();  // "Kaydet"
-    void print();  // "Ö&n İzleme"
+    void print(); // "Ö&n İzleme"
     // Renders the source again and shows its pages; a template that cannot be read leaves the last
     // pages and says why in `statusLabel`.
     void updatePreview();

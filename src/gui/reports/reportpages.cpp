@@ -73,50 +73,23 @@ void ReportPages::paintPages(QPrinter *printer)
     guarded([&] { print::printReport(m_html, *printer); });
 }
 
-int ReportPages::pageCount() const
-{
-    return m_view->pageCount();
-}
+int ReportPages::pageCount() const { return m_view->pageCount(); }
 
-int ReportPages::currentPage() const
-{
-    return m_view->currentPage();
-}
+int ReportPages::currentPage() const { return m_view->currentPage(); }
 
-bool ReportPages::isLandscape() const
-{
-    return m_printer->pageLayout().orientation() == QPageLayout::Landscape;
-}
+bool ReportPages::isLandscape() const { return m_printer->pageLayout().orientation() == QPageLayout::Landscape; }
 
-QString ReportPages::pageText() const
-{
-    return print::pageFooter(pageCount() > 0 ? currentPage() : 0, pageCount());
-}
+QString ReportPages::pageText() const { return print::pageFooter(pageCount() > 0 ? currentPage() : 0, pageCount()); }
 
-void ReportPages::showPageText()
-{
-    m_pageLabel->setText(pageText());
-}
+void ReportPages::showPageText() { m_pageLabel->setText(pageText()); }
 
-void ReportPages::zoomIn()
-{
-    m_view->zoomIn();
-}
+void ReportPages::zoomIn() { m_view->zoomIn(); }
 
-void ReportPages::zoomOut()
-{
-    m_view->zoomOut();
-}
+void ReportPages::zoomOut() { m_view->zoomOut(); }
 
-void ReportPages::fitWidth()
-{
-    m_view->fitToWidth();
-}
+void ReportPages::fitWidth() { m_view->fitToWidth(); }
 
-void ReportPages::fitPage()
-{
-    m_view->fitInView();
-}
+void ReportPages::fitPage() { m_view->fitInView(); }
 
 // The view tells of pages scrolled into sight, not of a page it was sent to: the label follows here.
 void ReportPages::firstPage()

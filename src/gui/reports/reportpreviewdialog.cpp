@@ -1,8 +1,8 @@
 #include "gui/reports/reportpreviewdialog.h"
 
+#include "gui/reports/reportpages.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/guarded.h"
-#include "gui/reports/reportpages.h"
 #include "print/reportprinter.h"
 
 #include <QAction>
@@ -55,10 +55,7 @@ ReportPreviewDialog::ReportPreviewDialog(const QString &html, const QString &tit
     m_pages->setHtml(html);
 }
 
-const QString &ReportPreviewDialog::html() const
-{
-    return m_pages->html();
-}
+const QString &ReportPreviewDialog::html() const { return m_pages->html(); }
 
 void ReportPreviewDialog::print()
 {
@@ -73,7 +70,8 @@ void ReportPreviewDialog::print()
 
 void ReportPreviewDialog::saveAsPdf()
 {
-    const QString path = dialogs().saveFileName(QStringLiteral("PDF Olarak Kaydet"), QStringLiteral("PDF Dosyası (*.pdf)"), QStringLiteral("pdf"));
+    const QString path =
+        dialogs().saveFileName(QStringLiteral("PDF Olarak Kaydet"), QStringLiteral("PDF Dosyası (*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
     guarded([&] { print::writePdf(html(), path); });

@@ -20,7 +20,7 @@ public:
     const QString &html() const;
 
 public Q_SLOTS:
-    void print();   // "Yazdır"
+    void print();     // "Yazdır"
     void saveAsPdf(); // "PDF"
 
 private:

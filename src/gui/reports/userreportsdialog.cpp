@@ -11,15 +11,15 @@
 #include "core/reports/userreportrun.h"
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QThread>
 #include <QDateEdit>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
+#include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -255,14 +255,8 @@ void UserReportsDialog::applyFilter()
     m_grid->setRows(filtered.columns, filtered.rows);
 }
 
-void UserReportsDialog::showAll()
-{
-    m_grid->setRows(m_result.columns, m_result.rows);
-}
+void UserReportsDialog::showAll() { m_grid->setRows(m_result.columns, m_result.rows); }
 
-void UserReportsDialog::exportToSpreadsheet()
-{
-    ExportGridToXls(*m_grid);
-}
+void UserReportsDialog::exportToSpreadsheet() { ExportGridToXls(*m_grid); }
 
 } // namespace stokdepo

@@ -41,8 +41,8 @@ public Q_SLOTS:
     void readReports();
     // Runs the report of `item` when it is a child of the root.
     void runReport(QTreeWidgetItem *item);
-    void applyFilter(); // "Uygula"
-    void showAll(); // "Tüm liste"
+    void applyFilter();         // "Uygula"
+    void showAll();             // "Tüm liste"
     void exportToSpreadsheet(); // "Excel'e Aktar"
     void cancelRunningReport(); // "İptal" on the wait panel
     void reject() override;

@@ -65,9 +65,8 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     contact->setObjectName(QStringLiteral("contactLabel"));
     contact->setOpenExternalLinks(true);
     contact->setTextFormat(Qt::RichText);
-    contact->setText(address.isEmpty()
-                         ? QStringLiteral("Destek için kurumunuzun bilgi işlem birimine başvurunuz.")
-                         : QStringLiteral("Destek ve iletişim: <a href=\"%1\">%1</a>").arg(address.toHtmlEscaped()));
+    contact->setText(address.isEmpty() ? QStringLiteral("Destek için kurumunuzun bilgi işlem birimine başvurunuz.")
+                                       : QStringLiteral("Destek ve iletişim: <a href=\"%1\">%1</a>").arg(address.toHtmlEscaped()));
 
     auto *ok = new QPushButton(QStringLiteral("Tamam"), this);
     ok->setObjectName(QStringLiteral("okButton"));

@@ -63,9 +63,8 @@ ModalCommand stockList(MainWindow &w)
 }
 ModalCommand accountPlan(MainWindow &w)
 {
-    return ModalCommand::of<AccountListDialog>([&w](QWidget *owner) {
-        return new AccountListDialog(w.books(), w.user(), AccountListDialog::Role::Browse, QString(), owner);
-    });
+    return ModalCommand::of<AccountListDialog>(
+        [&w](QWidget *owner) { return new AccountListDialog(w.books(), w.user(), AccountListDialog::Role::Browse, QString(), owner); });
 }
 ModalCommand userReports(MainWindow &w)
 {

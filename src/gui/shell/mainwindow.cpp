@@ -3,8 +3,8 @@
 #include "gui/shell/startup.h"
 #include "gui/shell/statuspanels.h"
 #include "gui/widgets/dialogs.h"
-#include "gui/widgets/mnemonics.h"
 #include "gui/widgets/guarded.h"
+#include "gui/widgets/mnemonics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,10 +32,7 @@ namespace {
 // The support label: a click opens the support page.
 class LinkLabel : public QLabel {
 public:
-    LinkLabel(const QString &text, QWidget *parent, std::function<void()> onClick)
-        : QLabel(text, parent), m_onClick(std::move(onClick))
-    {
-    }
+    LinkLabel(const QString &text, QWidget *parent, std::function<void()> onClick) : QLabel(text, parent), m_onClick(std::move(onClick)) { }
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override
@@ -155,12 +152,12 @@ void MainWindow::buildLeftPanel()
     panel->setObjectName(QStringLiteral("commandPanel"));
     panel->setFixedWidth(250);
     panel->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-    panel->setStyleSheet(QStringLiteral(
-        "#commandPanel { background: #eef3f8; }"
-        "#commandPanel QPushButton { text-align: left; padding: 9px 10px; font-weight: bold; border: 1px solid #9fb6cd;"
-        " border-radius: 4px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #d6e3f0); }"
-        "#commandPanel QPushButton:hover { background: #fff4c2; }"
-        "#commandPanel QPushButton:disabled { color: #8a9aa9; background: #e6ebf0; }"));
+    panel->setStyleSheet(
+        QStringLiteral("#commandPanel { background: #eef3f8; }"
+                       "#commandPanel QPushButton { text-align: left; padding: 9px 10px; font-weight: bold; border: 1px solid #9fb6cd;"
+                       " border-radius: 4px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #d6e3f0); }"
+                       "#commandPanel QPushButton:hover { background: #fff4c2; }"
+                       "#commandPanel QPushButton:disabled { color: #8a9aa9; background: #e6ebf0; }"));
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(10, 12, 10, 12);
     column->setSpacing(6);
@@ -216,10 +213,7 @@ void MainWindow::setAction(Command command, std::function<void()> action)
     enableCommand(command);
 }
 
-bool MainWindow::isAvailable(Command command) const
-{
-    return m_forms.count(command) || m_actions.count(command);
-}
+bool MainWindow::isAvailable(Command command) const { return m_forms.count(command) || m_actions.count(command); }
 
 QAction *MainWindow::menuAction(Command command) const
 {
@@ -272,10 +266,7 @@ void MainWindow::signedIn(const tkullanici &user, const ConnectionSettings &sett
     guarded([this] { m_institution.open(); });
 }
 
-QString MainWindow::panelText(int panel) const
-{
-    return m_panels->text(panel);
-}
+QString MainWindow::panelText(int panel) const { return m_panels->text(panel); }
 
 void MainWindow::showEvent(QShowEvent *event)
 {
@@ -292,9 +283,7 @@ void MainWindow::startUp()
         return;
     const StartResult result = runStartUp(m_companyList, m_books, this);
     switch (result.outcome) {
-    case StartOutcome::SignedIn:
-        signedIn(result.user, result.settings);
-        break;
+    case StartOutcome::SignedIn: signedIn(result.user, result.settings); break;
     case StartOutcome::Leave:
         m_leaving = true;
         quit(0);

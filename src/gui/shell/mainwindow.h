@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/masterdata/institution.h"
 #include "core/auth/signedinuser.h"
 #include "core/db/connection.h"
+#include "core/masterdata/institution.h"
 #include "core/settings/settings.h"
 #include "gui/shell/commands.h"
 #include "gui/widgets/modalcommand.h"

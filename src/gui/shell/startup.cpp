@@ -1,11 +1,11 @@
 #include "gui/shell/startup.h"
 
 #include "core/auth/signin.h"
-#include "gui/widgets/dialogs.h"
-#include "gui/auth/signindialog.h"
-#include "core/settings/apppaths.h"
 #include "core/db/connection.h"
+#include "core/settings/apppaths.h"
 #include "gui/auth/firststartdialog.h"
+#include "gui/auth/signindialog.h"
+#include "gui/widgets/dialogs.h"
 
 #include <exception>
 

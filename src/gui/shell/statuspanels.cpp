@@ -28,20 +28,11 @@ StatusPanels::StatusPanels(QStatusBar *bar) : QObject(bar), m_timer(new QTimer(t
     tick();
 }
 
-void StatusPanels::setCompany(const QString &name)
-{
-    m_panels[1]->setText(name);
-}
+void StatusPanels::setCompany(const QString &name) { m_panels[1]->setText(name); }
 
-void StatusPanels::setUser(const QString &shortName)
-{
-    m_panels[3]->setText(shortName);
-}
+void StatusPanels::setUser(const QString &shortName) { m_panels[3]->setText(shortName); }
 
-QString StatusPanels::text(int panel) const
-{
-    return panel >= 0 && panel < m_panels.size() ? m_panels[panel]->text() : QString();
-}
+QString StatusPanels::text(int panel) const { return panel >= 0 && panel < m_panels.size() ? m_panels[panel]->text() : QString(); }
 
 void StatusPanels::tick()
 {
@@ -73,9 +64,9 @@ void StatusPanels::observeKey(const QKeyEvent &event)
     if (event.modifiers().testFlag(Qt::KeypadModifier)) {
         if (event.key() >= Qt::Key_0 && event.key() <= Qt::Key_9)
             m_numLock = true;
-        else if (event.key() == Qt::Key_Home || event.key() == Qt::Key_End || event.key() == Qt::Key_Left
-                 || event.key() == Qt::Key_Right || event.key() == Qt::Key_Up || event.key() == Qt::Key_Down
-                 || event.key() == Qt::Key_PageUp || event.key() == Qt::Key_PageDown || event.key() == Qt::Key_Insert)
+        else if (event.key() == Qt::Key_Home || event.key() == Qt::Key_End || event.key() == Qt::Key_Left || event.key() == Qt::Key_Right ||
+                 event.key() == Qt::Key_Up || event.key() == Qt::Key_Down || event.key() == Qt::Key_PageUp ||
+                 event.key() == Qt::Key_PageDown || event.key() == Qt::Key_Insert)
             m_numLock = false;
     }
     showLocks();

@@ -75,8 +75,9 @@ EntryVoucherForm::EntryVoucherForm(Connection &books, const tkullanici &user, QW
     m_view = new QTableWidget(0, 8, this);
     m_view->setObjectName(QStringLiteral("viewGrid"));
     m_view->setAccessibleName(QStringLiteral("Fiş Satırları"));
-    m_view->setHorizontalHeaderLabels({QStringLiteral("STOK KODU"), QStringLiteral("STOK ADI"), QStringLiteral("BIRIM"), QStringLiteral("KDV%"),
-                                       QStringLiteral("ADET"), QStringLiteral("FIYAT"), QStringLiteral("KDVTUTAR"), QStringLiteral("TUTARI")});
+    m_view->setHorizontalHeaderLabels({QStringLiteral("STOK KODU"), QStringLiteral("STOK ADI"), QStringLiteral("BIRIM"),
+                                       QStringLiteral("KDV%"), QStringLiteral("ADET"), QStringLiteral("FIYAT"), QStringLiteral("KDVTUTAR"),
+                                       QStringLiteral("TUTARI")});
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setColumnWidth(1, 260);
@@ -192,9 +193,9 @@ QWidget *EntryVoucherForm::buildHeader()
     grid->addWidget(fill, 1, 2);
     grid->addWidget(vf::caption(h, QStringLiteral("İşlem Tipi ..................."), m_kind, QStringLiteral("İşlem Tipi")), 2, 0);
     grid->addWidget(m_kind, 2, 1);
-    grid->addWidget(vf::caption(h, QStringLiteral("Teslim Eden / Geldiği Yer Ünvanı"), m_supplier,
-                                QStringLiteral("Teslim Eden / Geldiği Yer Ünvanı")),
-                    3, 0);
+    grid->addWidget(
+        vf::caption(h, QStringLiteral("Teslim Eden / Geldiği Yer Ünvanı"), m_supplier, QStringLiteral("Teslim Eden / Geldiği Yer Ünvanı")),
+        3, 0);
     grid->addWidget(m_supplier, 3, 1, 1, 2);
     grid->addWidget(vf::caption(h, QStringLiteral("Day.Tarihi / No ....."), m_documentDate, QStringLiteral("Day.Tarihi")), 4, 0);
     vf::name(m_documentNumber, QStringLiteral("Day.No"));
@@ -292,7 +293,8 @@ void EntryVoucherForm::buildMenu()
     };
     QMenu *persons = bar->addMenu(QStringLiteral("&3 İsim Listesi"));
     item(persons, "personsAction", QStringLiteral("İsim Listesi"), [this, open] {
-        open(ModalCommand::of<PersonDialog>([this](QWidget *o) { return new PersonDialog(m_books, m_user, RegisterRole::List, o); }), nullptr);
+        open(ModalCommand::of<PersonDialog>([this](QWidget *o) { return new PersonDialog(m_books, m_user, RegisterRole::List, o); }),
+             nullptr);
     });
     QMenu *helpers = bar->addMenu(QStringLiteral("&4 Yardımcı İşlemler"));
     item(helpers, "deleteVoucherAction", QStringLiteral("Sil"), [this] { removeVoucher(); });
@@ -319,8 +321,7 @@ void EntryVoucherForm::buildMenu()
     });
 }
 
-template <typename Action>
-void EntryVoucherForm::run(Action &&action)
+template <typename Action> void EntryVoucherForm::run(Action &&action)
 {
     guarded(std::forward<Action>(action), [this](const Refusal &refusal) {
         tellRefusal(refusal);
@@ -333,13 +334,20 @@ void EntryVoucherForm::run(Action &&action)
 
 QWidget *EntryVoucherForm::fieldWidget(const QString &column) const
 {
-    const QHash<QString, QWidget *> fields{{QStringLiteral("TARIH"), m_date},          {QStringLiteral("FISNO"), m_number},
-                                           {QStringLiteral("MTARIH"), m_inspectionDate}, {QStringLiteral("MFISNO"), m_inspectionNumber},
-                                           {QStringLiteral("ISLEMTIPI"), m_kind},       {QStringLiteral("CARIKODU"), m_supplier},
-                                           {QStringLiteral("DTARIH"), m_documentDate},  {QStringLiteral("DNO"), m_documentNumber},
-                                           {QStringLiteral("KAYITYET"), m_recorder},    {QStringLiteral("KOMBASKAN"), m_chair},
-                                           {QStringLiteral("UYE1"), m_member1},         {QStringLiteral("UYE2"), m_member2},
-                                           {QStringLiteral("GDEPO"), m_depot},          {QStringLiteral("TESLIMALAN"), m_receiver}};
+    const QHash<QString, QWidget *> fields{{QStringLiteral("TARIH"), m_date},
+                                           {QStringLiteral("FISNO"), m_number},
+                                           {QStringLiteral("MTARIH"), m_inspectionDate},
+                                           {QStringLiteral("MFISNO"), m_inspectionNumber},
+                                           {QStringLiteral("ISLEMTIPI"), m_kind},
+                                           {QStringLiteral("CARIKODU"), m_supplier},
+                                           {QStringLiteral("DTARIH"), m_documentDate},
+                                           {QStringLiteral("DNO"), m_documentNumber},
+                                           {QStringLiteral("KAYITYET"), m_recorder},
+                                           {QStringLiteral("KOMBASKAN"), m_chair},
+                                           {QStringLiteral("UYE1"), m_member1},
+                                           {QStringLiteral("UYE2"), m_member2},
+                                           {QStringLiteral("GDEPO"), m_depot},
+                                           {QStringLiteral("TESLIMALAN"), m_receiver}};
     return fields.value(column);
 }
 
@@ -501,8 +509,9 @@ void EntryVoucherForm::save()
         return;
     run([&] {
         // Dates that cannot be read are told before anything else: nothing typed is thrown away.
-        const std::pair<DateField *, QString> dates[] = {
-            {m_date, QStringLiteral("Tarih")}, {m_inspectionDate, QStringLiteral("Muay.Tarihi")}, {m_documentDate, QStringLiteral("Day.Tarihi")}};
+        const std::pair<DateField *, QString> dates[] = {{m_date, QStringLiteral("Tarih")},
+                                                         {m_inspectionDate, QStringLiteral("Muay.Tarihi")},
+                                                         {m_documentDate, QStringLiteral("Day.Tarihi")}};
         for (const auto &[field, caption] : dates) {
             if (!field->isValidOrEmpty() || (field == m_date && !field->date().isValid())) {
                 dialogs().ShowWarning(unreadableDateMessage(caption));
@@ -524,10 +533,10 @@ void EntryVoucherForm::save()
         }
         if (const auto problem = checkLines(m_books, m_voucher.lines)) {
             dialogs().ShowWarning(problem->message);
-            const int column = problem->stockCode ? VoucherLineGrid::Code
-                               : problem->column == LineNumber::Price ? VoucherLineGrid::Price
-                               : problem->column == LineNumber::VatRate ? VoucherLineGrid::VatRate
-                                                                         : VoucherLineGrid::Quantity;
+            const int column = problem->stockCode        ? VoucherLineGrid::Code
+                : problem->column == LineNumber::Price   ? VoucherLineGrid::Price
+                : problem->column == LineNumber::VatRate ? VoucherLineGrid::VatRate
+                                                         : VoucherLineGrid::Quantity;
             m_lines->setCurrentCell(m_lines->rowOfLine(problem->line), column);
             m_lines->setFocus(Qt::ActiveWindowFocusReason);
             return;
@@ -632,16 +641,19 @@ void EntryVoucherForm::pickStock()
     if (!editing())
         return;
     const QString depot = m_depot->code().toString();
-    StockPickerDialog picker(m_books, VoucherKind::Entry, depot, [this](const PickedStock &picked) {
-        const int row = m_lines->firstEmptyRow();
-        if (row < 0)
-            return false;
-        m_lines->putStock(row, picked.card, picked.quantity, picked.price);
-        markBalance(row);
-        const QSignalBlocker quiet(m_lines);
-        m_lines->setCurrentCell(row, VoucherLineGrid::Quantity);
-        return true;
-    }, this);
+    StockPickerDialog picker(
+        m_books, VoucherKind::Entry, depot,
+        [this](const PickedStock &picked) {
+            const int row = m_lines->firstEmptyRow();
+            if (row < 0)
+                return false;
+            m_lines->putStock(row, picked.card, picked.quantity, picked.price);
+            markBalance(row);
+            const QSignalBlocker quiet(m_lines);
+            m_lines->setCurrentCell(row, VoucherLineGrid::Quantity);
+            return true;
+        },
+        this);
     picker.exec();
     m_lines->setFocus(Qt::ActiveWindowFocusReason);
 }

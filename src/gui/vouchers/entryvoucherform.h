@@ -36,17 +36,17 @@ public:
     VoucherLineGrid *linesGrid() const { return m_lines; }
 
 public Q_SLOTS:
-    void startNew();         // "Yeni Fiş"
-    void startCorrection();  // "Düzelt"
-    void save();             // "&Kaydet"
-    void deleteLine();       // "Satır Sil Stok"
-    void cancel();           // "İptal"
-    void print();            // "Ö&n İzleme"
-    void removeVoucher();    // "Sil"
-    void fillDates();        // the inspection and document dates and number from the voucher's
-    void pickStock();        // the stock picker for the current row
-    void findUnitPrice();    // "Adet Fiyatı Bul"
-    void recomputeLine();    // "&5 Fiyatı Hesapla"
+    void startNew();        // "Yeni Fiş"
+    void startCorrection(); // "Düzelt"
+    void save();            // "&Kaydet"
+    void deleteLine();      // "Satır Sil Stok"
+    void cancel();          // "İptal"
+    void print();           // "Ö&n İzleme"
+    void removeVoucher();   // "Sil"
+    void fillDates();       // the inspection and document dates and number from the voucher's
+    void pickStock();       // the stock picker for the current row
+    void findUnitPrice();   // "Adet Fiyatı Bul"
+    void recomputeLine();   // "&5 Fiyatı Hesapla"
 
 protected:
     void modeChanged(Mode mode) override;
@@ -69,8 +69,7 @@ private:
     void reloadLookups();
     bool editing() const { return mode() != Mode::Browse; }
     bool askToLeave();
-    template <typename Action>
-    void run(Action &&action);
+    template <typename Action> void run(Action &&action);
 
     Connection &m_books;
     const tkullanici &m_user;

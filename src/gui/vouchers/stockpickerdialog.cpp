@@ -164,15 +164,9 @@ QStringList StockPickerDialog::shownCodes() const
     return codes;
 }
 
-void StockPickerDialog::search(StockSearchField field, const QString &text)
-{
-    m_rows->setRows(m_search.find(field, text));
-}
+void StockPickerDialog::search(StockSearchField field, const QString &text) { m_rows->setRows(m_search.find(field, text)); }
 
-void StockPickerDialog::showAll()
-{
-    m_rows->setRows(m_search.find(StockSearchField::All, QString()));
-}
+void StockPickerDialog::showAll() { m_rows->setRows(m_search.find(StockSearchField::All, QString())); }
 
 void StockPickerDialog::focusedCardChanged()
 {

@@ -20,8 +20,8 @@ class StockRowsModel;
 // A card chosen in the picker, with the quantity typed and the price it proposes.
 struct PickedStock {
     StockCardLine card;
-    QString quantity;             // as typed
-    std::optional<double> price;  // nothing when the card has no price history in the depot
+    QString quantity;            // as typed
+    std::optional<double> price; // nothing when the card has no price history in the depot
 };
 
 // "Stok Seçme İşlemi-Giriş" / "-Çıkış": finds stock cards by name, code or barcode (StockSearch, on

@@ -27,7 +27,8 @@ UnitPriceDialog::UnitPriceDialog(QWidget *parent) : QDialog(parent)
     connect(transferButton, &QPushButton::clicked, this, &UnitPriceDialog::transfer);
 
     auto *layout = new QHBoxLayout(this);
-    layout->addWidget(voucherfields::caption(this, QStringLiteral("Birim Fiyat Hesapla:"), m_calculation, QStringLiteral("Birim Fiyat Hesapla")));
+    layout->addWidget(
+        voucherfields::caption(this, QStringLiteral("Birim Fiyat Hesapla:"), m_calculation, QStringLiteral("Birim Fiyat Hesapla")));
     layout->addWidget(m_calculation, 1);
     layout->addWidget(transferButton);
     resize(420, 60);

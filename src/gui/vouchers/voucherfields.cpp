@@ -21,10 +21,7 @@ QLabel *caption(QWidget *parent, const QString &text, QWidget *field, const QStr
     return label;
 }
 
-void name(QWidget *field, const QString &name)
-{
-    field->setAccessibleName(name);
-}
+void name(QWidget *field, const QString &name) { field->setAccessibleName(name); }
 
 namespace {
 
@@ -48,10 +45,7 @@ public:
 
 } // namespace
 
-void selectOnEntry(QLineEdit *edit)
-{
-    edit->installEventFilter(new SelectAllOnFocus(edit));
-}
+void selectOnEntry(QLineEdit *edit) { edit->installEventFilter(new SelectAllOnFocus(edit)); }
 
 } // namespace voucherfields
 
@@ -62,20 +56,11 @@ DateField::DateField(QWidget *parent) : QLineEdit(parent)
     voucherfields::selectOnEntry(this);
 }
 
-QDate DateField::date() const
-{
-    return parseTurkishDate(text());
-}
+QDate DateField::date() const { return parseTurkishDate(text()); }
 
-void DateField::setDate(const QDate &date)
-{
-    setText(date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString());
-}
+void DateField::setDate(const QDate &date) { setText(date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString()); }
 
-bool DateField::isValidOrEmpty() const
-{
-    return text().trimmed().isEmpty() || date().isValid();
-}
+bool DateField::isValidOrEmpty() const { return text().trimmed().isEmpty() || date().isValid(); }
 
 RegisterLookup::RegisterLookup(Connection &books, RegisterKind kind, QWidget *parent) : QComboBox(parent), m_books(books), m_kind(kind)
 {
@@ -93,10 +78,7 @@ void RegisterLookup::reload()
     setCode(chosen);
 }
 
-QVariant RegisterLookup::code() const
-{
-    return currentIndex() > 0 ? currentData() : QVariant();
-}
+QVariant RegisterLookup::code() const { return currentIndex() > 0 ? currentData() : QVariant(); }
 
 void RegisterLookup::setCode(const QVariant &code)
 {

@@ -18,8 +18,8 @@ constexpr int kBelowZeroRole = Qt::UserRole + 2;
 LineNumber numberOf(int column)
 {
     return column == VoucherLineGrid::VatRate ? LineNumber::VatRate
-           : column == VoucherLineGrid::Quantity ? LineNumber::Quantity
-                                                 : LineNumber::Price;
+        : column == VoucherLineGrid::Quantity ? LineNumber::Quantity
+                                              : LineNumber::Price;
 }
 
 bool isNumberInput(int column)
@@ -218,18 +218,15 @@ void VoucherLineGrid::computeRow(int row)
 {
     if (row < 0 || row >= rowCount())
         return;
-    const LineAmounts amounts = hesapla(readLineNumber(LineNumber::VatRate, text(row, VatRate)).value,
-                                        readLineNumber(LineNumber::Quantity, text(row, Quantity)).value,
-                                        readLineNumber(LineNumber::Price, text(row, Price)).value);
+    const LineAmounts amounts =
+        hesapla(readLineNumber(LineNumber::VatRate, text(row, VatRate)).value,
+                readLineNumber(LineNumber::Quantity, text(row, Quantity)).value, readLineNumber(LineNumber::Price, text(row, Price)).value);
     setAmount(row, VatAmount, amounts.vatAmount);
     setAmount(row, Amount, amounts.amount);
     Q_EMIT totalsChanged();
 }
 
-VoucherTotals VoucherLineGrid::totals() const
-{
-    return ToplamHesapla(lines());
-}
+VoucherTotals VoucherLineGrid::totals() const { return ToplamHesapla(lines()); }
 
 void VoucherLineGrid::removeLine(int row)
 {
@@ -286,10 +283,7 @@ void VoucherLineGrid::setBelowZero(int row, bool below)
     m_writing = writing;
 }
 
-bool VoucherLineGrid::isBelowZero(int row) const
-{
-    return item(row, Marker) && item(row, Marker)->data(kBelowZeroRole).toBool();
-}
+bool VoucherLineGrid::isBelowZero(int row) const { return item(row, Marker) && item(row, Marker)->data(kBelowZeroRole).toBool(); }
 
 void VoucherLineGrid::cellChanged(QTableWidgetItem *cell)
 {

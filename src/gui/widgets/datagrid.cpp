@@ -1,7 +1,7 @@
 #include "gui/widgets/datagrid.h"
 
-#include "core/schema/fieldcaptions.h"
 #include "core/db/connection.h"
+#include "core/schema/fieldcaptions.h"
 #include "gui/widgets/displayformat.h"
 #include "gui/widgets/gridlayoutfile.h"
 #include "gui/widgets/gridparts.h"
@@ -56,9 +56,8 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_footer);
 
     connect(m_clearFilter, &QToolButton::clicked, this, &DataGrid::clearConditions);
-    connect(m_header, &FilterHeader::cellEdited, this, [this](int column, const QString &text) {
-        setFilterRowText(m_table->fields().value(column), text);
-    });
+    connect(m_header, &FilterHeader::cellEdited, this,
+            [this](int column, const QString &text) { setFilterRowText(m_table->fields().value(column), text); });
     connect(m_view, &GridView::rowActivated, this, [this](const QModelIndex &index) {
         const int row = sourceRowOf(index);
         if (row >= 0)
@@ -245,21 +244,14 @@ void DataGrid::updateSummaries()
             for (int row : rows)
                 sum += m_table->value(row, column).toDouble();
             const GridFormat f = m_table->format(column);
-            m_footer->setText(column, f == GridFormat::Quantity || f == GridFormat::Integer ? formatQuantity(sum)
-                                                                                             : formatMoney(sum));
+            m_footer->setText(column, f == GridFormat::Quantity || f == GridFormat::Integer ? formatQuantity(sum) : formatMoney(sum));
         }
     }
 }
 
-QString DataGrid::summaryText(const QString &field) const
-{
-    return m_footer->text(m_table->fieldIndex(field));
-}
+QString DataGrid::summaryText(const QString &field) const { return m_footer->text(m_table->fieldIndex(field)); }
 
-int DataGrid::totalRowCount() const
-{
-    return m_table->rowCount();
-}
+int DataGrid::totalRowCount() const { return m_table->rowCount(); }
 
 QList<int> DataGrid::rowsUserSees() const
 {
@@ -279,20 +271,11 @@ QVariant DataGrid::value(int row, const QString &field) const
     return m_table->value(row, column);
 }
 
-int DataGrid::sourceRowOf(const QModelIndex &viewIndex) const
-{
-    return viewIndex.isValid() ? m_filter->mapToSource(viewIndex).row() : -1;
-}
+int DataGrid::sourceRowOf(const QModelIndex &viewIndex) const { return viewIndex.isValid() ? m_filter->mapToSource(viewIndex).row() : -1; }
 
-int DataGrid::currentRow() const
-{
-    return sourceRowOf(m_view->currentIndex());
-}
+int DataGrid::currentRow() const { return sourceRowOf(m_view->currentIndex()); }
 
-QVariant DataGrid::currentValue(const QString &field) const
-{
-    return value(currentRow(), field);
-}
+QVariant DataGrid::currentValue(const QString &field) const { return value(currentRow(), field); }
 
 bool DataGrid::locate(const QString &field, const QVariant &wanted)
 {

@@ -25,7 +25,7 @@ struct GridColumn {
     QString field;
     QString caption; // empty: the field name
     GridFormat format = GridFormat::Auto;
-    int width = 0;   // 0: wide enough for the caption and the first rows
+    int width = 0; // 0: wide enough for the caption and the first rows
 };
 
 enum class GridSummary { Count, Sum };

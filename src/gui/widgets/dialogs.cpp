@@ -8,10 +8,7 @@ namespace {
 Dialogs *g_override = nullptr;
 }
 
-bool Dialogs::Confirm(const QString &question)
-{
-    return Ask(question, QStringLiteral("Evet"), false, QStringLiteral("Hayır")) == 1;
-}
+bool Dialogs::Confirm(const QString &question) { return Ask(question, QStringLiteral("Evet"), false, QStringLiteral("Hayır")) == 1; }
 
 Dialogs &dialogs()
 {
@@ -19,14 +16,8 @@ Dialogs &dialogs()
     return g_override ? *g_override : screen;
 }
 
-DialogsOverride::DialogsOverride(Dialogs &replacement) : m_previous(g_override)
-{
-    g_override = &replacement;
-}
+DialogsOverride::DialogsOverride(Dialogs &replacement) : m_previous(g_override) { g_override = &replacement; }
 
-DialogsOverride::~DialogsOverride()
-{
-    g_override = m_previous;
-}
+DialogsOverride::~DialogsOverride() { g_override = m_previous; }
 
 } // namespace stokdepo

@@ -17,10 +17,7 @@ QString formatMoney(double value) { return reports::formatAmount(value); }
 QString formatQuantity(double value) { return reports::formatQuantity(value); }
 QString formatDate(const QDate &date) { return reports::formatDate(date); }
 
-QString formatStoredNumber(double value)
-{
-    return turkishLocale().toString(value, 'f', QLocale::FloatingPointShortest);
-}
+QString formatStoredNumber(double value) { return turkishLocale().toString(value, 'f', QLocale::FloatingPointShortest); }
 
 double parseNumber(const QString &text, bool *ok)
 {

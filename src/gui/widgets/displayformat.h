@@ -10,8 +10,8 @@ namespace stokdepo {
 // How the program shows numbers and dates: the Turkish way (1.234,56; 31.12.2016).
 const QLocale &turkishLocale();
 
-QString formatMoney(double value);    // two decimals: 1.234,50
-QString formatQuantity(double value); // up to three decimals, no trailing zeros: 1.234,5
+QString formatMoney(double value);     // two decimals: 1.234,50
+QString formatQuantity(double value);  // up to three decimals, no trailing zeros: 1.234,5
 QString formatDate(const QDate &date); // dd.MM.yyyy
 // A stored number in full, the Turkish way: as many decimals as it has (12,34567), none for a whole one.
 QString formatStoredNumber(double value);

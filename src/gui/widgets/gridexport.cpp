@@ -2,10 +2,10 @@
 
 #include "print/tablexlsx.h"
 
+#include "core/common/stockcode.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/guarded.h"
-#include "core/common/stockcode.h"
 
 #include <QDir>
 
@@ -18,9 +18,10 @@ void writeGridXlsx(const DataGrid &grid, const QString &path)
     QList<print::XlsxColumn> columns;
     for (const QString &field : fields) {
         const GridFormat f = grid.format(field);
-        columns.append({grid.caption(field), f == GridFormat::Money      ? print::XlsxNumbers::Money
-                                             : f == GridFormat::Quantity ? print::XlsxNumbers::Quantity
-                                                                         : print::XlsxNumbers::Plain});
+        columns.append({grid.caption(field),
+                        f == GridFormat::Money          ? print::XlsxNumbers::Money
+                            : f == GridFormat::Quantity ? print::XlsxNumbers::Quantity
+                                                        : print::XlsxNumbers::Plain});
     }
     print::writeXlsx(path, columns, int(rows.size()), [&](int row, int column) {
         const QVariant value = grid.value(rows.at(row), fields.at(column));
@@ -29,15 +30,11 @@ void writeGridXlsx(const DataGrid &grid, const QString &path)
     });
 }
 
-QString exportedMessage(const QString &path)
-{
-    return QStringLiteral("%1 dosyasına yazıldı.").arg(QDir::toNativeSeparators(path));
-}
+QString exportedMessage(const QString &path) { return QStringLiteral("%1 dosyasına yazıldı.").arg(QDir::toNativeSeparators(path)); }
 
 void ExportGridToXls(const DataGrid &grid)
 {
-    const QString path = dialogs().saveFileName(QStringLiteral("Kaydet"), QStringLiteral("XLSX Dosyası (*.xlsx)"),
-                                                QStringLiteral("xlsx"));
+    const QString path = dialogs().saveFileName(QStringLiteral("Kaydet"), QStringLiteral("XLSX Dosyası (*.xlsx)"), QStringLiteral("xlsx"));
     if (path.isEmpty())
         return;
     if (guarded([&] { writeGridXlsx(grid, path); }))

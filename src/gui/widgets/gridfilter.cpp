@@ -58,10 +58,7 @@ QString opWord(FilterOp op)
     return QString();
 }
 
-bool isTextValue(const FilterCondition &c)
-{
-    return c.value.typeId() == QMetaType::QString;
-}
+bool isTextValue(const FilterCondition &c) { return c.value.typeId() == QMetaType::QString; }
 
 } // namespace
 
@@ -203,8 +200,7 @@ bool GridFilterModel::matches(const Compiled &compiled, int sourceRow) const
     if (c.value.typeId() == QMetaType::QDate) {
         const QDate date = raw.typeId() == QMetaType::QDateTime ? raw.toDateTime().date() : raw.toDate();
         order = date < c.value.toDate() ? -1 : (date > c.value.toDate() ? 1 : 0);
-    } else if (c.value.typeId() == QMetaType::Double || c.value.typeId() == QMetaType::Int
-               || c.value.typeId() == QMetaType::LongLong) {
+    } else if (c.value.typeId() == QMetaType::Double || c.value.typeId() == QMetaType::Int || c.value.typeId() == QMetaType::LongLong) {
         const double a = raw.toDouble(), b = c.value.toDouble();
         order = a < b ? -1 : (a > b ? 1 : 0);
     } else {
@@ -237,12 +233,9 @@ bool GridFilterModel::lessThan(const QModelIndex &left, const QModelIndex &right
     if (a.isNull() || b.isNull())
         return a.isNull() && !b.isNull();
     switch (m_table->kind(left.column())) {
-    case ColumnKind::Number:
-        return a.toDouble() < b.toDouble();
-    case ColumnKind::Date:
-        return a.toDateTime() < b.toDateTime();
-    case ColumnKind::Text:
-        break;
+    case ColumnKind::Number: return a.toDouble() < b.toDouble();
+    case ColumnKind::Date: return a.toDateTime() < b.toDateTime();
+    case ColumnKind::Text: break;
     }
     return m_collator.compare(a.toString(), b.toString()) < 0;
 }

@@ -30,12 +30,9 @@ void writeGridLayout(const QString &path, const GridLayoutState &layout)
 {
     QJsonArray columns;
     for (const GridLayoutState::Column &c : layout.columns)
-        columns.append(QJsonObject{{QStringLiteral("field"), c.field},
-                                   {QStringLiteral("width"), c.width},
-                                   {QStringLiteral("visible"), c.visible}});
-    QJsonObject root{{QStringLiteral("format"), kFormat},
-                     {QStringLiteral("version"), kVersion},
-                     {QStringLiteral("columns"), columns}};
+        columns.append(
+            QJsonObject{{QStringLiteral("field"), c.field}, {QStringLiteral("width"), c.width}, {QStringLiteral("visible"), c.visible}});
+    QJsonObject root{{QStringLiteral("format"), kFormat}, {QStringLiteral("version"), kVersion}, {QStringLiteral("columns"), columns}};
     if (!layout.sortField.isEmpty())
         root.insert(QStringLiteral("sort"),
                     QJsonObject{{QStringLiteral("field"), layout.sortField},
@@ -65,8 +62,7 @@ std::optional<GridLayoutState> readGridLayout(const QString &path)
     }
     const QJsonObject sort = root.value(QStringLiteral("sort")).toObject();
     layout.sortField = sort.value(QStringLiteral("field")).toString();
-    layout.sortOrder = sort.value(QStringLiteral("order")).toString() == QLatin1String("desc") ? Qt::DescendingOrder
-                                                                                              : Qt::AscendingOrder;
+    layout.sortOrder = sort.value(QStringLiteral("order")).toString() == QLatin1String("desc") ? Qt::DescendingOrder : Qt::AscendingOrder;
     return layout;
 }
 

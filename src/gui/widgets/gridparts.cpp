@@ -23,15 +23,9 @@ FilterHeader::FilterHeader(QTableView *view) : QHeaderView(Qt::Horizontal, view)
     connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &FilterHeader::placeCells);
 }
 
-QString FilterHeader::hint()
-{
-    return QStringLiteral("Arama işlemi için tıklayınız.");
-}
+QString FilterHeader::hint() { return QStringLiteral("Arama işlemi için tıklayınız."); }
 
-int FilterHeader::cellHeight() const
-{
-    return fontMetrics().height() + 8;
-}
+int FilterHeader::cellHeight() const { return fontMetrics().height() + 8; }
 
 QSize FilterHeader::sizeHint() const
 {
@@ -126,10 +120,7 @@ void FooterBar::clear()
     update();
 }
 
-QSize FooterBar::sizeHint() const
-{
-    return {100, fontMetrics().height() + 8};
-}
+QSize FooterBar::sizeHint() const { return {100, fontMetrics().height() + 8}; }
 
 void FooterBar::paintEvent(QPaintEvent *)
 {

@@ -1,8 +1,8 @@
 #include "gui/widgets/gridtablemodel.h"
 
 #include "core/common/stockcode.h"
-#include "core/schema/fieldcaptions.h"
 #include "core/reports/turkishformat.h"
+#include "core/schema/fieldcaptions.h"
 
 #include "core/schema/fieldnames.h"
 #include "core/schema/schema.h"
@@ -115,10 +115,7 @@ void GridTableModel::setCaption(int column, const QString &caption)
     Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
 }
 
-QString GridTableModel::caption(int column) const
-{
-    return m_captions.value(column);
-}
+QString GridTableModel::caption(int column) const { return m_captions.value(column); }
 
 void GridTableModel::setFormat(int column, GridFormat format)
 {
@@ -135,20 +132,13 @@ QString GridTableModel::displayText(int row, int column) const
     if (value.isNull())
         return QString();
     switch (format(column)) {
-    case GridFormat::Text:
-        return value.toString();
-    case GridFormat::Integer:
-        return turkishLocale().toString(value.toLongLong());
-    case GridFormat::Quantity:
-        return formatQuantity(value.toDouble());
-    case GridFormat::Money:
-        return formatMoney(value.toDouble());
-    case GridFormat::Date:
-        return formatDate(value.toDate());
-    case GridFormat::StockCode:
-        return dottedStockCode(value.toString());
-    case GridFormat::Auto:
-        break;
+    case GridFormat::Text: return value.toString();
+    case GridFormat::Integer: return turkishLocale().toString(value.toLongLong());
+    case GridFormat::Quantity: return formatQuantity(value.toDouble());
+    case GridFormat::Money: return formatMoney(value.toDouble());
+    case GridFormat::Date: return formatDate(value.toDate());
+    case GridFormat::StockCode: return dottedStockCode(value.toString());
+    case GridFormat::Auto: break;
     }
     if (value.typeId() == QMetaType::QDate)
         return formatDate(value.toDate());
@@ -159,32 +149,23 @@ QString GridTableModel::displayText(int row, int column) const
     return value.toString();
 }
 
-int GridTableModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_rows.size();
-}
+int GridTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_rows.size(); }
 
-int GridTableModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_fields.size();
-}
+int GridTableModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_fields.size(); }
 
 QVariant GridTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return QVariant();
     switch (role) {
-    case Qt::DisplayRole:
-        return displayText(index.row(), index.column());
+    case Qt::DisplayRole: return displayText(index.row(), index.column());
     case Qt::EditRole:
-    case Qt::UserRole:
-        return value(index.row(), index.column());
+    case Qt::UserRole: return value(index.row(), index.column());
     case Qt::TextAlignmentRole:
         if (kind(index.column()) == ColumnKind::Number && format(index.column()) != GridFormat::Text)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
-    default:
-        return QVariant();
+    default: return QVariant();
     }
 }
 

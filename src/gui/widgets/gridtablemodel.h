@@ -11,7 +11,7 @@ namespace stokdepo {
 
 // How a grid column shows its values.
 enum class GridFormat {
-    Auto,     // by the values: dates dd.MM.yyyy, numbers the Turkish way with up to three decimals
+    Auto, // by the values: dates dd.MM.yyyy, numbers the Turkish way with up to three decimals
     Text,
     Integer,
     Quantity, // up to three decimals

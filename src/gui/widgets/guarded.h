@@ -25,8 +25,7 @@ inline void warnOfRefusal(const Refusal &refusal)
 // refusals are caught: a Refusal goes to `tell`; any other error is a fault and is shown in the
 // standard error box, and the program goes on. Slots must not let an exception reach Qt's event
 // loop, so every handler that can fail runs through here.
-template <typename Action>
-bool guarded(Action &&action, const RefusalTeller &tell = warnOfRefusal)
+template <typename Action> bool guarded(Action &&action, const RefusalTeller &tell = warnOfRefusal)
 {
     try {
         action();

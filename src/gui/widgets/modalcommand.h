@@ -32,8 +32,7 @@ struct ModalCommand {
     std::function<void()> release;
 
     // A command that only creates and shows `Form`, made by `make(owner)`.
-    template <typename Form, typename Make>
-    static ModalCommand of(Make make, std::optional<Right> right = std::nullopt)
+    template <typename Form, typename Make> static ModalCommand of(Make make, std::optional<Right> right = std::nullopt)
     {
         ModalCommand command;
         command.right = right;

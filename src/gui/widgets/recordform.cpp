@@ -15,12 +15,9 @@
 
 namespace stokdepo {
 
-RecordForm::RecordForm(QWidget *parent) : QDialog(parent) {}
+RecordForm::RecordForm(QWidget *parent) : QDialog(parent) { }
 
-QString RecordForm::modeCaption() const
-{
-    return m_title ? m_title->text() : QString();
-}
+QString RecordForm::modeCaption() const { return m_title ? m_title->text() : QString(); }
 
 void RecordForm::setMode(Mode mode, const QString &caption)
 {
@@ -30,10 +27,7 @@ void RecordForm::setMode(Mode mode, const QString &caption)
     modeChanged(mode);
 }
 
-void RecordForm::bindKey(int key, std::function<void()> command)
-{
-    m_keys.insert(key, std::move(command));
-}
+void RecordForm::bindKey(int key, std::function<void()> command) { m_keys.insert(key, std::move(command)); }
 
 void RecordForm::setEnterOrder(const QList<EnterStep> &steps)
 {
@@ -76,15 +70,15 @@ bool RecordForm::enterMovesOn(QWidget *form, QKeyEvent *event)
     if (auto *edit = qobject_cast<QLineEdit *>(field);
         edit && (qobject_cast<QComboBox *>(edit->parentWidget()) || qobject_cast<QAbstractSpinBox *>(edit->parentWidget())))
         field = edit->parentWidget(); // the edit inside a combo or spin box
-    const bool input = qobject_cast<QLineEdit *>(field) || qobject_cast<QComboBox *>(field)
-                       || qobject_cast<QAbstractSpinBox *>(field) || qobject_cast<QCheckBox *>(field);
+    const bool input = qobject_cast<QLineEdit *>(field) || qobject_cast<QComboBox *>(field) || qobject_cast<QAbstractSpinBox *>(field) ||
+        qobject_cast<QCheckBox *>(field);
     if (!input)
         return false;
     // The next widget in tab order that takes the focus, past the parts of this one.
     QWidget *next = field->nextInFocusChain();
-    while (next && next != field
-           && (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled() || !form->isAncestorOf(next)
-               || field->isAncestorOf(next)))
+    while (next && next != field &&
+           (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled() || !form->isAncestorOf(next) ||
+            field->isAncestorOf(next)))
         next = next->nextInFocusChain();
     if (next && next != field)
         next->setFocus(Qt::TabFocusReason);

@@ -63,7 +63,11 @@ protected:
     void setNumberFields(const QList<QLineEdit *> &fields);
 
     // The input of a stored column, for a refusal to focus; none by default.
-    virtual QWidget *fieldWidget(const QString &column) const { Q_UNUSED(column); return nullptr; }
+    virtual QWidget *fieldWidget(const QString &column) const
+    {
+        Q_UNUSED(column);
+        return nullptr;
+    }
     // Tells a refused save or delete the record forms' way: its message (if any) in a plain message
     // box, then the focus on the refused field. Pass it to guarded().
     void tellRefusal(const Refusal &refusal);

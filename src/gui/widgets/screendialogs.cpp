@@ -23,10 +23,7 @@ QWidget *ownerWindow()
     return QApplication::activeWindow();
 }
 
-QString programTitle()
-{
-    return QCoreApplication::applicationName();
-}
+QString programTitle() { return QCoreApplication::applicationName(); }
 
 void centreOnScreen(QDialog &dialog)
 {
@@ -107,21 +104,14 @@ int ScreenDialogs::Ask(const QString &question, const QString &button1, bool but
     return result >= 1 && result <= 3 ? result : 0;
 }
 
-void ScreenDialogs::information(const QString &message)
-{
-    QMessageBox::information(ownerWindow(), programTitle(), message);
-}
+void ScreenDialogs::information(const QString &message) { QMessageBox::information(ownerWindow(), programTitle(), message); }
 
 bool ScreenDialogs::yesNo(const QString &title, const QString &question)
 {
-    return QMessageBox::question(ownerWindow(), title, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-           == QMessageBox::Yes;
+    return QMessageBox::question(ownerWindow(), title, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
-void ScreenDialogs::error(const QString &message)
-{
-    QMessageBox::critical(ownerWindow(), programTitle(), message);
-}
+void ScreenDialogs::error(const QString &message) { QMessageBox::critical(ownerWindow(), programTitle(), message); }
 
 QString ScreenDialogs::saveFileName(const QString &caption, const QString &filter, const QString &defaultSuffix)
 {

@@ -19,15 +19,9 @@ QStringList ScriptedDialogs::texts(const QString &kind) const
     return some;
 }
 
-QVariant ScriptedDialogs::takeAnswer(const QVariant &whenNone)
-{
-    return m_answers.isEmpty() ? whenNone : m_answers.takeFirst();
-}
+QVariant ScriptedDialogs::takeAnswer(const QVariant &whenNone) { return m_answers.isEmpty() ? whenNone : m_answers.takeFirst(); }
 
-void ScriptedDialogs::ShowWarning(const QString &message)
-{
-    m_shown.append({QStringLiteral("ShowWarning"), message});
-}
+void ScriptedDialogs::ShowWarning(const QString &message) { m_shown.append({QStringLiteral("ShowWarning"), message}); }
 
 int ScriptedDialogs::Ask(const QString &question, const QString &, bool button3Enabled, const QString &)
 {
@@ -36,10 +30,7 @@ int ScriptedDialogs::Ask(const QString &question, const QString &, bool button3E
     return answer == 3 && !button3Enabled ? 0 : answer;
 }
 
-void ScriptedDialogs::information(const QString &message)
-{
-    m_shown.append({QStringLiteral("information"), message});
-}
+void ScriptedDialogs::information(const QString &message) { m_shown.append({QStringLiteral("information"), message}); }
 
 bool ScriptedDialogs::yesNo(const QString &, const QString &question)
 {
@@ -47,10 +38,7 @@ bool ScriptedDialogs::yesNo(const QString &, const QString &question)
     return takeAnswer(false).toBool();
 }
 
-void ScriptedDialogs::error(const QString &message)
-{
-    m_shown.append({QStringLiteral("error"), message});
-}
+void ScriptedDialogs::error(const QString &message) { m_shown.append({QStringLiteral("error"), message}); }
 
 QString ScriptedDialogs::saveFileName(const QString &caption, const QString &, const QString &)
 {

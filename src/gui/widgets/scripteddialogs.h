@@ -15,8 +15,8 @@ namespace stokdepo {
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
-        QString kind; // "ShowWarning", "Ask", "information", "yesNo", "error", "saveFileName", "inputText"
-        QString text; // the message, question or caption
+        QString kind;       // "ShowWarning", "Ask", "information", "yesNo", "error", "saveFileName", "inputText"
+        QString text;       // the message, question or caption
         QString value = {}; // inputText: what the edit started with
     };
 
@@ -29,7 +29,11 @@ public:
     QStringList texts() const;
     // The texts shown of one kind.
     QStringList texts(const QString &kind) const;
-    void clear() { m_shown.clear(); m_answers.clear(); }
+    void clear()
+    {
+        m_shown.clear();
+        m_answers.clear();
+    }
 
     void ShowWarning(const QString &message) override;
     int Ask(const QString &question, const QString &button1, bool button3Enabled, const QString &button2) override;

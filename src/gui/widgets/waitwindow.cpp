@@ -38,10 +38,7 @@ WaitWindow::WaitWindow(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     setMinimumWidth(380);
 }
 
-QString WaitWindow::message()
-{
-    return QStringLiteral("Lütfen bekleyin\r\nBu işlem birkaç dakika sürebilir");
-}
+QString WaitWindow::message() { return QStringLiteral("Lütfen bekleyin\r\nBu işlem birkaç dakika sürebilir"); }
 
 void WaitWindow::showNow()
 {
@@ -54,17 +51,11 @@ void WaitWindow::showNow()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void WaitWindow::keyPressEvent(QKeyEvent *event)
-{
-    event->accept();
-}
+void WaitWindow::keyPressEvent(QKeyEvent *event) { event->accept(); }
 
-void WaitWindow::keyReleaseEvent(QKeyEvent *event)
-{
-    event->accept();
-}
+void WaitWindow::keyReleaseEvent(QKeyEvent *event) { event->accept(); }
 
-void WaitWindow::reject() {}
+void WaitWindow::reject() { }
 
 ProgressWindow::ProgressWindow(QWidget *parent) : WaitWindow(parent)
 {
@@ -96,8 +87,7 @@ std::function<void(int, int)> ProgressWindow::reporter()
     return [this](int done, int total) { setProgress(done, total); };
 }
 
-WaitScope::WaitScope(QWidget *owner, Kind kind)
-    : m_window(kind == Kind::Progress ? new ProgressWindow(owner) : new WaitWindow(owner))
+WaitScope::WaitScope(QWidget *owner, Kind kind) : m_window(kind == Kind::Progress ? new ProgressWindow(owner) : new WaitWindow(owner))
 {
     m_window->showNow();
 }
@@ -108,9 +98,6 @@ WaitScope::~WaitScope()
     delete m_window;
 }
 
-ProgressWindow *WaitScope::progress()
-{
-    return qobject_cast<ProgressWindow *>(m_window);
-}
+ProgressWindow *WaitScope::progress() { return qobject_cast<ProgressWindow *>(m_window); }
 
 } // namespace stokdepo
