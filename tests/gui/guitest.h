@@ -102,12 +102,5 @@ inline void typeText(QWidget *widget, const QString &text)
     {                                                                                                                                      \
         QApplication app(argc, argv);                                                                                                      \
         QApplication::setQuitOnLastWindowClosed(false);                                                                                    \
-        int failures = 0;                                                                                                                  \
-        for (const stokdepo::Engine engine : stokdepo::testing::enginesUnderTest()) {                                                      \
-            stokdepo::testing::setCurrentEngine(engine);                                                                                   \
-            qInfo("=== %s ===", qPrintable(stokdepo::testing::engineName(engine)));                                                        \
-            TestClass test;                                                                                                                \
-            failures += QTest::qExec(&test, argc, argv);                                                                                   \
-        }                                                                                                                                  \
-        return failures;                                                                                                                   \
+        return stokdepo::testing::runOnEveryEngine<TestClass>(argc, argv);                                                                 \
     }

@@ -57,19 +57,25 @@ private:
     Connection m_books{QStringLiteral("bag")};
 };
 
+// Runs every test of `TestClass` once for each engine under test; answers the failures.
+template <typename TestClass> int runOnEveryEngine(int argc, char *argv[])
+{
+    int failures = 0;
+    for (const Engine engine : enginesUnderTest()) {
+        setCurrentEngine(engine);
+        qInfo("=== %s ===", qPrintable(engineName(engine)));
+        TestClass test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    return failures;
+}
+
 } // namespace stokdepo::testing
 
-// Runs every test of `TestClass` once for each engine under test.
+// The main() of a core test: every test of `TestClass` on each engine under test.
 #define STOKDEPO_ENGINE_TEST_MAIN(TestClass)                                                                                               \
     int main(int argc, char *argv[])                                                                                                       \
     {                                                                                                                                      \
         QCoreApplication app(argc, argv);                                                                                                  \
-        int failures = 0;                                                                                                                  \
-        for (const stokdepo::Engine engine : stokdepo::testing::enginesUnderTest()) {                                                      \
-            stokdepo::testing::setCurrentEngine(engine);                                                                                   \
-            qInfo("=== %s ===", qPrintable(stokdepo::testing::engineName(engine)));                                                        \
-            TestClass test;                                                                                                                \
-            failures += QTest::qExec(&test, argc, argv);                                                                                   \
-        }                                                                                                                                  \
-        return failures;                                                                                                                   \
+        return stokdepo::testing::runOnEveryEngine<TestClass>(argc, argv);                                                                 \
     }

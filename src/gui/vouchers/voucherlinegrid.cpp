@@ -90,20 +90,25 @@ QString VoucherLineGrid::numberText(double value)
     return locale.toString(value, 'g', 15);
 }
 
+void VoucherLineGrid::makeEmptyRow(int r)
+{
+    for (int c = 0; c < ColumnCount; ++c) {
+        auto *cell = new QTableWidgetItem;
+        Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+        if (c == Code || c == Unit || isNumberInput(c))
+            flags |= Qt::ItemIsEditable;
+        cell->setFlags(flags);
+        if (c >= VatRate)
+            cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setItem(r, c, cell);
+    }
+}
+
 void VoucherLineGrid::clearLines()
 {
     m_writing = true;
     for (int r = 0; r < rowCount(); ++r)
-        for (int c = 0; c < ColumnCount; ++c) {
-            auto *cell = new QTableWidgetItem;
-            Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-            if (c == Code || c == Unit || isNumberInput(c))
-                flags |= Qt::ItemIsEditable;
-            cell->setFlags(flags);
-            if (c >= VatRate)
-                cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            setItem(r, c, cell);
-        }
+        makeEmptyRow(r);
     m_writing = false;
     Q_EMIT totalsChanged();
 }
@@ -235,17 +240,7 @@ void VoucherLineGrid::removeLine(int row)
     m_writing = true;
     removeRow(row);
     insertRow(rowCount());
-    const int r = rowCount() - 1;
-    for (int c = 0; c < ColumnCount; ++c) {
-        auto *cell = new QTableWidgetItem;
-        Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-        if (c == Code || c == Unit || isNumberInput(c))
-            flags |= Qt::ItemIsEditable;
-        cell->setFlags(flags);
-        if (c >= VatRate)
-            cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        setItem(r, c, cell);
-    }
+    makeEmptyRow(rowCount() - 1);
     m_writing = false;
     Q_EMIT totalsChanged();
     const int empty = firstEmptyRow();

@@ -77,6 +77,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    // Row `r` as an empty line: a fresh cell in every column, editable where a clerk types.
+    void makeEmptyRow(int r);
     void cellChanged(QTableWidgetItem *item);
     QString text(int row, int column) const;
     void setText(int row, int column, const QString &text);
