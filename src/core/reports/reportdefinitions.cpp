@@ -52,7 +52,7 @@ void saveTemplate(int id, const QString &text)
 
 ReportDefinitions::ReportDefinitions(Connection &books, Rights rights) : m_books(books), m_rights(rights) { }
 
-void ReportDefinitions::require(bool granted, Right right) const
+void ReportDefinitions::require(bool granted) const
 {
     if (!granted)
         throw Refusal::missingRight();
@@ -135,14 +135,14 @@ std::optional<ReportDefinition> ReportDefinitions::find(int id) const
 
 ReportDefinition ReportDefinitions::startNew()
 {
-    require(m_rights.ekle, Right::Ekle);
+    require(m_rights.ekle);
     m_pending = ReportDefinition{};
     return *m_pending;
 }
 
 ReportDefinition ReportDefinitions::startEdit(int id)
 {
-    require(m_rights.duzelt, Right::Duzelt);
+    require(m_rights.duzelt);
     std::optional<ReportDefinition> stored = find(id);
     if (!stored)
         throw Refusal(QStringLiteral("Rapor tanımı bulunamadı; başka bir kullanıcı silmiş olabilir."));
@@ -172,7 +172,7 @@ int ReportDefinitions::post(const ReportDefinition &values)
 
 void ReportDefinitions::cancel()
 {
-    require(m_rights.sil, Right::Sil);
+    require(m_rights.sil);
     m_pending.reset();
 }
 
@@ -206,7 +206,7 @@ QString ReportDefinitions::proposedCopyName(int id) const
 
 std::optional<int> ReportDefinitions::copy(int id, const QString &name)
 {
-    require(m_rights.ekle, Right::Ekle);
+    require(m_rights.ekle);
     if (isEditing())
         return std::nullopt;
     const std::optional<ReportDefinition> original = find(id);
@@ -232,7 +232,7 @@ std::optional<int> ReportDefinitions::copy(int id, const QString &name)
 
 bool ReportDefinitions::remove(int id)
 {
-    require(m_rights.sil, Right::Sil);
+    require(m_rights.sil);
     if (isEditing())
         return false;
     m_books.exec(QStringLiteral("DELETE FROM RAPOR WHERE ID = ?"), {id});
@@ -242,7 +242,7 @@ bool ReportDefinitions::remove(int id)
 
 QString ReportDefinitions::templateFileForDesign(int id) const
 {
-    require(m_rights.duzelt, Right::Duzelt);
+    require(m_rights.duzelt);
     return templatePath(id);
 }
 

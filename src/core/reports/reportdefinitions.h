@@ -101,7 +101,7 @@ public:
 
 private:
     std::vector<ReportDefinition> read(const QString &sql, const QVariantList &values = {}) const;
-    void require(bool granted, Right right) const;
+    void require(bool granted) const;
 
     Connection &m_books;
     Rights m_rights;
