@@ -268,13 +268,15 @@ int recost(const Invocation &invocation, QTextStream &out)
     return 0;
 }
 
-QDate dateOption(const Invocation &invocation, const QString &name)
+QDate parseDate(const QString &text, const QString &what)
 {
-    const QDate date = QDate::fromString(invocation.option(name), QStringLiteral("dd.MM.yyyy"));
+    const QDate date = parseTurkishDate(text);
     if (!date.isValid())
-        throw std::invalid_argument(QStringLiteral("%1 GG.AA.YYYY biçiminde bir tarih olmalı.").arg(name).toStdString());
+        throw std::invalid_argument(QStringLiteral("%1 GG.AA.YYYY biçiminde bir tarih olmalı: \"%2\".").arg(what, text).toStdString());
     return date;
 }
+
+QDate dateOption(const Invocation &invocation, const QString &name) { return parseDate(invocation.option(name), name); }
 
 QString csvField(const QVariant &value)
 {
@@ -481,14 +483,6 @@ bool parseNumber(const QString &text, double *value)
     const std::optional<double> number = parseTurkishNumber(text);
     *value = number.value_or(0.0);
     return number.has_value();
-}
-
-QDate parseDate(const QString &text, const QString &what)
-{
-    const QDate date = parseTurkishDate(text);
-    if (!date.isValid())
-        throw std::invalid_argument(QStringLiteral("%1 GG.AA.YYYY biçiminde bir tarih olmalı: \"%2\".").arg(what, text).toStdString());
-    return date;
 }
 
 // "--field COLUMN=VALUE": only a header column the kind's form edits, its value typed by the schema.
