@@ -1,4 +1,5 @@
 #include "gui/auth/usersdialog.h"
+#include "gui/widgets/formbutton.h"
 
 #include "core/schema/fieldcaptions.h"
 #include "gui/widgets/recordform.h"
@@ -23,13 +24,6 @@ QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption)
     auto *box = new QCheckBox(caption, parent);
     box->setObjectName(QString::fromLatin1(name));
     return box;
-}
-QPushButton *button(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
 }
 } // namespace
 
@@ -63,10 +57,10 @@ UsersDialog::UsersDialog(Connection &companyList, const tkullanici &actor, QWidg
     m_duzelt = checkBox(this, "editRightCheck", QStringLiteral("Değişiklik Yapma"));
     m_sil = checkBox(this, "deleteRightCheck", QStringLiteral("Kayıt Silme"));
 
-    m_new = button(this, "newButton", QStringLiteral("Yeni"));
-    m_save = button(this, "saveButton", QStringLiteral("Kaydet"));
-    m_delete = button(this, "deleteButton", QStringLiteral("Sil"));
-    m_cancel = button(this, "cancelButton", QStringLiteral("Kapat"));
+    m_new = formButton(this, "newButton", QStringLiteral("Yeni"));
+    m_save = formButton(this, "saveButton", QStringLiteral("Kaydet"));
+    m_delete = formButton(this, "deleteButton", QStringLiteral("Sil"));
+    m_cancel = formButton(this, "cancelButton", QStringLiteral("Kapat"));
     connect(m_new, &QPushButton::clicked, this, &UsersDialog::startNew);
     connect(m_save, &QPushButton::clicked, this, &UsersDialog::save);
     connect(m_delete, &QPushButton::clicked, this, &UsersDialog::remove);

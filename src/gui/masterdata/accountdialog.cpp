@@ -1,4 +1,5 @@
 #include "gui/masterdata/accountdialog.h"
+#include "gui/widgets/formbutton.h"
 
 #include "core/auth/rights.h"
 #include "core/auth/signedinuser.h"
@@ -88,7 +89,7 @@ AccountDialog::AccountDialog(Connection &books, const tkullanici &user, int acco
     buttons->setObjectName(QStringLiteral("buttonPanel"));
     auto *row = new QHBoxLayout(buttons);
     const auto add = [&](const char *name, const QString &caption, void (AccountDialog::*slot)()) {
-        QPushButton *b = formparts::button(buttons, name, caption);
+        QPushButton *b = formButton(buttons, name, caption);
         connect(b, &QPushButton::clicked, this, slot);
         row->addWidget(b);
     };
@@ -99,7 +100,7 @@ AccountDialog::AccountDialog(Connection &books, const tkullanici &user, int acco
     add("deleteButton", QStringLiteral("Sil"), &AccountDialog::remove);
     add("deleteAllButton", QStringLiteral("Tümünü Sil"), &AccountDialog::removeAll);
     add("cancelButton", QStringLiteral("İptal"), &AccountDialog::cancel);
-    QPushButton *close = formparts::button(buttons, "closeButton", QStringLiteral("Kapat"));
+    QPushButton *close = formButton(buttons, "closeButton", QStringLiteral("Kapat"));
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     row->addWidget(close);
 

@@ -1,4 +1,5 @@
 #include "gui/masterdata/accountlistdialog.h"
+#include "gui/widgets/formbutton.h"
 
 #include "core/auth/signedinuser.h"
 #include "gui/masterdata/accountdialog.h"
@@ -61,7 +62,7 @@ AccountListDialog::AccountListDialog(Connection &books, const tkullanici &user, 
 
     auto *buttons = new QHBoxLayout;
     const auto add = [&](const char *name, const QString &caption, void (AccountListDialog::*slot)()) {
-        QPushButton *b = formparts::button(this, name, caption);
+        QPushButton *b = formButton(this, name, caption);
         connect(b, &QPushButton::clicked, this, slot);
         buttons->addWidget(b);
     };
@@ -72,7 +73,7 @@ AccountListDialog::AccountListDialog(Connection &books, const tkullanici &user, 
     add("printButton", QStringLiteral("&Yazdır Ön İzleme"), &AccountListDialog::print);
     add("exportButton", QStringLiteral("Excel Gönder"), &AccountListDialog::exportToSpreadsheet);
     buttons->addStretch();
-    QPushButton *close = formparts::button(this, "closeButton", QStringLiteral("Kapat"));
+    QPushButton *close = formButton(this, "closeButton", QStringLiteral("Kapat"));
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     buttons->addWidget(close);
 

@@ -19,14 +19,6 @@ QLabel *titlePanel(QWidget *parent)
     return title;
 }
 
-QPushButton *button(QWidget *parent, const char *objectName, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(objectName));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLineEdit *columnEdit(QWidget *parent, const char *objectName, const QString &table, const QString &column)
 {
     auto *edit = new QLineEdit(parent);

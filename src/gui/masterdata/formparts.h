@@ -12,8 +12,6 @@ namespace stokdepo::formparts {
 
 // The top panel `titlePanel` whose caption shows the mode.
 QLabel *titlePanel(QWidget *parent);
-// A button that never becomes the dialog's default, so Enter stays with the fields.
-QPushButton *button(QWidget *parent, const char *objectName, const QString &caption);
 // An edit for `table`.`column`, as long as the column is wide.
 QLineEdit *columnEdit(QWidget *parent, const char *objectName, const QString &table, const QString &column);
 // The red label `oldCodeLabel` that holds a stored code while a record in use is edited.

@@ -1,4 +1,5 @@
 #include "gui/masterdata/registerdialog.h"
+#include "gui/widgets/formbutton.h"
 
 #include "core/auth/rights.h"
 #include "core/auth/signedinuser.h"
@@ -105,7 +106,7 @@ QWidget *RegisterDialog::buildButtons()
     panel->setObjectName(QStringLiteral("buttonPanel"));
     auto *column = new QVBoxLayout(panel);
     const auto add = [&](const char *name, const QString &caption, void (RegisterDialog::*slot)()) {
-        QPushButton *b = formparts::button(panel, name, caption);
+        QPushButton *b = formButton(panel, name, caption);
         connect(b, &QPushButton::clicked, this, slot);
         column->addWidget(b);
         return b;
@@ -119,7 +120,7 @@ QWidget *RegisterDialog::buildButtons()
         add("printButton", QStringLiteral("&Yazdır Ön İzleme"), &RegisterDialog::print);
     add("exportButton", QStringLiteral("Excel Gönder"), &RegisterDialog::exportToSpreadsheet);
     column->addStretch();
-    QPushButton *close = formparts::button(panel, "closeButton", QStringLiteral("Kapat"));
+    QPushButton *close = formButton(panel, "closeButton", QStringLiteral("Kapat"));
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     column->addWidget(close);
     return panel;

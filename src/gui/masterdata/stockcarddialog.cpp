@@ -1,4 +1,5 @@
 #include "gui/masterdata/stockcarddialog.h"
+#include "gui/widgets/formbutton.h"
 
 #include "core/auth/rights.h"
 #include "core/auth/signedinuser.h"
@@ -95,7 +96,7 @@ QWidget *StockCardDialog::buildAccountPanel()
     m_panel0 = new QWidget(this);
     m_panel0->setObjectName(QStringLiteral("accountPanel"));
     m_account = formparts::columnEdit(m_panel0, "accountCodeEdit", kTable, QStringLiteral("MUHASEBEKODU"));
-    auto *list = formparts::button(m_panel0, "accountListButton", QStringLiteral("Hesap &Listesi"));
+    auto *list = formButton(m_panel0, "accountListButton", QStringLiteral("Hesap &Listesi"));
     connect(list, &QPushButton::clicked, this, &StockCardDialog::pickAccount);
     m_accountName = new QLabel(m_panel0);
     m_accountName->setObjectName(QStringLiteral("accountNameLabel"));
@@ -160,7 +161,7 @@ QWidget *StockCardDialog::buildButtons()
     panel->setObjectName(QStringLiteral("buttonPanel"));
     auto *row = new QHBoxLayout(panel);
     const auto add = [&](const char *name, const QString &caption, void (StockCardDialog::*slot)()) {
-        QPushButton *b = formparts::button(panel, name, caption);
+        QPushButton *b = formButton(panel, name, caption);
         connect(b, &QPushButton::clicked, this, slot);
         row->addWidget(b);
         return b;
@@ -172,11 +173,11 @@ QWidget *StockCardDialog::buildButtons()
     add("deleteButton", QStringLiteral("Sil"), &StockCardDialog::remove);
     add("cancelButton", QStringLiteral("İptal"), &StockCardDialog::cancel);
     // The card's movement list comes with the movement reports.
-    QPushButton *detail = formparts::button(panel, "detailButton", QStringLiteral("Detay göster"));
+    QPushButton *detail = formButton(panel, "detailButton", QStringLiteral("Detay göster"));
     detail->setEnabled(false);
     row->addWidget(detail);
     row->addStretch();
-    QPushButton *close = formparts::button(panel, "closeButton", QStringLiteral("Kapat"));
+    QPushButton *close = formButton(panel, "closeButton", QStringLiteral("Kapat"));
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     row->addWidget(close);
     return panel;

@@ -1,4 +1,5 @@
 #include "gui/masterdata/stockcodechangedialog.h"
+#include "gui/widgets/formbutton.h"
 
 #include "core/common/stockcode.h"
 
@@ -40,8 +41,8 @@ StockCodeChangeDialog::StockCodeChangeDialog(Connection &books, const tkullanici
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Eski Kod : "), m_oldCode);
     form->addRow(QStringLiteral("Yeni Kod : "), m_newCode);
-    QPushButton *start = formparts::button(this, "saveButton", QStringLiteral("Kod Değişikliğini Başla"));
-    QPushButton *close = formparts::button(this, "closeButton", QStringLiteral("Kapat  (Esc)"));
+    QPushButton *start = formButton(this, "saveButton", QStringLiteral("Kod Değişikliğini Başla"));
+    QPushButton *close = formButton(this, "closeButton", QStringLiteral("Kapat  (Esc)"));
     connect(start, &QPushButton::clicked, this, &StockCodeChangeDialog::save);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;

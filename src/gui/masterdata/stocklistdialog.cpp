@@ -1,4 +1,5 @@
 #include "gui/masterdata/stocklistdialog.h"
+#include "gui/widgets/formbutton.h"
 
 #include "core/auth/rights.h"
 #include "core/auth/signedinuser.h"
@@ -110,7 +111,7 @@ StockListDialog::StockListDialog(Connection &books, const tkullanici &user, QWid
     buttons->setObjectName(QStringLiteral("buttonPanel"));
     auto *row = new QHBoxLayout(buttons);
     const auto add = [&](const char *name, const QString &caption, void (StockListDialog::*slot)()) {
-        QPushButton *b = formparts::button(buttons, name, caption);
+        QPushButton *b = formButton(buttons, name, caption);
         if (slot)
             connect(b, &QPushButton::clicked, this, slot);
         row->addWidget(b);
@@ -125,7 +126,7 @@ StockListDialog::StockListDialog(Connection &books, const tkullanici &user, QWid
     add("printButton", QStringLiteral("&Yazdır Ön İzleme"), &StockListDialog::print);
     add("exportButton", QStringLiteral("Excel Gönder"), &StockListDialog::exportToSpreadsheet);
     row->addStretch();
-    QPushButton *close = formparts::button(buttons, "closeButton", QStringLiteral("Kapat"));
+    QPushButton *close = formButton(buttons, "closeButton", QStringLiteral("Kapat"));
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     row->addWidget(close);
 

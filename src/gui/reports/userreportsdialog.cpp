@@ -1,4 +1,5 @@
 #include "gui/reports/userreportsdialog.h"
+#include "gui/widgets/formbutton.h"
 
 #include "gui/widgets/dateedit.h"
 
@@ -28,14 +29,6 @@ namespace stokdepo {
 namespace {
 
 constexpr int kPathRole = Qt::UserRole;
-
-QPushButton *formButton(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QDateEdit *datePicker(QWidget *parent, const char *name)
 {

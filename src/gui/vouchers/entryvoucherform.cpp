@@ -1,4 +1,5 @@
 #include "gui/vouchers/entryvoucherform.h"
+#include "gui/widgets/formbutton.h"
 
 #include "core/auth/signedinuser.h"
 #include "core/common/numberwords.h"
@@ -37,14 +38,6 @@
 namespace stokdepo {
 
 namespace {
-
-QPushButton *button(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLineEdit *shownTotal(QWidget *parent, const char *name)
 {
@@ -167,7 +160,7 @@ QWidget *EntryVoucherForm::buildHeader()
         for (int r = 0; r < m_lines->rowCount() && !m_lines->item(r, VoucherLineGrid::Code)->text().isEmpty(); ++r)
             run([&] { markBalance(r); });
     });
-    auto *fill = button(h, "fillDatesButton", QStringLiteral("↓ Tarih / No"));
+    auto *fill = formButton(h, "fillDatesButton", QStringLiteral("↓ Tarih / No"));
     fill->setToolTip(QStringLiteral("Muayene ve dayanak tarihlerini ve numarasını fişten doldurur"));
     fill->setAccessibleName(QStringLiteral("Muayene ve dayanak tarih ve numarasını doldur"));
     connect(fill, &QPushButton::clicked, this, &EntryVoucherForm::fillDates);
@@ -247,7 +240,7 @@ QWidget *EntryVoucherForm::buildFooter()
 
     auto *buttons = new QHBoxLayout;
     const auto add = [&](const char *name, const QString &caption, void (EntryVoucherForm::*slot)()) {
-        QPushButton *b = button(footer, name, caption);
+        QPushButton *b = formButton(footer, name, caption);
         connect(b, &QPushButton::clicked, this, slot);
         buttons->addWidget(b);
         return b;
@@ -259,7 +252,7 @@ QWidget *EntryVoucherForm::buildFooter()
     add("cancelButton", QStringLiteral("İptal"), &EntryVoucherForm::cancel);
     add("printButton", QStringLiteral("Ö&n İzleme"), &EntryVoucherForm::print);
     buttons->addStretch();
-    m_closeButton = button(footer, "closeButton", QStringLiteral("Kapat"));
+    m_closeButton = formButton(footer, "closeButton", QStringLiteral("Kapat"));
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::close);
     buttons->addWidget(m_closeButton);
 
