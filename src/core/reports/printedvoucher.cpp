@@ -1,6 +1,7 @@
 #include "core/reports/printedvoucher.h"
 
 #include "core/common/money.h"
+#include "core/common/stockcode.h"
 #include "core/costing/lotcost.h"
 #include "core/db/connection.h"
 
@@ -14,16 +15,10 @@ namespace stokdepo::reports {
 
 QString dottedStockCode(const QString &code)
 {
+    // The one rule of core/common/stockcode, blanks around the code ignored.
     const QString trimmed = code.trimmed();
-    if (trimmed.size() < 4)
-        return code;
-    for (const QChar c : trimmed)
-        if (!c.isDigit())
-            return code;
-    QStringList parts{trimmed.left(3)};
-    for (int i = 3; i < trimmed.size(); i += 2)
-        parts << trimmed.mid(i, 2);
-    return parts.join(QLatin1Char('.'));
+    const QString dotted = stokdepo::dottedStockCode(trimmed);
+    return dotted == trimmed ? code : dotted;
 }
 
 QString transactionKindWording(VoucherKind kind, const QString &storedKind, bool intoAnotherDepot)
