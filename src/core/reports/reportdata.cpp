@@ -1,5 +1,8 @@
 #include "core/reports/reportdata.h"
 
+#include "core/reports/listreports.h"
+#include "core/reports/periodreports.h"
+
 #include "core/common/numberwords.h"
 #include "core/common/refusal.h"
 #include "core/db/connection.h"
@@ -172,17 +175,36 @@ Dataset suppliersDataset(const Connection &books)
     return read(books, QStringLiteral("DMADOTSATICI"), QStringLiteral("SELECT * FROM SATICI ORDER BY KODU"));
 }
 
-QStringList printableKeys()
+std::vector<ReportKeyInfo> reportKeyCatalog()
 {
-    return {keys::entryVoucher(), keys::exitVoucher(), keys::requestVoucher(), keys::stockList(), keys::supplierList()};
+    const QStringList voucher{QStringLiteral("--fisno")};
+    std::vector<ReportKeyInfo> catalog{
+        {keys::entryVoucher(), QStringLiteral("Taşınır İşlem Fişi (giriş)"), voucher},
+        {keys::exitVoucher(), QStringLiteral("Taşınır İşlem Fişi (çıkış)"), voucher},
+        {keys::requestVoucher(), QStringLiteral("İstek Belgesi"), voucher},
+        {keys::stockList(), QStringLiteral("Stok kartları ve hesap planı"), {}},
+        {keys::supplierList(), QStringLiteral("Satıcılar"), {}},
+    };
+    for (std::vector<ReportKeyInfo> more : {listReportKeys(), periodReportKeys()})
+        catalog.insert(catalog.end(), more.begin(), more.end());
+    return catalog;
 }
 
-DatasetList datasetsForKey(const Connection &books, const QString &key, const QString &number)
+QStringList printableKeys()
 {
+    QStringList keys;
+    for (const ReportKeyInfo &info : reportKeyCatalog())
+        keys << info.key;
+    return keys;
+}
+
+DatasetList datasetsForKey(const Connection &books, const QString &key, const ReportRequest &request)
+{
+    const QString number = request.number.trimmed();
     const auto voucher = [&](VoucherKind kind) {
-        if (number.trimmed().isEmpty())
+        if (number.isEmpty())
             throw Refusal(QStringLiteral("%1 için fiş numarası verilmeli.").arg(key));
-        return voucherPrintDatasets(books, kind, number.trimmed());
+        return voucherPrintDatasets(books, kind, number);
     };
     if (key == keys::entryVoucher())
         return voucher(VoucherKind::Entry);
@@ -201,6 +223,10 @@ DatasetList datasetsForKey(const Connection &books, const QString &key, const QS
         datasets.push_back(suppliersDataset(books));
         return datasets;
     }
+    if (std::optional<DatasetList> datasets = listReportDatasets(books, key, request))
+        return std::move(*datasets);
+    if (std::optional<DatasetList> datasets = periodReportDatasets(books, key, request))
+        return std::move(*datasets);
     throw Refusal(
         QStringLiteral("\"%1\" raporu burada basılamaz; basılabilen raporlar: %2.").arg(key, printableKeys().join(QStringLiteral(", "))));
 }

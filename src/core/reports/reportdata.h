@@ -3,6 +3,7 @@
 #include "core/common/refusal.h"
 
 #include "core/reports/dataset.h"
+#include "core/reports/reportrequest.h"
 #include "core/vouchers/numbering.h"
 
 #include <QString>
@@ -56,10 +57,19 @@ Dataset accountsDataset(const Connection &books);
 // The suppliers ("DMADOTSATICI"), ordered by code.
 Dataset suppliersDataset(const Connection &books);
 
-// The datasets a key prints when nothing is filtered: a voucher by its number for the voucher
-// keys, every row for the lists (with the shared datasets). Throws Refusal for a key
-// that cannot be printed this way, or a voucher key without a number.
-DatasetList datasetsForKey(const Connection &books, const QString &key, const QString &number = QString());
+// The datasets a key prints for `request`: a voucher by its number for the voucher keys, every row
+// for the lists (with the shared datasets), and the list and period reports with their own
+// parameters. Throws Refusal for a key that cannot be printed this way, or a voucher key without a
+// number.
+DatasetList datasetsForKey(const Connection &books, const QString &key, const ReportRequest &request);
+inline DatasetList datasetsForKey(const Connection &books, const QString &key, const QString &number = QString())
+{
+    ReportRequest request;
+    request.number = number;
+    return datasetsForKey(books, key, request);
+}
+// Every key datasetsForKey knows, with its title and parameters.
+std::vector<ReportKeyInfo> reportKeyCatalog();
 // The keys datasetsForKey knows.
 QStringList printableKeys();
 
