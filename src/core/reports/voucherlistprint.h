@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/reports/dataset.h"
+#include "core/vouchers/numbering.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace stokdepo {
+class Connection;
+}
+
+// What the voucher lists print: the headers the user sees and, for entries and exits, their lines.
+namespace stokdepo::reports {
+
+// The report key of the list of `kind`: "STOKGIRISLISTE", "CIKISLISTE", "ISTEKLISTE".
+QString voucherListReportKey(VoucherKind kind);
+// The dataset of the list's headers: "DMQSTOKFISI", "DMQCSTOKFISI", "DMISTEKFISI".
+QString voucherListDataset(VoucherKind kind);
+// The lines of the listed entry or exit vouchers: "tic".
+QString voucherListLinesDataset();
+
+// Everything the print of a voucher list needs: the shared datasets with `filterText` (the grid's
+// filter, as `secenek`) and `selection` (the month shown, as `secenek2`); the header rows the user
+// sees (`fields`, `rows`, in the order shown) as voucherListDataset(kind); and for entries and exits
+// "tic": the movement lines of those vouchers (their direction, every origin) with STOKADI and
+// TASINIRKODU, nested under each header row and again at the top level in the order of the headers.
+DatasetList voucherListPrintDatasets(const Connection &books, VoucherKind kind, const QStringList &fields,
+                                     const QVector<QVector<QVariant>> &rows, const QString &filterText, const QString &selection);
+
+} // namespace stokdepo::reports
