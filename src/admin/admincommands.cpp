@@ -25,6 +25,7 @@
 #include "core/settings/apppaths.h"
 #include "core/settings/settings.h"
 #include "core/vouchers/voucherkind.h"
+#include "core/vouchers/voucherlist.h"
 #include "core/vouchers/voucherstore.h"
 #include "demo/democompany.h"
 #include "print/reportprinter.h"
@@ -625,6 +626,74 @@ int voucherAdd(const Invocation &invocation, QTextStream &out)
     return 0;
 }
 
+// --- voucher list / voucher lines: what the voucher lists show and what their transfer copies ---
+
+int positiveOption(const Invocation &invocation, const QString &name, int low, int high)
+{
+    bool ok = false;
+    const int value = invocation.option(name).trimmed().toInt(&ok);
+    if (!ok || value < low || value > high)
+        throw std::invalid_argument(QStringLiteral("%1 %2 ile %3 arasında bir sayı olmalı.").arg(name).arg(low).arg(high).toStdString());
+    return value;
+}
+
+// The vouchers of a kind as its list reads them: every one, or with --month those of that month of the
+// books' year (or of --year), by date. One line each: number;date;depot;depot name;grand total.
+int voucherList(const Invocation &invocation, QTextStream &out)
+{
+    const VoucherKind kind = voucherKindOption(invocation);
+    const bool byMonth = invocation.options.contains(QStringLiteral("--month"));
+    const int month = byMonth ? positiveOption(invocation, QStringLiteral("--month"), 1, 12) : 0;
+    const bool ownYear = invocation.options.contains(QStringLiteral("--year"));
+    if (ownYear && !byMonth)
+        throw std::invalid_argument("--year yalnızca --month ile verilir.");
+    const int givenYear = ownYear ? positiveOption(invocation, QStringLiteral("--year"), 1900, 9999) : 0;
+
+    const ConnectionSettings settings = settingsOf(invocation);
+    Connection books(QStringLiteral("bag"));
+    QString companyName;
+    openBooks(books, invocation, settings, &companyName);
+    std::optional<DatePeriod> period;
+    if (byMonth)
+        period = monthPeriod(ownYear ? givenYear : voucherListYear(books), month);
+    const BoundQuery query = voucherListQuery(kind, period);
+    QSqlQuery rows = books.exec(query.sql, query.values);
+    const QString depot = depotColumnOf(kind);
+    const QString depotName = kind == VoucherKind::Entry ? QStringLiteral("GDEPOADI")
+        : kind == VoucherKind::Exit                      ? QStringLiteral("CDEPOADI")
+                                                         : QStringLiteral("DEPOADI");
+    while (rows.next()) {
+        QStringList cells{csvField(rows.value(QStringLiteral("FISNO"))), csvField(rows.value(QStringLiteral("TARIH")).toDate()),
+                          csvField(rows.value(depot)), csvField(rows.value(depotName))};
+        cells << (kind == VoucherKind::Request ? QString() : csvField(rows.value(QStringLiteral("GTOPLAM"))));
+        out << cells.join(QLatin1Char(';')) << '\n';
+    }
+    return 0;
+}
+
+// The lines of one stored voucher, as a transfer from its list copies them: code;name;unit;quantity;
+// price;amount (a request: code;name;unit;requested;met).
+int voucherLines(const Invocation &invocation, QTextStream &out)
+{
+    const VoucherKind kind = voucherKindOption(invocation);
+    const QString number = required(invocation, QStringLiteral("--fisno")).trimmed();
+    const ConnectionSettings settings = settingsOf(invocation);
+    Connection books(QStringLiteral("bag"));
+    QString companyName;
+    openBooks(books, invocation, settings, &companyName);
+    if (storedVoucherId(books, kind, number) == 0)
+        throw std::runtime_error(QStringLiteral("\"%1\" numaralı fiş yok.").arg(number).toStdString());
+    for (const VoucherLine &line : storedVoucherLines(books, kind, number)) {
+        QStringList cells{csvField(line.stockCode), csvField(line.stockName), csvField(line.unit), csvField(line.quantity)};
+        if (kind == VoucherKind::Request)
+            cells << csvField(line.met);
+        else
+            cells << csvField(line.price) << csvField(line.amount);
+        out << cells.join(QLatin1Char(';')) << '\n';
+    }
+    return 0;
+}
+
 } // namespace
 
 Invocation parse(const QStringList &arguments)
@@ -671,6 +740,10 @@ int run(const Invocation &invocation, QTextStream &in, QTextStream &out, QTextSt
             return invocation.options.contains(QStringLiteral("--sql")) ? userReport(invocation, out) : report(invocation, out);
         if (command == QLatin1String("voucher add"))
             return voucherAdd(invocation, out);
+        if (command == QLatin1String("voucher list"))
+            return voucherList(invocation, out);
+        if (command == QLatin1String("voucher lines"))
+            return voucherLines(invocation, out);
         if (command == QLatin1String("stock search"))
             return stockSearch(invocation, out);
         if (command == QLatin1String("templates"))
@@ -707,6 +780,12 @@ QString usage()
         "              [--field SÜTUN=DEĞER]... --lines SATIRLAR.csv [--db VERITABANI]\n"
         "        Bir fişi formun kaydettiği gibi kaydeder ve numarasını yazar. Satırlar: stok kodu;miktar;fiyat\n"
         "        (çıkışta fiyatı maliyetlendirme bulur). --field başlığın diğer alanları (ör. TESLIMEDEN=5).\n"
+        "  voucher list --kind giris|cikis|istek [--month AY [--year YIL]] [--db VERITABANI]\n"
+        "        Fiş listesinin gösterdiği fişleri tarih sırasıyla yazar: fiş no;tarih;depo;depo adı;genel toplam.\n"
+        "        --month ile yalnızca o ayınkileri (yıl verilmezse şirketin çalışma yılı).\n"
+        "  voucher lines --kind giris|cikis|istek --fisno FISNO [--db VERITABANI]\n"
+        "        Kayıtlı bir fişin satırlarını listenin aktardığı gibi yazar: stok kodu;adı;birim;miktar;fiyat;tutar\n"
+        "        (istek fişinde: stok kodu;adı;birim;istenen;karşılanan).\n"
         "  templates [--dir KLASÖR]\n"
         "        Programla gelen rapor tasarımlarını KLASÖR/rapor/<ID>.html olarak yazar; var olanlara dokunmaz\n"
         "        (verilmezse programın klasörü).\n"
