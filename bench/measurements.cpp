@@ -202,8 +202,9 @@ void measure(const Options &o, QTextStream &out)
     // The exit list: a month tab reads that month of the books' year and the grid holds every row;
     // then a voucher of the year opened from the list by its number.
     const int year = voucherListYear(books);
-    const int yearExits = books.scalar(QStringLiteral("SELECT COUNT(*) FROM CSTOKFIS WHERE TARIH >= ? AND TARIH <= ?"),
-                                       {QDate(year, 1, 1), QDate(year, 12, 31)})
+    const int yearExits = books
+                              .scalar(QStringLiteral("SELECT COUNT(*) FROM CSTOKFIS WHERE TARIH >= ? AND TARIH <= ?"),
+                                      {QDate(year, 1, 1), QDate(year, 12, 31)})
                               .toInt();
     out << QStringLiteral("  %1 yılında %2 çıkış fişi\n").arg(year).arg(yearExits) << Qt::flush;
     GridTableModel listRows;

@@ -545,12 +545,10 @@ private Q_SLOTS:
     void voucherListAndLines()
     {
         VoucherBooks b;
-        const QStringList entry{QStringLiteral("--kind"),  QStringLiteral("giris"),
-                                QStringLiteral("--depot"), QStringLiteral("01"),
-                                QStringLiteral("--field"), QStringLiteral("ISLEMTIPI=SATIN ALMA"),
-                                QStringLiteral("--field"), QStringLiteral("CARIKODU=S1"),
-                                QStringLiteral("--field"), QStringLiteral("KAYITYET=1"),
-                                QStringLiteral("--field"), QStringLiteral("KOMBASKAN=2")};
+        const QStringList entry{QStringLiteral("--kind"),     QStringLiteral("giris"),       QStringLiteral("--depot"),
+                                QStringLiteral("01"),         QStringLiteral("--field"),     QStringLiteral("ISLEMTIPI=SATIN ALMA"),
+                                QStringLiteral("--field"),    QStringLiteral("CARIKODU=S1"), QStringLiteral("--field"),
+                                QStringLiteral("KAYITYET=1"), QStringLiteral("--field"),     QStringLiteral("KOMBASKAN=2")};
         const QString lines = b.linesFile(QStringLiteral("g.csv"), "150.01;4;2,5\n");
         for (const char *date : {"29.02.2024", "31.01.2026", "01.02.2026"}) {
             const Outcome o =
@@ -558,9 +556,10 @@ private Q_SLOTS:
             QVERIFY2(o.exitCode == 0, qPrintable(o.err));
         }
         const auto list = [&](const QStringList &more) {
-            return admin(b.ini, QStringList{QStringLiteral("voucher"), QStringLiteral("list"), QStringLiteral("--kind"), QStringLiteral("giris"),
-                                            QStringLiteral("--db"), b.dbName} +
-                                    more);
+            return admin(b.ini,
+                         QStringList{QStringLiteral("voucher"), QStringLiteral("list"), QStringLiteral("--kind"), QStringLiteral("giris"),
+                                     QStringLiteral("--db"), b.dbName} +
+                             more);
         };
         Outcome o = list({QStringLiteral("--month"), QStringLiteral("2")}); // the books' year: 2026
         QVERIFY2(o.exitCode == 0, qPrintable(o.err));
@@ -575,12 +574,14 @@ private Q_SLOTS:
         QCOMPARE(list({QStringLiteral("--month"), QStringLiteral("13")}).exitCode, 2);
         QCOMPARE(list({QStringLiteral("--year"), QStringLiteral("2024")}).exitCode, 2);
 
-        o = admin(b.ini, {QStringLiteral("voucher"), QStringLiteral("lines"), QStringLiteral("--kind"), QStringLiteral("giris"),
-                          QStringLiteral("--fisno"), QStringLiteral("0000002"), QStringLiteral("--db"), b.dbName});
+        o = admin(b.ini,
+                  {QStringLiteral("voucher"), QStringLiteral("lines"), QStringLiteral("--kind"), QStringLiteral("giris"),
+                   QStringLiteral("--fisno"), QStringLiteral("0000002"), QStringLiteral("--db"), b.dbName});
         QVERIFY2(o.exitCode == 0, qPrintable(o.err));
         QCOMPARE(o.out, QStringLiteral("150.01;Kağıt;PAKET;4;2,5;10\n"));
-        o = admin(b.ini, {QStringLiteral("voucher"), QStringLiteral("lines"), QStringLiteral("--kind"), QStringLiteral("cikis"),
-                          QStringLiteral("--fisno"), QStringLiteral("0000002"), QStringLiteral("--db"), b.dbName});
+        o = admin(b.ini,
+                  {QStringLiteral("voucher"), QStringLiteral("lines"), QStringLiteral("--kind"), QStringLiteral("cikis"),
+                   QStringLiteral("--fisno"), QStringLiteral("0000002"), QStringLiteral("--db"), b.dbName});
         QCOMPARE(o.exitCode, 1);
     }
 

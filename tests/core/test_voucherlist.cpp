@@ -33,7 +33,8 @@ struct Books {
         books.exec(QStringLiteral("INSERT INTO SIRKET (YILI, KURUMUNVANI) VALUES ('2024', 'Deneme Kurumu')"));
         books.exec(QStringLiteral("INSERT INTO DEPO (KODU, ADI) VALUES ('01', 'Merkez Ambarı'), ('02', 'Yan Ambar')"));
         books.exec(QStringLiteral("INSERT INTO SATICI (KODU, UNVANI) VALUES ('S001', 'Kırtasiye Ticaret')"));
-        books.exec(QStringLiteral("INSERT INTO ISIM (KODU, ADI, UNVAN) VALUES (1, 'Ayşe Yılmaz', 'Ambar Memuru'), (2, 'Bülent Işık', 'Müdür')"));
+        books.exec(
+            QStringLiteral("INSERT INTO ISIM (KODU, ADI, UNVAN) VALUES (1, 'Ayşe Yılmaz', 'Ambar Memuru'), (2, 'Bülent Işık', 'Müdür')"));
         books.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI, MUHASEBEKODU, BIRIM, KDVORAN) VALUES "
                                   "('150010101', 'Kurşun kalem', '150.01.01', 'ADET', 20), "
                                   "('150010102', 'İğne', '150.01.01', 'PAKET', 10), "
@@ -83,8 +84,7 @@ struct Books {
     }
 
     // The numbers the list of `kind` shows, in order.
-    QStringList listed(VoucherKind kind, const std::optional<DatePeriod> &period,
-                       VoucherListOrder order = VoucherListOrder::OldestFirst)
+    QStringList listed(VoucherKind kind, const std::optional<DatePeriod> &period, VoucherListOrder order = VoucherListOrder::OldestFirst)
     {
         const BoundQuery query = voucherListQuery(kind, period, order);
         QSqlQuery rows = books.exec(query.sql, query.values);

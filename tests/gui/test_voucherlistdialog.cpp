@@ -10,6 +10,7 @@
 #include "dialogsfixture.h"
 #include "gui/reports/outputchoicedialog.h"
 #include "gui/vouchers/entryvoucherform.h"
+#include "gui/vouchers/voucherforms.h"
 #include "gui/vouchers/voucherlistdialog.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/gridparts.h"
@@ -44,9 +45,11 @@ struct Books {
         books.exec(QStringLiteral("INSERT INTO SIRKET (YILI, KURUMUNVANI) VALUES (?, 'Deneme Kurumu')"), {QString::number(kYear)});
         books.exec(QStringLiteral("INSERT INTO DEPO (KODU, ADI) VALUES ('01', 'Merkez Ambarı')"));
         books.exec(QStringLiteral("INSERT INTO SATICI (KODU, UNVANI) VALUES ('S001', 'Kırtasiye Ticaret')"));
-        books.exec(QStringLiteral("INSERT INTO ISIM (KODU, ADI, UNVAN) VALUES (1, 'Ayşe Yılmaz', 'Ambar Memuru'), (2, 'Bülent Işık', 'Müdür')"));
-        books.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI, MUHASEBEKODU, BIRIM, KDVORAN) VALUES "
-                                  "('150010101', 'Kurşun kalem', '150.01.01', 'ADET', 20), ('150010102', 'İğne', '150.01.01', 'PAKET', 10)"));
+        books.exec(
+            QStringLiteral("INSERT INTO ISIM (KODU, ADI, UNVAN) VALUES (1, 'Ayşe Yılmaz', 'Ambar Memuru'), (2, 'Bülent Işık', 'Müdür')"));
+        books.exec(
+            QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI, MUHASEBEKODU, BIRIM, KDVORAN) VALUES "
+                           "('150010101', 'Kurşun kalem', '150.01.01', 'ADET', 20), ('150010102', 'İğne', '150.01.01', 'PAKET', 10)"));
     }
     ~Books()
     {
@@ -214,6 +217,19 @@ private Q_SLOTS:
             QCOMPARE(form.count(), 0);
         }
         QVERIFY(m_dialogs.texts(QStringLiteral("error")).isEmpty());
+
+        // A voucher another workstation deleted meanwhile is told, and no form opens.
+        readOnly->selectTab(3);
+        QVERIFY(readOnly->grid()->locate(QStringLiteral("FISNO"), QStringLiteral("0000002")));
+        VoucherStore(b.books, VoucherKind::Entry, Rights::all())
+            .remove(VoucherStore(b.books, VoucherKind::Entry, Rights{}).loadByNumber(QStringLiteral("0000002")));
+        {
+            ModalHandler<EntryVoucherForm> form([](EntryVoucherForm &f) { f.close(); });
+            click(*readOnly, "showButton");
+            QCOMPARE(form.count(), 0);
+        }
+        QCOMPARE(m_dialogs.texts(QStringLiteral("ShowWarning")), QStringList{storedVoucherGoneMessage(QStringLiteral("0000002"))});
+        QVERIFY(!readOnly->grid()->locate(QStringLiteral("FISNO"), QStringLiteral("0000002"))); // the list read again
     }
 
     // Until the exit and request forms join, their lists say so instead of opening one.

@@ -40,12 +40,13 @@ Dataset linesOf(const Connection &books, const QString &direction, const QString
             lines.rows.push_back(std::move(row));
     }
     if (lines.fields.isEmpty()) // no voucher shown: the fields all the same, for the templates
-        lines.fields = QStringList{QStringLiteral("FISNO"),  QStringLiteral("TARIH"),    QStringLiteral("STOKKODU"), QStringLiteral("CKODU"),
-                                   QStringLiteral("GDEPO"),  QStringLiteral("CDEPO"),    QStringLiteral("ADET"),     QStringLiteral("FIYAT"),
-                                   QStringLiteral("TUTAR"),  QStringLiteral("BIRIM"),    QStringLiteral("DURUM"),    QStringLiteral("KULLANICI"),
-                                   QStringLiteral("KDVORAN"), QStringLiteral("KDVTUTAR"), QStringLiteral("ISLEM"),   QStringLiteral("TEDEN"),
-                                   QStringLiteral("TALAN"),  QStringLiteral("AYIR"),     QStringLiteral("SICIL_NO"), QStringLiteral("ID"),
-                                   QStringLiteral("E_GIREN"), QStringLiteral("E_CIKAN"), QStringLiteral("STOKADI")};
+        lines.fields =
+            QStringList{QStringLiteral("FISNO"),   QStringLiteral("TARIH"),    QStringLiteral("STOKKODU"), QStringLiteral("CKODU"),
+                        QStringLiteral("GDEPO"),   QStringLiteral("CDEPO"),    QStringLiteral("ADET"),     QStringLiteral("FIYAT"),
+                        QStringLiteral("TUTAR"),   QStringLiteral("BIRIM"),    QStringLiteral("DURUM"),    QStringLiteral("KULLANICI"),
+                        QStringLiteral("KDVORAN"), QStringLiteral("KDVTUTAR"), QStringLiteral("ISLEM"),    QStringLiteral("TEDEN"),
+                        QStringLiteral("TALAN"),   QStringLiteral("AYIR"),     QStringLiteral("SICIL_NO"), QStringLiteral("ID"),
+                        QStringLiteral("E_GIREN"), QStringLiteral("E_CIKAN"),  QStringLiteral("STOKADI")};
     const int code = lines.fieldIndex(QStringLiteral("STOKKODU"));
     lines.fields << QStringLiteral("TASINIRKODU");
     for (DataRow &row : lines.rows)

@@ -21,9 +21,9 @@ DatePeriod monthPeriod(int year, int month)
 
 const QStringList &monthNames()
 {
-    static const QStringList names{QStringLiteral("OCAK"),   QStringLiteral("ŞUBAT"),  QStringLiteral("MART"),    QStringLiteral("NİSAN"),
-                                   QStringLiteral("MAYIS"),  QStringLiteral("HAZİRAN"), QStringLiteral("TEMMUZ"), QStringLiteral("AĞUSTOS"),
-                                   QStringLiteral("EYLÜL"), QStringLiteral("EKİM"),    QStringLiteral("KASIM"),   QStringLiteral("ARALIK")};
+    static const QStringList names{QStringLiteral("OCAK"),  QStringLiteral("ŞUBAT"),   QStringLiteral("MART"),   QStringLiteral("NİSAN"),
+                                   QStringLiteral("MAYIS"), QStringLiteral("HAZİRAN"), QStringLiteral("TEMMUZ"), QStringLiteral("AĞUSTOS"),
+                                   QStringLiteral("EYLÜL"), QStringLiteral("EKİM"),    QStringLiteral("KASIM"),  QStringLiteral("ARALIK")};
     return names;
 }
 
@@ -55,7 +55,8 @@ int storedVoucherId(const Connection &books, VoucherKind kind, const QString &nu
 {
     if (number.trimmed().isEmpty())
         return 0;
-    const QVariant id = books.scalar(QStringLiteral("SELECT ID FROM %1 WHERE FISNO = ?").arg(VoucherKindInfo::of(kind).headerTable), {number});
+    const QVariant id =
+        books.scalar(QStringLiteral("SELECT ID FROM %1 WHERE FISNO = ?").arg(VoucherKindInfo::of(kind).headerTable), {number});
     return id.isValid() && !id.isNull() ? id.toInt() : 0;
 }
 

@@ -80,7 +80,8 @@ ModalCommand newEntryVoucher(MainWindow &w)
 }
 ModalCommand voucherList(MainWindow &w, VoucherKind kind)
 {
-    return ModalCommand::of<VoucherListDialog>([&w, kind](QWidget *owner) { return new VoucherListDialog(w.books(), w.user(), kind, owner); });
+    return ModalCommand::of<VoucherListDialog>(
+        [&w, kind](QWidget *owner) { return new VoucherListDialog(w.books(), w.user(), kind, owner); });
 }
 ModalCommand requestVoucherList(MainWindow &w) { return voucherList(w, VoucherKind::Request); }
 ModalCommand entryVoucherList(MainWindow &w) { return voucherList(w, VoucherKind::Entry); }

@@ -12,8 +12,7 @@ namespace stokdepo {
 namespace {
 
 // A voucher form of type `Form` (with the entry form's startNew() and showVoucher(id)).
-template <typename Form>
-void openForm(QWidget *parent, Connection &books, const tkullanici &user, VoucherKind kind, const QString &number)
+template <typename Form> void openForm(QWidget *parent, Connection &books, const tkullanici &user, VoucherKind kind, const QString &number)
 {
     ModalCommand command = ModalCommand::of<Form>([&](QWidget *owner) { return new Form(books, user, owner); });
     if (number.trimmed().isEmpty()) {
@@ -42,14 +41,12 @@ QString storedVoucherGoneMessage(const QString &number)
 void openVoucherForm(QWidget *parent, Connection &books, const tkullanici &user, VoucherKind kind, const QString &number)
 {
     switch (kind) {
-    case VoucherKind::Entry:
-        openForm<EntryVoucherForm>(parent, books, user, kind, number);
-        return;
-    case VoucherKind::Exit:    // TODO(merge): openForm<ExitVoucherForm>(parent, books, user, kind, number);
-    case VoucherKind::Request: // TODO(merge): openForm<RequestVoucherForm>(parent, books, user, kind, number);
-        break;
+    case VoucherKind::Entry: openForm<EntryVoucherForm>(parent, books, user, kind, number); return;
+    // Not built yet: the exit and request voucher forms come in here the same way, e.g.
+    // openForm<ExitVoucherForm>(parent, books, user, kind, number).
+    case VoucherKind::Exit:
+    case VoucherKind::Request: break;
     }
-    // The exit and request voucher forms are wired in here when they join the program.
     dialogs().information(QStringLiteral("Bu fiş formu henüz yok."));
 }
 

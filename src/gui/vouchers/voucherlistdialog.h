@@ -61,11 +61,11 @@ public:
     static QString captionOf(VoucherKind kind);
 
 public Q_SLOTS:
-    void selectTab(int tab); // as a click on the tab
-    void newVoucher();       // "F2 Yeni Fiş"
-    void showVoucher();      // "Göster"
-    void showAll();          // "&Tüm Liste"
-    void print();            // "&Yazdır Ön İzleme"
+    void selectTab(int tab);    // as a click on the tab
+    void newVoucher();          // "F2 Yeni Fiş"
+    void showVoucher();         // "Göster"
+    void showAll();             // "&Tüm Liste"
+    void print();               // "&Yazdır Ön İzleme"
     void exportToSpreadsheet(); // "Excel Gönder"
     void saveLayout();          // "Listeyi Kaydet"
     void transferLines();       // "&Aktar" / "İstek Fişine Aktar"
