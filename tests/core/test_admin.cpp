@@ -574,6 +574,18 @@ private Q_SLOTS:
         QCOMPARE(list({QStringLiteral("--month"), QStringLiteral("13")}).exitCode, 2);
         QCOMPARE(list({QStringLiteral("--year"), QStringLiteral("2024")}).exitCode, 2);
 
+        // The list prints without the desktop program: every entry, each with its lines.
+        const QString page = b.server.folder() + QStringLiteral("/giris-listesi.html");
+        o = admin(b.ini,
+                  {QStringLiteral("report"), QStringLiteral("--key"), QStringLiteral("STOKGIRISLISTE"), QStringLiteral("--out"), page,
+                   QStringLiteral("--db"), b.dbName});
+        QVERIFY2(o.exitCode == 0, qPrintable(o.err));
+        QFile printed(page);
+        QVERIFY(printed.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(printed.readAll());
+        QCOMPARE(html.count(QStringLiteral("Kağıt")), 3);
+        QVERIFY(html.contains(QStringLiteral("29.02.2024")));
+
         o = admin(b.ini,
                   {QStringLiteral("voucher"), QStringLiteral("lines"), QStringLiteral("--kind"), QStringLiteral("giris"),
                    QStringLiteral("--fisno"), QStringLiteral("0000002"), QStringLiteral("--db"), b.dbName});

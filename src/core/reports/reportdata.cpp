@@ -4,6 +4,7 @@
 #include "core/common/refusal.h"
 #include "core/db/connection.h"
 #include "core/reports/printedvoucher.h"
+#include "core/reports/voucherlistprint.h"
 #include "core/schema/sharedstatements.h"
 #include "core/vouchers/voucherkind.h"
 
@@ -174,7 +175,14 @@ Dataset suppliersDataset(const Connection &books)
 
 QStringList printableKeys()
 {
-    return {keys::entryVoucher(), keys::exitVoucher(), keys::requestVoucher(), keys::stockList(), keys::supplierList()};
+    return {keys::entryVoucher(),
+            keys::exitVoucher(),
+            keys::requestVoucher(),
+            keys::stockList(),
+            keys::supplierList(),
+            voucherListReportKey(VoucherKind::Entry),
+            voucherListReportKey(VoucherKind::Exit),
+            voucherListReportKey(VoucherKind::Request)};
 }
 
 DatasetList datasetsForKey(const Connection &books, const QString &key, const QString &number)
@@ -201,6 +209,8 @@ DatasetList datasetsForKey(const Connection &books, const QString &key, const QS
         datasets.push_back(suppliersDataset(books));
         return datasets;
     }
+    if (const std::optional<VoucherKind> list = voucherListKindOfKey(key)) // every voucher of the kind
+        return voucherListPrintDatasets(books, *list, std::nullopt);
     throw Refusal(
         QStringLiteral("\"%1\" raporu burada basılamaz; basılabilen raporlar: %2.").arg(key, printableKeys().join(QStringLiteral(", "))));
 }

@@ -118,4 +118,26 @@ DatasetList voucherListPrintDatasets(const Connection &books, VoucherKind kind, 
     return datasets;
 }
 
+DatasetList voucherListPrintDatasets(const Connection &books, VoucherKind kind, const std::optional<DatePeriod> &period)
+{
+    const BoundQuery query = voucherListQuery(kind, period);
+    QSqlQuery rows = books.exec(query.sql, query.values);
+    const Dataset all = datasetFromQuery(voucherListDataset(kind), rows);
+    QVector<QVector<QVariant>> values;
+    values.reserve(int(all.rows.size()));
+    for (const DataRow &row : all.rows)
+        values << row.values;
+    const QString selection =
+        period ? QStringLiteral("%1 %2").arg(monthNames().at(period->first.month() - 1)).arg(period->first.year()) : QString();
+    return voucherListPrintDatasets(books, kind, all.fields, values, QString(), selection);
+}
+
+std::optional<VoucherKind> voucherListKindOfKey(const QString &key)
+{
+    for (const VoucherKind kind : {VoucherKind::Entry, VoucherKind::Exit, VoucherKind::Request})
+        if (key == voucherListReportKey(kind))
+            return kind;
+    return std::nullopt;
+}
+
 } // namespace stokdepo::reports

@@ -2,11 +2,14 @@
 
 #include "core/reports/dataset.h"
 #include "core/vouchers/numbering.h"
+#include "core/vouchers/voucherlist.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+
+#include <optional>
 
 namespace stokdepo {
 class Connection;
@@ -29,5 +32,13 @@ QString voucherListLinesDataset();
 // TASINIRKODU, nested under each header row and again at the top level in the order of the headers.
 DatasetList voucherListPrintDatasets(const Connection &books, VoucherKind kind, const QStringList &fields,
                                      const QVector<QVector<QVariant>> &rows, const QString &filterText, const QString &selection);
+
+// The same for every voucher of `kind` the list would read for `period` (all of them when there is
+// none), in the list's order, with no filter: the print without the desktop program. `selection`
+// names the period.
+DatasetList voucherListPrintDatasets(const Connection &books, VoucherKind kind, const std::optional<DatePeriod> &period);
+
+// The kind whose list prints under report key `key`; nothing for another key.
+std::optional<VoucherKind> voucherListKindOfKey(const QString &key);
 
 } // namespace stokdepo::reports
