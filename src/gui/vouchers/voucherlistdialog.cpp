@@ -122,9 +122,10 @@ void VoucherListDialog::build()
     setWindowTitle(design.caption);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto *bar = new QMenuBar(this);
-    bar->setObjectName(QStringLiteral("menuBar"));
-    if (!design.layoutFile.isEmpty()) {
+    QMenuBar *bar = nullptr;
+    if (!design.layoutFile.isEmpty()) { // the request list keeps no layout and has no menu
+        bar = new QMenuBar(this);
+        bar->setObjectName(QStringLiteral("menuBar"));
         QMenu *tools = bar->addMenu(QStringLiteral("     Yardımcı İşlemler     "));
         QAction *keep = tools->addAction(QStringLiteral("Listeyi Kaydet"));
         keep->setObjectName(QStringLiteral("saveLayoutAction"));
@@ -185,7 +186,8 @@ void VoucherListDialog::build()
     row->addWidget(close);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setMenuBar(bar);
+    if (bar)
+        layout->setMenuBar(bar);
     layout->addWidget(heading);
     layout->addWidget(m_grid, 1);
     if (m_tabs)
