@@ -13,8 +13,10 @@
 #include "gui/vouchers/voucherforms.h"
 #include "gui/vouchers/voucherlistdialog.h"
 #include "gui/widgets/datagrid.h"
+#include "gui/widgets/gridexport.h"
 #include "gui/widgets/gridparts.h"
 #include "masterdatatest.h"
+#include "shellfixture.h"
 #include "support/voucherlines.h"
 
 #include <QAction>
@@ -151,6 +153,51 @@ private Q_SLOTS:
         QCOMPARE(list->selectedTab(), 3);
         QCOMPARE(numbersShown(*list->grid()).size(), 4); // the filter is cleared as well
         QVERIFY(m_dialogs.shown().isEmpty());            // and nothing was said
+    }
+
+    // F2, F4 and F6 of the main window open the request, entry and exit lists.
+    void functionKeysOpenTheLists_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<VoucherKind>("kind");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("F2") << int(Qt::Key_F2) << VoucherKind::Request << QStringLiteral("İstek Fişi Listesi");
+        QTest::newRow("F4") << int(Qt::Key_F4) << VoucherKind::Entry << QStringLiteral("Giriş Stok Fiş Listesi");
+        QTest::newRow("F6") << int(Qt::Key_F6) << VoucherKind::Exit << QStringLiteral("Çıkış Stok Fiş Listesi");
+    }
+    void functionKeysOpenTheLists()
+    {
+        QFETCH(int, key);
+        QFETCH(VoucherKind, kind);
+        QFETCH(QString, caption);
+        SignedInWindow w(Rights{});
+        std::optional<VoucherKind> opened;
+        QString title;
+        whenModal<VoucherListDialog>([&](VoucherListDialog &list) {
+            opened = list.kind();
+            title = list.windowTitle();
+            QVERIFY(!list.transferMode());
+            list.reject();
+        });
+        QTest::keyClick(w.window.get(), Qt::Key(key));
+        QTRY_VERIFY(opened.has_value());
+        QCOMPARE(*opened, kind);
+        QCOMPARE(title, caption);
+    }
+
+    // "Excel Gönder" writes the rows shown to the file chosen.
+    void exportWritesTheRowsShown()
+    {
+        Books b;
+        b.fill(VoucherKind::Entry);
+        const tkullanici user = clerk();
+        auto list = shown(new VoucherListDialog(b.books, user, VoucherKind::Entry));
+        list->selectTab(3);
+        const QString path = QDir(b.folder.path()).filePath(QStringLiteral("mart.xlsx"));
+        m_dialogs.answer(path);
+        click(*list, "exportButton");
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(m_dialogs.texts(QStringLiteral("information")), QStringList{exportedMessage(path)});
     }
 
     // The request list has no tabs: it lists every request.
