@@ -149,6 +149,9 @@ private Q_SLOTS:
         tabs->setCurrentIndex(3);
         list->grid()->setFilterRowText(QStringLiteral("FISNO"), QStringLiteral("0000003"));
         QCOMPARE(numbersShown(*list->grid()), QStringList{"0000003"});
+        list->grid()->setFilterRowText(QStringLiteral("FISNO"), QStringLiteral("9999")); // a filter no voucher passes
+        QVERIFY(numbersShown(*list->grid()).isEmpty());
+        list->grid()->setFilterRowText(QStringLiteral("FISNO"), QStringLiteral("0000003"));
         click(*list, "allButton");
         QCOMPARE(list->selectedTab(), 3);
         QCOMPARE(numbersShown(*list->grid()).size(), 4); // the filter is cleared as well
@@ -344,6 +347,14 @@ private Q_SLOTS:
         QVERIFY(page.contains(QStringLiteral("Kurşun kalem")));
         QVERIFY(page.contains(QStringLiteral("150.01.01.01")));
         QVERIFY(page.contains(QStringLiteral("MART 2024")));
+
+        // An empty month prints an empty list, not an error.
+        list->selectTab(2);
+        click(*list, "printButton");
+        QCOMPARE(choice.count(), 2);
+        QVERIFY(page.contains(QStringLiteral("Listede giriş fişi yok.")));
+        QVERIFY(page.contains(QStringLiteral("ŞUBAT 2024")));
+        QVERIFY(m_dialogs.shown().isEmpty());
     }
 
     // Transfer mode: new and show are gone, one transfer button copies the picked voucher's lines
