@@ -315,6 +315,12 @@ private Q_SLOTS:
         QCOMPARE(heading->value(0, QStringLiteral("secenek")).toString(), QStringLiteral("FISNO <> 0000002"));
         QCOMPARE(heading->value(0, QStringLiteral("secenek2")).toString(), QStringLiteral("MART 2024"));
         QVERIFY(reports::findDataset(datasets, QStringLiteral("DMSIRKET")));
+        // The totals of what is shown: 0000003 (7 × 2) and 0000001 (5 × 12,5 + 3 × 2), VAT 20 %.
+        const reports::Dataset *totals = reports::findDataset(datasets, QStringLiteral("LISTETOPLAM"));
+        QVERIFY(totals);
+        QCOMPARE(totals->value(0, QStringLiteral("FISSAYISI")).toInt(), 2);
+        QCOMPARE(totals->value(0, QStringLiteral("TUTAR")).toDouble(), 82.5);
+        QCOMPARE(totals->value(0, QStringLiteral("GTOPLAM")).toDouble(), 99.0);
 
         // Nothing shown: the datasets are there, empty, and an exit list gets its own names.
         const reports::DatasetList none = reports::voucherListPrintDatasets(b.books, VoucherKind::Exit, read.fields, {}, {}, {});
@@ -325,6 +331,7 @@ private Q_SLOTS:
         const reports::DatasetList requests = reports::voucherListPrintDatasets(b.books, VoucherKind::Request, {}, {}, {}, {});
         QVERIFY(reports::findDataset(requests, QStringLiteral("DMISTEKFISI")));
         QVERIFY(!reports::findDataset(requests, QStringLiteral("tic")));
+        QCOMPARE(reports::findDataset(requests, QStringLiteral("LISTETOPLAM"))->fields, QStringList{QStringLiteral("FISSAYISI")});
         QCOMPARE(reports::voucherListReportKey(VoucherKind::Request), QStringLiteral("ISTEKLISTE"));
     }
 };

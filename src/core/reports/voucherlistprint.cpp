@@ -1,5 +1,6 @@
 #include "core/reports/voucherlistprint.h"
 
+#include "core/common/money.h"
 #include "core/common/stockcode.h"
 #include "core/db/connection.h"
 #include "core/reports/reportdata.h"
@@ -54,7 +55,30 @@ Dataset linesOf(const Connection &books, const QString &direction, const QString
     return lines;
 }
 
+// "LISTETOPLAM": how many vouchers the list shows and, for entries and exits, the sums of their
+// amounts, each to the kuruş.
+Dataset listTotals(const Dataset &headers, bool amounts)
+{
+    Dataset totals;
+    totals.name = voucherListTotalsDataset();
+    totals.fields << QStringLiteral("FISSAYISI");
+    QVector<QVariant> values{QVariant(int(headers.rows.size()))};
+    if (amounts)
+        for (const QString &field : {QStringLiteral("TUTAR"), QStringLiteral("TUTARKDV"), QStringLiteral("GTOPLAM")}) {
+            const int column = headers.fieldIndex(field);
+            double sum = 0;
+            for (const DataRow &row : headers.rows)
+                sum += column >= 0 ? row.values.value(column).toDouble() : 0;
+            totals.fields << field;
+            values << roundToKurus(sum);
+        }
+    totals.addRow(values);
+    return totals;
+}
+
 } // namespace
+
+QString voucherListTotalsDataset() { return QStringLiteral("LISTETOPLAM"); }
 
 QString voucherListReportKey(VoucherKind kind)
 {
@@ -82,10 +106,11 @@ DatasetList voucherListPrintDatasets(const Connection &books, VoucherKind kind, 
                                      const QVector<QVector<QVariant>> &rows, const QString &filterText, const QString &selection)
 {
     DatasetList datasets = listPrintDatasets(books, voucherListDataset(kind), fields, rows, filterText, selection);
+    datasets.push_back(listTotals(datasets.back(), kind != VoucherKind::Request));
     if (kind == VoucherKind::Request)
         return datasets;
 
-    Dataset &headers = datasets.back();
+    Dataset &headers = datasets[datasets.size() - 2];
     const int number = headers.fieldIndex(kNumber);
     QStringList numbers;
     for (const DataRow &row : headers.rows)

@@ -24,12 +24,16 @@ QString voucherListReportKey(VoucherKind kind);
 QString voucherListDataset(VoucherKind kind);
 // The lines of the listed entry or exit vouchers: "tic".
 QString voucherListLinesDataset();
+// The one row of the list's totals: "LISTETOPLAM".
+QString voucherListTotalsDataset();
 
 // Everything the print of a voucher list needs: the shared datasets with `filterText` (the grid's
 // filter, as `secenek`) and `selection` (the month shown, as `secenek2`); the header rows the user
 // sees (`fields`, `rows`, in the order shown) as voucherListDataset(kind); and for entries and exits
 // "tic": the movement lines of those vouchers (their direction, every origin) with STOKADI and
-// TASINIRKODU, nested under each header row and again at the top level in the order of the headers.
+// TASINIRKODU, nested under each header row and again at the top level in the order of the headers;
+// and "LISTETOPLAM", one row: FISSAYISI (how many vouchers are shown) and, for entries and exits, the
+// sums of their TUTAR, TUTARKDV and GTOPLAM to the kuruş.
 DatasetList voucherListPrintDatasets(const Connection &books, VoucherKind kind, const QStringList &fields,
                                      const QVector<QVector<QVariant>> &rows, const QString &filterText, const QString &selection);
 
