@@ -161,6 +161,13 @@ private Q_SLOTS:
         b.header(kind, QStringLiteral("0000002"), QDate(2024, 2, 1));
         b.header(kind, QStringLiteral("0000006"), QDate(2024, 3, 1));
         b.header(kind, QStringLiteral("0000004"), QDate(2023, 2, 15)); // the year before
+        b.header(kind, QStringLiteral("0000008"), QDate(2024, 3, 1));
+        // Older books may keep a time of day in the date: the last day still counts whole.
+        b.books.exec(QStringLiteral("UPDATE %1 SET TARIH = ? WHERE FISNO = '0000005'")
+                         .arg(kind == VoucherKind::Entry      ? QStringLiteral("STOKFIS")
+                                  : kind == VoucherKind::Exit ? QStringLiteral("CSTOKFIS")
+                                                              : QStringLiteral("ISTEKFIS")),
+                     {QDateTime(QDate(2024, 2, 29), QTime(16, 30))});
         // A voucher of another kind in February is not in this list.
         b.header(kind == VoucherKind::Entry ? VoucherKind::Exit : VoucherKind::Entry, QStringLiteral("0000009"), QDate(2024, 2, 10));
 
@@ -168,7 +175,7 @@ private Q_SLOTS:
         QCOMPARE(b.listed(kind, monthPeriod(kYear, 2)), (QStringList{"0000002", "0000003", "0000005"}));
         QCOMPARE(b.listed(kind, monthPeriod(kYear, 1)), QStringList{"0000001"});
         QCOMPARE(b.listed(kind, monthPeriod(kYear, 6)), QStringList());
-        QCOMPARE(b.listed(kind, std::nullopt), (QStringList{"0000004", "0000001", "0000002", "0000003", "0000005", "0000006"}));
+        QCOMPARE(b.listed(kind, std::nullopt), (QStringList{"0000004", "0000001", "0000002", "0000003", "0000005", "0000006", "0000008"}));
         // Newest first: by date, and on one day the voucher entered last first.
         QCOMPARE(b.listed(kind, monthPeriod(kYear, 2), VoucherListOrder::NewestFirst), (QStringList{"0000005", "0000002", "0000003"}));
 

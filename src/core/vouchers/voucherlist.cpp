@@ -43,8 +43,9 @@ BoundQuery voucherListQuery(VoucherKind kind, const std::optional<DatePeriod> &p
     case VoucherKind::Request: query.sql = statements::requestVoucherHeaders(); break;
     }
     if (period) {
-        query.sql += QStringLiteral(" WHERE %1.TARIH >= ? AND %1.TARIH <= ?").arg(table);
-        query.values << period->first << period->last;
+        // Before the day after the last, so that a date stored with a time of day still counts whole.
+        query.sql += QStringLiteral(" WHERE %1.TARIH >= ? AND %1.TARIH < ?").arg(table);
+        query.values << period->first << period->last.addDays(1);
     }
     query.sql += order == VoucherListOrder::OldestFirst ? QStringLiteral(" ORDER BY %1.TARIH, %1.FISNO, %1.ID").arg(table)
                                                         : QStringLiteral(" ORDER BY %1.TARIH DESC, %1.ID DESC").arg(table);

@@ -42,7 +42,8 @@ enum class VoucherListOrder {
 
 // The header rows of the list of `kind`: every column of the header table with the looked-up names
 // of its people and depots (the shared header statements: KOMBASKANI, GDEPOADI, CARIUNVAN, ...),
-// and with a period only the vouchers dated within it (bound dates, so the database filters).
+// and with a period only the vouchers dated within it, its last day whole (bound dates, so the
+// database filters).
 BoundQuery voucherListQuery(VoucherKind kind, const std::optional<DatePeriod> &period = std::nullopt,
                             VoucherListOrder order = VoucherListOrder::OldestFirst);
 
