@@ -6,7 +6,9 @@
 #include "core/db/connection.h"
 #include "core/db/transaction.h"
 #include "core/masterdata/stocksearch.h"
+#include "core/vouchers/voucherlist.h"
 #include "core/vouchers/voucherstore.h"
+#include "gui/widgets/gridtablemodel.h"
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
@@ -196,6 +198,46 @@ void measure(const Options &o, QTextStream &out)
     const double entryOpen = timed(21, [&] { entries.load(entry.id); });
     report(QStringLiteral("250 satırlı kayıtlı fişi açma"), entryOpen, scan, QStringLiteral("≤ 100"));
     entries.remove(entry);
+
+    // The exit list: a month tab reads that month of the books' year and the grid holds every row;
+    // then a voucher of the year opened from the list by its number.
+    const int year = voucherListYear(books);
+    const int yearExits = books
+                              .scalar(QStringLiteral("SELECT COUNT(*) FROM CSTOKFIS WHERE TARIH >= ? AND TARIH <= ?"),
+                                      {QDate(year, 1, 1), QDate(year, 12, 31)})
+                              .toInt();
+    out << QStringLiteral("  %1 yılında %2 çıkış fişi\n").arg(year).arg(yearExits) << Qt::flush;
+    GridTableModel listRows;
+    std::vector<double> tabs;
+    for (int round = 0; round < 3; ++round)
+        for (int month = 1; month <= 12; ++month) {
+            QElapsedTimer clock;
+            clock.start();
+            const BoundQuery query = voucherListQuery(VoucherKind::Exit, monthPeriod(year, month));
+            QSqlQuery rows = books.exec(query.sql, query.values);
+            listRows.load(rows);
+            tabs.push_back(clock.nsecsElapsed() / 1e6);
+        }
+    report(QStringLiteral("çıkış listesi: bir ay sekmesi"), median(tabs), scan, QStringLiteral("≤ 100"));
+    const double allYears = timed(3, [&] {
+        const BoundQuery query = voucherListQuery(VoucherKind::Exit);
+        QSqlQuery rows = books.exec(query.sql, query.values);
+        listRows.load(rows);
+    });
+    report(QStringLiteral("çıkış listesi: tüm liste (%1 fiş)").arg(listRows.rowCount()), allYears, scan, QStringLiteral("-"));
+    QStringList yearNumbers;
+    for (QSqlQuery q = books.exec(QStringLiteral("SELECT FISNO FROM CSTOKFIS WHERE TARIH >= ? AND TARIH <= ? ORDER BY ID"),
+                                  {QDate(year, 1, 1), QDate(year, 12, 31)});
+         q.next();)
+        yearNumbers << q.value(0).toString();
+    if (!yearNumbers.isEmpty()) {
+        const VoucherStore reader(books, VoucherKind::Exit, Rights{});
+        const double open = timed(101, [&] {
+            const QString number = yearNumbers.at(int(std::uniform_int_distribution<int>(0, int(yearNumbers.size()) - 1)(random)));
+            reader.load(storedVoucherId(books, VoucherKind::Exit, number));
+        });
+        report(QStringLiteral("listeden bir çıkış fişi açma"), open, scan, QStringLiteral("≤ 100"));
+    }
 
     // The stock picker: one search per keystroke, as a clerk types the first letters of a name, a
     // code or a barcode.

@@ -1,4 +1,4 @@
-// Stock cards and vouchers: stock search, recost, voucher add.
+// Stock cards and vouchers: stock search, recost, voucher add, list and lines.
 
 #include "admin/adminsupport.h"
 #include "admin/commandtables.h"
@@ -13,6 +13,7 @@
 #include "core/masterdata/stocksearch.h"
 #include "core/schema/schema.h"
 #include "core/vouchers/voucherkind.h"
+#include "core/vouchers/voucherlist.h"
 #include "core/vouchers/voucherstore.h"
 
 #include <QFile>
@@ -237,6 +238,74 @@ int voucherAdd(const Invocation &invocation, CommandIo &io)
     return 0;
 }
 
+// --- voucher list / voucher lines: what the voucher lists show and what their transfer copies ---
+
+int numberOption(const Invocation &invocation, const QString &name, int low, int high)
+{
+    bool ok = false;
+    const int value = invocation.option(name).trimmed().toInt(&ok);
+    if (!ok || value < low || value > high)
+        throw UsageError(QStringLiteral("%1 %2 ile %3 arasında bir sayı olmalı.").arg(name).arg(low).arg(high));
+    return value;
+}
+
+// The vouchers of a kind as its list reads them: every one, or with --month those of that month of the
+// books' year (or of --year), by date. One line each: number;date;depot;depot name;grand total.
+int voucherList(const Invocation &invocation, CommandIo &io)
+{
+    const VoucherKind kind = voucherKindOption(invocation);
+    const bool byMonth = invocation.options.contains(QStringLiteral("--month"));
+    const int month = byMonth ? numberOption(invocation, QStringLiteral("--month"), 1, 12) : 0;
+    const bool ownYear = invocation.options.contains(QStringLiteral("--year"));
+    if (ownYear && !byMonth)
+        throw UsageError(QStringLiteral("--year yalnızca --month ile verilir."));
+    const int givenYear = ownYear ? numberOption(invocation, QStringLiteral("--year"), 1900, 9999) : 0;
+
+    const ConnectionSettings settings = settingsOf(invocation);
+    Connection books(QStringLiteral("bag"));
+    QString companyName;
+    openBooks(books, invocation, settings, &companyName);
+    std::optional<DatePeriod> period;
+    if (byMonth)
+        period = monthPeriod(ownYear ? givenYear : voucherListYear(books), month);
+    const BoundQuery query = voucherListQuery(kind, period);
+    QSqlQuery rows = books.exec(query.sql, query.values);
+    const QString depot = depotColumnOf(kind);
+    const QString depotName = kind == VoucherKind::Entry ? QStringLiteral("GDEPOADI")
+        : kind == VoucherKind::Exit                      ? QStringLiteral("CDEPOADI")
+                                                         : QStringLiteral("DEPOADI");
+    while (rows.next()) {
+        QStringList cells{csvField(rows.value(QStringLiteral("FISNO"))), csvField(rows.value(QStringLiteral("TARIH")).toDate()),
+                          csvField(rows.value(depot)), csvField(rows.value(depotName))};
+        cells << (kind == VoucherKind::Request ? QString() : csvField(rows.value(QStringLiteral("GTOPLAM"))));
+        io.out << cells.join(QLatin1Char(';')) << '\n';
+    }
+    return 0;
+}
+
+// The lines of one stored voucher, as a transfer from its list copies them: code;name;unit;quantity;
+// price;amount (a request: code;name;unit;requested;met).
+int voucherLines(const Invocation &invocation, CommandIo &io)
+{
+    const VoucherKind kind = voucherKindOption(invocation);
+    const QString number = required(invocation, QStringLiteral("--fisno")).trimmed();
+    const ConnectionSettings settings = settingsOf(invocation);
+    Connection books(QStringLiteral("bag"));
+    QString companyName;
+    openBooks(books, invocation, settings, &companyName);
+    if (storedVoucherId(books, kind, number) == 0)
+        throw std::runtime_error(QStringLiteral("\"%1\" numaralı fiş yok.").arg(number).toStdString());
+    for (const VoucherLine &line : storedVoucherLines(books, kind, number)) {
+        QStringList cells{csvField(line.stockCode), csvField(line.stockName), csvField(line.unit), csvField(line.quantity)};
+        if (kind == VoucherKind::Request)
+            cells << csvField(line.met);
+        else
+            cells << csvField(line.price) << csvField(line.amount);
+        io.out << cells.join(QLatin1Char(';')) << '\n';
+    }
+    return 0;
+}
+
 } // namespace
 
 std::vector<CommandSpec> stockCommands()
@@ -271,6 +340,23 @@ std::vector<CommandSpec> stockCommands()
           {QStringLiteral("lines"), QStringLiteral("DOSYA"), QStringLiteral("Satırlar: stok kodu;miktar;fiyat (UTF-8, satır başına bir).")},
           kDb},
          voucherAdd},
+        {{QStringLiteral("voucher"), QStringLiteral("list")},
+         {QStringLiteral("--kind giris|cikis|istek [--month AY [--year YIL]] [--db VERITABANI]")},
+         QStringLiteral("Fiş listesinin gösterdiği fişleri tarih sırasıyla yazar: fiş no;tarih;depo;depo adı;genel toplam.\n"
+                        "--month ile yalnızca o ayınkileri (yıl verilmezse şirketin çalışma yılı)."),
+         {{QStringLiteral("kind"), QStringLiteral("TÜR"), QStringLiteral("giris, cikis ya da istek.")},
+          {QStringLiteral("month"), QStringLiteral("AY"), QStringLiteral("1-12: yalnızca bu ayın fişleri.")},
+          {QStringLiteral("year"), QStringLiteral("YIL"), QStringLiteral("--month'un yılı (verilmezse şirketin çalışma yılı).")},
+          kDb},
+         voucherList},
+        {{QStringLiteral("voucher"), QStringLiteral("lines")},
+         {QStringLiteral("--kind giris|cikis|istek --fisno FISNO [--db VERITABANI]")},
+         QStringLiteral("Kayıtlı bir fişin satırlarını listenin aktardığı gibi yazar: stok kodu;adı;birim;miktar;fiyat;tutar\n"
+                        "(istek fişinde: stok kodu;adı;birim;istenen;karşılanan)."),
+         {{QStringLiteral("kind"), QStringLiteral("TÜR"), QStringLiteral("giris, cikis ya da istek.")},
+          {QStringLiteral("fisno"), QStringLiteral("FISNO"), QStringLiteral("Fişin numarası.")},
+          kDb},
+         voucherLines},
     };
 }
 

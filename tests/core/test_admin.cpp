@@ -581,6 +581,63 @@ private Q_SLOTS:
         QCOMPARE(books.scalar(QStringLiteral("SELECT ISTENENADET FROM ISTEKHAREKET WHERE FISNO = 'IST-7'")).toDouble(), 4.5);
     }
 
+    // "voucher list" reads what a voucher list shows, by month of the books' year or all;
+    // "voucher lines" what its transfer copies.
+    void voucherListAndLines()
+    {
+        VoucherBooks b;
+        const QStringList entry{QStringLiteral("--kind"),     QStringLiteral("giris"),       QStringLiteral("--depot"),
+                                QStringLiteral("01"),         QStringLiteral("--field"),     QStringLiteral("ISLEMTIPI=SATIN ALMA"),
+                                QStringLiteral("--field"),    QStringLiteral("CARIKODU=S1"), QStringLiteral("--field"),
+                                QStringLiteral("KAYITYET=1"), QStringLiteral("--field"),     QStringLiteral("KOMBASKAN=2")};
+        const QString lines = b.linesFile(QStringLiteral("g.csv"), "150.01;4;2,5\n");
+        for (const char *date : {"29.02.2024", "31.01.2026", "01.02.2026"}) {
+            const Outcome o =
+                b.voucher(entry + QStringList{QStringLiteral("--date"), QString::fromLatin1(date), QStringLiteral("--lines"), lines});
+            QVERIFY2(o.exitCode == 0, qPrintable(o.err));
+        }
+        const auto list = [&](const QStringList &more) {
+            return admin(b.ini,
+                         QStringList{QStringLiteral("voucher"), QStringLiteral("list"), QStringLiteral("--kind"), QStringLiteral("giris"),
+                                     QStringLiteral("--db"), b.dbName} +
+                             more);
+        };
+        Outcome o = list({QStringLiteral("--month"), QStringLiteral("2")}); // the books' year: 2026
+        QVERIFY2(o.exitCode == 0, qPrintable(o.err));
+        QCOMPARE(o.out, QStringLiteral("0000003;01.02.2026;01;Ana Depo;12\n"));
+        o = list({QStringLiteral("--month"), QStringLiteral("2"), QStringLiteral("--year"), QStringLiteral("2024")});
+        QCOMPARE(o.out, QStringLiteral("0000001;29.02.2024;01;Ana Depo;12\n"));
+        o = list({QStringLiteral("--month"), QStringLiteral("6")});
+        QCOMPARE(o.exitCode, 0);
+        QCOMPARE(o.out, QString());
+        o = list({});
+        QCOMPARE(o.out.count(QLatin1Char('\n')), 3);
+        QCOMPARE(list({QStringLiteral("--month"), QStringLiteral("13")}).exitCode, 2);
+        QCOMPARE(list({QStringLiteral("--year"), QStringLiteral("2024")}).exitCode, 2);
+
+        // The list prints without the desktop program: every entry, each with its lines.
+        const QString page = b.server.folder() + QStringLiteral("/giris-listesi.html");
+        o = admin(b.ini,
+                  {QStringLiteral("report"), QStringLiteral("--key"), QStringLiteral("STOKGIRISLISTE"), QStringLiteral("--out"), page,
+                   QStringLiteral("--db"), b.dbName});
+        QVERIFY2(o.exitCode == 0, qPrintable(o.err));
+        QFile printed(page);
+        QVERIFY(printed.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(printed.readAll());
+        QCOMPARE(html.count(QStringLiteral("Kağıt")), 3);
+        QVERIFY(html.contains(QStringLiteral("29.02.2024")));
+
+        o = admin(b.ini,
+                  {QStringLiteral("voucher"), QStringLiteral("lines"), QStringLiteral("--kind"), QStringLiteral("giris"),
+                   QStringLiteral("--fisno"), QStringLiteral("0000002"), QStringLiteral("--db"), b.dbName});
+        QVERIFY2(o.exitCode == 0, qPrintable(o.err));
+        QCOMPARE(o.out, QStringLiteral("150.01;Kağıt;PAKET;4;2,5;10\n"));
+        o = admin(b.ini,
+                  {QStringLiteral("voucher"), QStringLiteral("lines"), QStringLiteral("--kind"), QStringLiteral("cikis"),
+                   QStringLiteral("--fisno"), QStringLiteral("0000002"), QStringLiteral("--db"), b.dbName});
+        QCOMPARE(o.exitCode, 1);
+    }
+
     // "stock search" finds cards as the picker does (Turkish letters, from the start) with the balance.
     void stockSearchAsThePicker()
     {

@@ -282,7 +282,10 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("1|STOKGIRISFIS|Taşınır İşlem Fişi (Giriş)|1|1"),
                               QStringLiteral("2|STOKCIKISFIS|Taşınır İşlem Fişi (Çıkış)|1|1"),
                               QStringLiteral("3|ISTEKFIS|Taşınır İstek Belgesi|1|1"), QStringLiteral("4|STOKLISTE|Stok Listesi|1|1"),
-                              QStringLiteral("5|SATICILISTE|Satıcı Listesi|1|1"), QStringLiteral("6|STOKLISTE|Hesap Planı Listesi|1|2")}));
+                              QStringLiteral("5|SATICILISTE|Satıcı Listesi|1|1"), QStringLiteral("6|STOKLISTE|Hesap Planı Listesi|1|2"),
+                              QStringLiteral("7|STOKGIRISLISTE|Giriş Fişleri Listesi|1|1"),
+                              QStringLiteral("8|CIKISLISTE|Çıkış Fişleri Listesi|1|1"),
+                              QStringLiteral("9|ISTEKLISTE|İstek Fişleri Listesi|1|1")}));
         for (const DefaultLayout &layout : defaultLayouts()) {
             QVERIFY(!shippedTemplate(layout.id).isEmpty());
             QCOMPARE(readTemplate(layout.id), shippedTemplate(layout.id));
@@ -294,11 +297,11 @@ private Q_SLOTS:
         ReportDefinitions editor(books, Rights::all());
         ReportDefinition next = editor.startNew();
         next.key = QStringLiteral("STOKGIRISFIS");
-        QCOMPARE(editor.post(next), 7);
+        QCOMPARE(editor.post(next), 10);
 
         // Seeding a RAPOR that has rows does nothing.
         seedDefaultReportDefinitions(books);
-        QCOMPARE(books.scalar(QStringLiteral("SELECT COUNT(*) FROM RAPOR")).toInt(), 7);
+        QCOMPARE(books.scalar(QStringLiteral("SELECT COUNT(*) FROM RAPOR")).toInt(), 10);
 
         // A template the user edited stays; a missing one comes back.
         saveTemplate(1, QStringLiteral("<p>benim düzenim</p>"));

@@ -305,24 +305,34 @@ private Q_SLOTS:
                                 Command::Persons, Command::StockList, Command::AccountPlan})
             QVERIFY2(w.action(c)->isEnabled(), qPrintable(w.action(c)->text()));
         QVERIFY(w.button(Command::StockList)->isEnabled());
-        for (const Command c :
-             {Command::RequestVoucherList, Command::CountReport, Command::ConsumablesLedger, Command::ManagementAccountTable})
+        for (const Command c : {Command::RequestVoucherList, Command::EntryVoucherList, Command::IssueVoucherList}) {
+            QVERIFY2(w.action(c)->isEnabled(), qPrintable(w.action(c)->text()));
+            QVERIFY2(w.button(c)->isEnabled(), qPrintable(w.action(c)->text()));
+        }
+        for (const Command c : {Command::CountReport, Command::ConsumablesLedger, Command::ManagementAccountTable})
             QVERIFY2(!w.action(c)->isEnabled(), qPrintable(w.action(c)->text()));
-        QVERIFY(!w.button(Command::RequestVoucherList)->isEnabled());
-
-        QStringList log;
-        w.window->setForm(Command::RequestVoucherList, recording(log, QStringLiteral("talep listesi")));
-        QVERIFY(w.action(Command::RequestVoucherList)->isEnabled());
-        QVERIFY(w.button(Command::RequestVoucherList)->isEnabled());
-        w.action(Command::RequestVoucherList)->trigger();
-        w.button(Command::RequestVoucherList)->click();
-        QCOMPARE(log, (QStringList{"talep listesi", "talep listesi"}));
-
         int runs = 0;
         w.window->setAction(Command::CountReport, [&runs] { ++runs; });
         QVERIFY(w.action(Command::CountReport)->isEnabled());
         w.action(Command::CountReport)->trigger();
         QCOMPARE(runs, 1);
+
+        // A command with a function key whose form is not built yet: its button is disabled too.
+        std::optional<Command> unwired;
+        for (const CommandRow &row : stokdepo::commandTable())
+            if (row.key != 0 && !row.target.form && !row.target.run)
+                unwired = row.command;
+        if (!unwired)
+            QSKIP("every command with a function key has its form");
+        QVERIFY(!w.action(*unwired)->isEnabled());
+        QVERIFY(!w.button(*unwired)->isEnabled());
+        QStringList log;
+        w.window->setForm(*unwired, recording(log, QStringLiteral("kurulmamış")));
+        QVERIFY(w.action(*unwired)->isEnabled());
+        QVERIFY(w.button(*unwired)->isEnabled());
+        w.action(*unwired)->trigger();
+        w.button(*unwired)->click();
+        QCOMPARE(log, (QStringList{"kurulmamış", "kurulmamış"}));
     }
 
     void functionKeysRouteToTheirCommands_data()

@@ -27,6 +27,10 @@ const std::vector<DefaultLayout> &defaultLayouts()
         {5, QStringLiteral("SATICILISTE"), QStringLiteral("Satıcı Listesi"), 1, resourceOf("SATICILISTE")},
         // The account plan prints under the stock list's key, as its own layout.
         {6, QStringLiteral("STOKLISTE"), QStringLiteral("Hesap Planı Listesi"), 2, resourceOf("HESAPLISTE")},
+        // The voucher lists: headers, and for entries and exits each voucher's lines under it.
+        {7, QStringLiteral("STOKGIRISLISTE"), QStringLiteral("Giriş Fişleri Listesi"), 1, resourceOf("STOKGIRISLISTE")},
+        {8, QStringLiteral("CIKISLISTE"), QStringLiteral("Çıkış Fişleri Listesi"), 1, resourceOf("CIKISLISTE")},
+        {9, QStringLiteral("ISTEKLISTE"), QStringLiteral("İstek Fişleri Listesi"), 1, resourceOf("ISTEKLISTE")},
     };
     return layouts;
 }

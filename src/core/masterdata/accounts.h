@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/boundquery.h"
 #include "core/masterdata/records.h"
 
 #include <QString>
@@ -10,12 +11,6 @@ namespace stokdepo {
 
 class Connection;
 struct tkullanici;
-
-// A statement with its bound values.
-struct BoundQuery {
-    QString sql;
-    QVariantList values;
-};
 
 // The account plan M_HESAP: the accounting codes stock cards are filed under. A child account's code
 // is its parent's code followed by ".001", ".002", ...; the parent (KEBIR) is the three-character

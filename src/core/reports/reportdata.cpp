@@ -7,6 +7,7 @@
 #include "core/common/refusal.h"
 #include "core/db/connection.h"
 #include "core/reports/printedvoucher.h"
+#include "core/reports/voucherlistprint.h"
 #include "core/schema/sharedstatements.h"
 #include "core/vouchers/voucherkind.h"
 
@@ -184,6 +185,9 @@ std::vector<ReportKeyInfo> reportKeyCatalog()
         {keys::requestVoucher(), QStringLiteral("İstek Belgesi"), voucher},
         {keys::stockList(), QStringLiteral("Stok kartları ve hesap planı"), {}},
         {keys::supplierList(), QStringLiteral("Satıcılar"), {}},
+        {voucherListReportKey(VoucherKind::Entry), QStringLiteral("Giriş Stok Fiş Listesi"), {}},
+        {voucherListReportKey(VoucherKind::Exit), QStringLiteral("Çıkış Stok Fiş Listesi"), {}},
+        {voucherListReportKey(VoucherKind::Request), QStringLiteral("İstek Fişi Listesi"), {}},
     };
     for (std::vector<ReportKeyInfo> more : {listReportKeys(), periodReportKeys()})
         catalog.insert(catalog.end(), more.begin(), more.end());
@@ -223,6 +227,8 @@ DatasetList datasetsForKey(const Connection &books, const QString &key, const Re
         datasets.push_back(suppliersDataset(books));
         return datasets;
     }
+    if (const std::optional<VoucherKind> list = voucherListKindOfKey(key)) // every voucher of the kind
+        return voucherListPrintDatasets(books, *list, std::nullopt);
     if (std::optional<DatasetList> datasets = listReportDatasets(books, key, request))
         return std::move(*datasets);
     if (std::optional<DatasetList> datasets = periodReportDatasets(books, key, request))

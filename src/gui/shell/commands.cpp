@@ -13,6 +13,7 @@
 #include "gui/shell/aboutdialog.h"
 #include "gui/shell/mainwindow.h"
 #include "gui/vouchers/entryvoucherform.h"
+#include "gui/vouchers/voucherlistdialog.h"
 #include "gui/widgets/modalcommand.h"
 
 #include <stdexcept>
@@ -77,6 +78,14 @@ ModalCommand newEntryVoucher(MainWindow &w)
     command.beforeShow = [](QDialog &form) { static_cast<EntryVoucherForm &>(form).startNew(); };
     return command;
 }
+ModalCommand voucherList(MainWindow &w, VoucherKind kind)
+{
+    return ModalCommand::of<VoucherListDialog>(
+        [&w, kind](QWidget *owner) { return new VoucherListDialog(w.books(), w.user(), kind, owner); });
+}
+ModalCommand requestVoucherList(MainWindow &w) { return voucherList(w, VoucherKind::Request); }
+ModalCommand entryVoucherList(MainWindow &w) { return voucherList(w, VoucherKind::Entry); }
+ModalCommand issueVoucherList(MainWindow &w) { return voucherList(w, VoucherKind::Exit); }
 ModalCommand about(MainWindow &)
 {
     return ModalCommand::of<AboutDialog>([](QWidget *owner) { return new AboutDialog(owner); });
@@ -116,11 +125,11 @@ const std::vector<CommandRow> &commandTable()
         {C::StockList,                  stocks,      "Stok  Listesi",                                          anyone,      Qt::Key_F7, "F7  Stok (Malzeme) Listesi",  false,  line,   opens(stockList)},
         {C::AccountPlan,                stocks,      "Stok Grup Listesi",                                      anyone,      0,          nullptr,                       false,  false,  opens(accountPlan)},
 
-        {C::RequestVoucherList,         vouchers,    "Talep Fiş Listesi",                                      anyone,      Qt::Key_F2, "F2   Talep Fiş Listesi",      false,  line,   notBuilt},
+        {C::RequestVoucherList,         vouchers,    "Talep Fiş Listesi",                                      anyone,      Qt::Key_F2, "F2   Talep Fiş Listesi",      false,  line,   opens(requestVoucherList)},
         {C::NewEntryVoucher,            vouchers,    "Yeni Giriş Fişi",                                        Right::Ekle, Qt::Key_F3, "F3   Yeni Giriş Fişi",        false,  false,  opens(newEntryVoucher)},
-        {C::EntryVoucherList,           vouchers,    "Giriş Fiş Listesi",                                      anyone,      Qt::Key_F4, "F4   Giriş Fiş Listesi",      false,  line,   notBuilt},
+        {C::EntryVoucherList,           vouchers,    "Giriş Fiş Listesi",                                      anyone,      Qt::Key_F4, "F4   Giriş Fiş Listesi",      false,  line,   opens(entryVoucherList)},
         {C::NewIssueVoucher,            vouchers,    "Yeni Çıkış Fişi",                                        Right::Ekle, Qt::Key_F5, "F5   Yeni Çıkış Fişi",        false,  false,  notBuilt},
-        {C::IssueVoucherList,           vouchers,    "Çıkış Fiş Listesi",                                      anyone,      Qt::Key_F6, "F6  Çıkış Fiş Listesi ",      false,  false,  notBuilt},
+        {C::IssueVoucherList,           vouchers,    "Çıkış Fiş Listesi",                                      anyone,      Qt::Key_F6, "F6  Çıkış Fiş Listesi ",      false,  false,  opens(issueVoucherList)},
 
         {C::ConsumablesLedger,          ledgers,     "Tüketim Malzeme Defteri",                                anyone,      0,          nullptr,                       false,  false,  notBuilt},
         {C::ManagementAccountTable,     ledgers,     "Harcama Birimi Taşınır Yönetim Hesabı Cetveli",          anyone,      0,          nullptr,                       false,  false,  notBuilt},
