@@ -14,6 +14,7 @@
 #include <QFile>
 
 #include <sys/resource.h>
+#include <ctime>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -59,19 +60,34 @@ double peakMemoryMb()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
+double processCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The median CPU time of this process (user + system) over the calls of the last timed(): on a
+// shared machine it moves far less than the wall time. A database server's own work is not in it.
+double lastCpuMs = 0;
+
 // Median milliseconds of `runs` calls of `work`; `prepare` runs before each call, untimed.
 double timed(int runs, const std::function<void()> &work, const std::function<void()> &prepare = {})
 {
     std::vector<double> ms;
+    std::vector<double> cpu;
     for (int i = 0; i < runs; ++i) {
         if (prepare)
             prepare();
         resetPeakMemory();
         QElapsedTimer clock;
+        const double cpuStart = processCpuMs();
         clock.start();
         work();
         ms.push_back(clock.nsecsElapsed() / 1e6);
+        cpu.push_back(processCpuMs() - cpuStart);
     }
+    lastCpuMs = median(cpu);
     return median(ms);
 }
 
@@ -97,10 +113,11 @@ void measure(const Options &o, QTextStream &out)
 
     // The peak is that of the last timed call.
     const auto report = [&](const QString &name, double ms, double reference, const QString &target) {
-        out << QStringLiteral("  %1 %2 ms  (%3 × tam tarama)  en çok bellek %4 MB  hedef %5\n")
+        out << QStringLiteral("  %1 %2 ms  (%3 × tam tarama)  işlemci %4 ms  en çok bellek %5 MB  hedef %6\n")
                    .arg(name, -44)
                    .arg(ms, 10, 'f', ms < 10 ? 3 : 1)
                    .arg(reference > 0 ? ms / reference : 0, 8, 'f', 3)
+                   .arg(lastCpuMs, 10, 'f', lastCpuMs < 10 ? 3 : 1)
                    .arg(peakMemoryMb(), 7, 'f', 0)
                    .arg(target)
             << Qt::flush;
@@ -122,11 +139,24 @@ void measure(const Options &o, QTextStream &out)
         if (!sqlite)
             books.exec(QStringLiteral("VACUUM ANALYZE STOKHAREKET"));
     };
-    const double full = timed(
-        o.runs, [&] { ButunCikislariDuzenle(books); }, resetCosting);
-    report(QStringLiteral("bütün çıkışlar, sıfırdan"), full, scan, sqlite ? QStringLiteral("≤ 5000") : QStringLiteral("≤ 15000"));
-    const double again = timed(o.runs, [&] { ButunCikislariDuzenle(books); });
+    if (o.only != QLatin1String("unchanged")) {
+        const double full = timed(
+            o.runs, [&] { ButunCikislariDuzenle(books); }, resetCosting);
+        report(QStringLiteral("bütün çıkışlar, sıfırdan"), full, scan, sqlite ? QStringLiteral("≤ 5000") : QStringLiteral("≤ 15000"));
+    }
+    CostingResult changed;
+    const double again = timed(o.runs, [&] { changed = ButunCikislariDuzenle(books); });
     report(QStringLiteral("bütün çıkışlar, değişiklik yok"), again, scan, sqlite ? QStringLiteral("≤ 3000") : QStringLiteral("≤ 8000"));
+    // What the last run changed: nothing, unless run once (--runs 1) on books an earlier build costed,
+    // where it shows what that build left different.
+    out << QStringLiteral("    son çalışmada değişen: %1 fiyat, %2 lot, %3 iz, %4 fiş başlığı\n")
+               .arg(changed.linesRepriced)
+               .arg(changed.lotsChanged)
+               .arg(changed.drawsRewritten)
+               .arg(changed.headersUpdated)
+        << Qt::flush;
+    if (!o.only.isEmpty())
+        return;
 
     std::mt19937 random(7);
     const QStringList codes = column(books, QStringLiteral("SELECT STOKKODU FROM STOK ORDER BY STOKKODU"));
