@@ -515,28 +515,23 @@ private:
 
     void write()
     {
-        // Receipts and issues are in ID order, so every writer's rows come in key order and may go
-        // out in parts, which bounds what the run holds.
+        // Lots and issue lines live in the same table. Both are in ID order: they are walked side by
+        // side, and on SQLite both writers write their part of an ID range together, so each page of
+        // the table is read and written once for both, while it is still in the cache.
         BulkWriter lots(m_books, BulkWriter::Operation::Update, QStringLiteral("STOKHAREKET"),
                         {QStringLiteral("ID"), QStringLiteral("E_CIKAN")}, {BulkWriter::Type::Int, BulkWriter::Type::Float});
-        lots.setRowsPerWrite(kRowsPerWrite);
-        for (const Receipt &r : m_receipts) {
-            if (!same(r.consumed, r.consumedStored)) {
-                lots.addRow(r.id, r.consumed);
-                ++m_result.lotsChanged;
-            }
-        }
-        lots.flush();
-
         BulkWriter prices(m_books, BulkWriter::Operation::Update, QStringLiteral("STOKHAREKET"),
                           {QStringLiteral("ID"), QStringLiteral("FIYAT"), QStringLiteral("TUTAR"), QStringLiteral("KDVTUTAR")},
                           {BulkWriter::Type::Int, BulkWriter::Type::Float, BulkWriter::Type::Float, BulkWriter::Type::Float});
-        prices.setRowsPerWrite(kRowsPerWrite);
+        const bool inStep = m_books.dialect().isSqlite();
         // Per exit voucher number: whether a line changed, and the sums of its lines before and after
         // (a full run holds every line of every voucher, so these are the voucher's totals).
         m_voucherChanged.assign(std::size_t(m_numbers.count()), false);
         m_voucherSums.assign(std::size_t(m_numbers.count()), {});
+        std::size_t r = 0;
         for (const Issue &issue : m_issues) {
+            for (; r < m_receipts.size() && m_receipts[r].id < issue.id; ++r)
+                addLot(lots, m_receipts[r]);
             const auto [amount, vat] = newAmounts(issue);
             const bool unchanged = same(issue.newPrice, issue.price) && same(amount, issue.amount) && same(vat, issue.vatAmount);
             if (issue.number >= 0) {
@@ -548,15 +543,30 @@ private:
                 if (!unchanged)
                     m_voucherChanged[std::size_t(issue.number)] = true;
             }
-            if (unchanged)
-                continue;
-            prices.addRow(issue.id, issue.newPrice, amount, vat);
-            ++m_result.linesRepriced;
+            if (!unchanged) {
+                prices.addRow(issue.id, issue.newPrice, amount, vat);
+                ++m_result.linesRepriced;
+            }
+            if (inStep && lots.pending() + prices.pending() >= kRowsPerWrite) {
+                lots.flush();
+                prices.flush();
+            }
         }
+        for (; r < m_receipts.size(); ++r)
+            addLot(lots, m_receipts[r]);
+        lots.flush();
         prices.flush();
 
         writeDraws();
         updateHeaders();
+    }
+
+    void addLot(BulkWriter &lots, const Receipt &lot)
+    {
+        if (same(lot.consumed, lot.consumedStored))
+            return;
+        lots.addRow(lot.id, lot.consumed);
+        ++m_result.lotsChanged;
     }
 
     // The stored trace of a line against the new one: usually in the same order, else in any order.
