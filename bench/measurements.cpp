@@ -140,8 +140,7 @@ void measure(const Options &o, QTextStream &out)
 
     // The peak is that of the last timed call.
     const auto report = [&](const QString &name, double ms, double reference, const QString &target) {
-        const QString server =
-            lastServerCpuMs < 0 ? QString() : QStringLiteral("  sunucu işlemci %1 ms").arg(lastServerCpuMs, 9, 'f', 0);
+        const QString server = lastServerCpuMs < 0 ? QString() : QStringLiteral("  sunucu işlemci %1 ms").arg(lastServerCpuMs, 9, 'f', 0);
         out << QStringLiteral("  %1 %2 ms  (%3 × tam tarama)  işlemci %4 ms%5  en çok bellek %6 MB  hedef %7\n")
                    .arg(name, -44)
                    .arg(ms, 10, 'f', ms < 10 ? 3 : 1)

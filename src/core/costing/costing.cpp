@@ -214,8 +214,8 @@ private:
     }
 
     std::vector<Slot> m_slots = std::vector<Slot>(256); // a power of two, at most half full
-    std::string m_text;                                   // every code's bytes, one after the other
-    std::vector<std::uint32_t> m_starts{0};               // where code n starts in m_text; n + 1 where it ends
+    std::string m_text;                                 // every code's bytes, one after the other
+    std::vector<std::uint32_t> m_starts{0};             // where code n starts in m_text; n + 1 where it ends
     std::vector<QByteArray> m_bytes;
     int m_last = -1;
 };
@@ -286,8 +286,7 @@ private:
         if (!m_codes) {
             // Room for every line up front: a growing array copies itself, and while it does both
             // copies are in memory. Room not filled costs address space only, no memory.
-            const QVariant rows =
-                m_books.scalar(QStringLiteral("SELECT MAX(ID) - MIN(ID) + 1 FROM STOKHAREKET"));
+            const QVariant rows = m_books.scalar(QStringLiteral("SELECT MAX(ID) - MIN(ID) + 1 FROM STOKHAREKET"));
             const std::size_t bound = std::size_t(std::max<qint64>(0, rows.toLongLong()));
             m_receipts.reserve(bound);
             m_issues.reserve(bound);
@@ -322,7 +321,6 @@ private:
             std::sort(m_receipts.begin(), m_receipts.end(), byId<Receipt>);
         if (!std::is_sorted(m_issues.begin(), m_issues.end(), byId<Issue>))
             std::sort(m_issues.begin(), m_issues.end(), byId<Issue>);
-
     }
 
     void loadTrace()
@@ -335,7 +333,9 @@ private:
                    QStringLiteral("STOKKODU"), m_codes, [this](RowCursor &r) {
                        m_storedDraws.push_back({r.integer(2), r.integer(0), m_stocks.of(r.utf8(1)), r.integer(3), r.real(4), r.real(5)});
                    });
-        const auto byIssue = [](const StoredDraw &a, const StoredDraw &b) { return a.issueId != b.issueId ? a.issueId < b.issueId : a.id < b.id; };
+        const auto byIssue = [](const StoredDraw &a, const StoredDraw &b) {
+            return a.issueId != b.issueId ? a.issueId < b.issueId : a.id < b.id;
+        };
         if (!std::is_sorted(m_storedDraws.begin(), m_storedDraws.end(), byIssue))
             std::sort(m_storedDraws.begin(), m_storedDraws.end(), byIssue);
     }
