@@ -16,6 +16,9 @@
 #include <QFile>
 
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <ctime>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -61,19 +64,57 @@ double peakMemoryMb()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
+double processCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The CPU time so far of the PostgreSQL server process that serves this connection, when the
+// server runs on this machine and /proc shows it; else -1.
+qint64 serverPid = 0;
+double serverCpuMs()
+{
+    if (serverPid <= 0)
+        return -1;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(serverPid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    // After "pid (name) ": state is field 3, utime and stime fields 14 and 15, in clock ticks.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+// The median CPU time of this process (user + system), and of the PostgreSQL server process, over
+// the calls of the last timed(): on a shared machine they move far less than the wall time.
+double lastCpuMs = 0;
+double lastServerCpuMs = -1;
+
 // Median milliseconds of `runs` calls of `work`; `prepare` runs before each call, untimed.
 double timed(int runs, const std::function<void()> &work, const std::function<void()> &prepare = {})
 {
     std::vector<double> ms;
+    std::vector<double> cpu;
+    std::vector<double> serverCpu;
     for (int i = 0; i < runs; ++i) {
         if (prepare)
             prepare();
         resetPeakMemory();
         QElapsedTimer clock;
+        const double cpuStart = processCpuMs();
+        const double serverStart = serverCpuMs();
         clock.start();
         work();
         ms.push_back(clock.nsecsElapsed() / 1e6);
+        cpu.push_back(processCpuMs() - cpuStart);
+        serverCpu.push_back(serverStart < 0 ? -1 : serverCpuMs() - serverStart);
     }
+    lastCpuMs = median(cpu);
+    lastServerCpuMs = median(serverCpu);
     return median(ms);
 }
 
@@ -93,16 +134,21 @@ void measure(const Options &o, QTextStream &out)
     Connection books(QStringLiteral("bench"));
     books.arm();
     books.open(o.server, o.database);
+    if (o.server.engine == Engine::PostgreSQL)
+        serverPid = books.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
     const QString engine = o.server.engine == Engine::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL");
     const int lineCount = books.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET")).toInt();
     out << QStringLiteral("%1, %2 hareket satırı, %3 tekrar (medyan)\n").arg(engine).arg(lineCount).arg(o.runs) << Qt::flush;
 
     // The peak is that of the last timed call.
     const auto report = [&](const QString &name, double ms, double reference, const QString &target) {
-        out << QStringLiteral("  %1 %2 ms  (%3 × tam tarama)  en çok bellek %4 MB  hedef %5\n")
+        const QString server = lastServerCpuMs < 0 ? QString() : QStringLiteral("  sunucu işlemci %1 ms").arg(lastServerCpuMs, 9, 'f', 0);
+        out << QStringLiteral("  %1 %2 ms  (%3 × tam tarama)  işlemci %4 ms%5  en çok bellek %6 MB  hedef %7\n")
                    .arg(name, -44)
                    .arg(ms, 10, 'f', ms < 10 ? 3 : 1)
                    .arg(reference > 0 ? ms / reference : 0, 8, 'f', 3)
+                   .arg(lastCpuMs, 10, 'f', lastCpuMs < 10 ? 3 : 1)
+                   .arg(server)
                    .arg(peakMemoryMb(), 7, 'f', 0)
                    .arg(target)
             << Qt::flush;
@@ -124,11 +170,24 @@ void measure(const Options &o, QTextStream &out)
         if (!sqlite)
             books.exec(QStringLiteral("VACUUM ANALYZE STOKHAREKET"));
     };
-    const double full = timed(
-        o.runs, [&] { ButunCikislariDuzenle(books); }, resetCosting);
-    report(QStringLiteral("bütün çıkışlar, sıfırdan"), full, scan, sqlite ? QStringLiteral("≤ 5000") : QStringLiteral("≤ 15000"));
-    const double again = timed(o.runs, [&] { ButunCikislariDuzenle(books); });
+    if (o.only != QLatin1String("unchanged")) {
+        const double full = timed(
+            o.runs, [&] { ButunCikislariDuzenle(books); }, resetCosting);
+        report(QStringLiteral("bütün çıkışlar, sıfırdan"), full, scan, sqlite ? QStringLiteral("≤ 5000") : QStringLiteral("≤ 15000"));
+    }
+    CostingResult changed;
+    const double again = timed(o.runs, [&] { changed = ButunCikislariDuzenle(books); });
     report(QStringLiteral("bütün çıkışlar, değişiklik yok"), again, scan, sqlite ? QStringLiteral("≤ 3000") : QStringLiteral("≤ 8000"));
+    // What the last run changed: nothing, unless run once (--runs 1) on books an earlier build costed,
+    // where it shows what that build left different.
+    out << QStringLiteral("    son çalışmada değişen: %1 fiyat, %2 lot, %3 iz, %4 fiş başlığı\n")
+               .arg(changed.linesRepriced)
+               .arg(changed.lotsChanged)
+               .arg(changed.drawsRewritten)
+               .arg(changed.headersUpdated)
+        << Qt::flush;
+    if (!o.only.isEmpty())
+        return;
 
     std::mt19937 random(7);
     const QStringList codes = column(books, QStringLiteral("SELECT STOKKODU FROM STOK ORDER BY STOKKODU"));

@@ -134,16 +134,20 @@ private Q_SLOTS:
     }
 
     // Few rows go as arrays, many as COPY on PostgreSQL: either way what is read back is what was
-    // written, texts with the characters those formats escape included, and nulls stay null.
+    // written, texts with the characters those formats escape included, and nulls stay null. A
+    // writer that writes as it goes (SQLite, in parts) writes every row once, in the order added.
     void bulkWriterRoundTrip_data()
     {
         QTest::addColumn<int>("rows");
-        QTest::newRow("a few rows") << 7;
-        QTest::newRow("many rows") << 3001;
+        QTest::addColumn<int>("rowsPerWrite");
+        QTest::newRow("a few rows") << 7 << 0;
+        QTest::newRow("many rows") << 3001 << 0;
+        QTest::newRow("many rows, in parts") << 3001 << 1000;
     }
     void bulkWriterRoundTrip()
     {
         QFETCH(int, rows);
+        QFETCH(int, rowsPerWrite);
         TestCompany company;
         Connection &db = company.books();
         const QStringList awkward{QStringLiteral("tab\there"),
@@ -161,6 +165,7 @@ private Q_SLOTS:
                               {QStringLiteral("CIKISID"), QStringLiteral("GIRISID"), QStringLiteral("STOKKODU"), QStringLiteral("ADET"),
                                QStringLiteral("FIYAT")},
                               {T::Int, T::Int, T::Text, T::Float, T::Float});
+            insert.setRowsPerWrite(rowsPerWrite);
             for (int row = 0; row < rows; ++row) {
                 if (code(row).isNull())
                     insert.add(
@@ -178,11 +183,15 @@ private Q_SLOTS:
                 idOf.insert(q.value(0).toInt(), q.value(1).toInt());
         }
         QCOMPARE(idOf.size(), rows);
+        for (int row = 1; row < rows; ++row)
+            QVERIFY2(idOf.value(row - 1) < idOf.value(row), qPrintable(QStringLiteral("row %1").arg(row)));
         {
             TransactionGuard guard(db);
             BulkWriter update(db, BulkWriter::Operation::Update, QStringLiteral("CIKISLOT"), {QStringLiteral("ID"), QStringLiteral("ADET")},
                               {T::Int, T::Float});
             BulkWriter remove(db, BulkWriter::Operation::Delete, QStringLiteral("CIKISLOT"), {QStringLiteral("ID")}, {T::Int});
+            update.setRowsPerWrite(rowsPerWrite);
+            remove.setRowsPerWrite(rowsPerWrite);
             for (int row = 0; row < rows; ++row) {
                 if (row % 2)
                     remove.addRow(idOf.value(row));

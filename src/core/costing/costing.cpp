@@ -16,8 +16,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace stokdepo {
@@ -25,8 +27,9 @@ namespace stokdepo {
 namespace {
 
 constexpr int kCodesPerStatement = 500;
-constexpr int kRowsForIndexRebuild = 2000;
+constexpr std::size_t kRowsForIndexRebuild = 2000;
 constexpr qint64 kIdsPerRead = 100000;
+constexpr int kRowsPerWrite = 65536; // rows a writer holds before it writes them
 
 bool same(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::max(std::fabs(a), std::fabs(b))); }
 
@@ -59,10 +62,10 @@ struct Receipt {
     double consumed;
 };
 
+// One draw of an issue line from a lot: the lot by its place among the run's receipts.
 struct Draw {
-    int receiptId;
+    std::uint32_t receipt;
     double quantity;
-    double price;
 };
 
 struct Issue {
@@ -71,39 +74,17 @@ struct Issue {
     int fromDepot;
     int toDepot;
     int date;
+    int number; // the exit voucher's number as a code number; -1 for lines of no exit voucher
     double quantity;
     double price;
     double amount;
     double vatRate;
     double vatAmount;
-    int number; // voucher number, as a code number
-    bool fromExitVoucher;
-    bool covered;
-    double newPrice;
-    std::vector<Draw> draws;
-
-    // To the kuruş. A line the lots cover is priced per lot price: the quantity drawn at that price
-    // x the price, rounded, and its VAT, rounded; the line's amount and VAT are the sums of these.
-    // The printed voucher shows one row per lot price, so every row has quantity x price = amount
-    // and the rows add up to the line. Any other line costs quantity x price.
-    std::pair<double, double> newAmounts() const
-    {
-        if (!covered) {
-            const double amount = lineAmount(quantity, newPrice);
-            return {amount, vatOf(amount, vatRate)};
-        }
-        std::map<double, double> quantityAtPrice;
-        for (const Draw &draw : draws)
-            quantityAtPrice[draw.price] += draw.quantity;
-        double amount = 0.0;
-        double vat = 0.0;
-        for (const auto &[price, drawn] : quantityAtPrice) {
-            const double part = lineAmount(drawn, price);
-            amount += part;
-            vat += vatOf(part, vatRate);
-        }
-        return {roundToKurus(amount), roundToKurus(vat)};
-    }
+    double newPrice = 0.0;
+    std::uint32_t firstDraw = 0; // its draws, in the run's one array of draws
+    std::uint32_t drawCount = 0;
+    bool covered = false;
+    bool traceChanged = false;
 };
 
 struct StoredDraw {
@@ -115,41 +96,128 @@ struct StoredDraw {
     double price;
 };
 
-template <typename Row> bool byStockDateId(const Row &a, const Row &b)
+template <typename Row> bool byId(const Row &a, const Row &b) { return a.id < b.id; }
+
+// The order of the walk: by stock code, date and ID, as places in `rows`. The keys are sorted as
+// pairs of plain integers, which is much cheaper than moving the rows themselves.
+template <typename Row> std::vector<std::uint32_t> walkOrder(const std::vector<Row> &rows)
 {
-    if (a.stock != b.stock)
-        return a.stock < b.stock;
-    if (a.date != b.date)
-        return a.date < b.date;
-    return a.id < b.id;
+    const auto ordered = [](int value) { return std::uint64_t(std::uint32_t(value) ^ 0x80000000u); }; // signed order as unsigned
+    struct Key {
+        std::uint64_t stockAndDate;
+        std::uint64_t idAndPlace;
+    };
+    std::vector<Key> keys(rows.size());
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        keys[k] = {ordered(rows[k].stock) << 32 | ordered(rows[k].date), ordered(rows[k].id) << 32 | std::uint64_t(k)};
+    std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+        return a.stockAndDate != b.stockAndDate ? a.stockAndDate < b.stockAndDate : a.idAndPlace < b.idAndPlace;
+    });
+    std::vector<std::uint32_t> order(rows.size());
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        order[k] = std::uint32_t(keys[k].idAndPlace);
+    return order;
 }
 
-// Small integer numbers for codes, so the walk compares integers instead of texts.
+// Small integer numbers for codes, so the walk compares integers instead of texts. Every movement
+// line looks up several codes, so the lookup is an open-addressing table over one block of code
+// bytes (no pointer chase per probe), and a code just seen (the lines of one voucher share their
+// depot and number) is answered at once.
 class CodeNumbers {
 public:
     int of(const QByteArray &code)
     {
         if (code.isEmpty())
             return -1;
-        const auto found = m_numbers.constFind(code);
-        if (found != m_numbers.constEnd())
-            return found.value();
-        const QByteArray kept(code.constData(), code.size()); // the cursor's bytes live only until its next row
-        m_codes << QString::fromUtf8(kept);
-        m_bytes.push_back(kept);
-        return *m_numbers.insert(kept, int(m_codes.size()) - 1);
+        if (m_last >= 0 && equals(m_last, code))
+            return m_last;
+        const std::uint32_t hash = hashOf(code);
+        std::size_t slot = place(code, hash);
+        if (m_slots[slot].number < 0) {
+            const int number = count();
+            m_slots[slot] = {hash, number};
+            m_text.append(code.constData(), std::size_t(code.size()));
+            m_starts.push_back(std::uint32_t(m_text.size()));
+            m_bytes.emplace_back(code.constData(), code.size()); // the cursor's bytes live only until its next row
+            if (std::size_t(count()) * 2 > m_slots.size())
+                grow();
+            m_last = number;
+            return number;
+        }
+        m_last = m_slots[slot].number;
+        return m_last;
     }
-    const QString &code(int number) const { return m_codes.at(number); }
-    // The UTF-8 bytes of a code, as they were read.
-    const QByteArray &bytes(int number) const { return m_bytes.at(std::size_t(number)); }
+    QString code(int number) const { return QString::fromUtf8(bytes(number)); }
+    // The UTF-8 bytes of a code, as they were read (empty for -1, a line without one).
+    const QByteArray &bytes(int number) const
+    {
+        static const QByteArray none;
+        return number < 0 ? none : m_bytes.at(std::size_t(number));
+    }
     // The number of a code seen before, or -1.
-    int find(const QByteArray &code) const { return m_numbers.value(code, -1); }
-    int count() const { return int(m_codes.size()); }
+    int find(const QByteArray &code) const
+    {
+        if (code.isEmpty())
+            return -1;
+        return m_slots[place(code, hashOf(code))].number;
+    }
+    int count() const { return int(m_bytes.size()); }
 
 private:
-    QHash<QByteArray, int> m_numbers;
-    QStringList m_codes;
+    struct Slot {
+        std::uint32_t hash = 0;
+        int number = -1;
+    };
+
+    static std::uint32_t hashOf(const QByteArray &code)
+    {
+        std::uint64_t h = 0xcbf29ce484222325ull;
+        for (const char c : code)
+            h = (h ^ std::uint8_t(c)) * 0x100000001b3ull;
+        h ^= h >> 32;
+        return std::uint32_t(h);
+    }
+    bool equals(int number, const QByteArray &code) const
+    {
+        const std::uint32_t start = m_starts[std::size_t(number)];
+        const std::size_t size = m_starts[std::size_t(number) + 1] - start;
+        if (size != std::size_t(code.size()))
+            return false;
+        const char *stored = m_text.data() + start;
+        const char *given = code.constData();
+        for (std::size_t k = 0; k < size; ++k) // codes are short: cheaper than a call to memcmp
+            if (stored[k] != given[k])
+                return false;
+        return true;
+    }
+    std::size_t place(const QByteArray &code, std::uint32_t hash) const
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t slot = hash & mask;
+        while (m_slots[slot].number >= 0 && !(m_slots[slot].hash == hash && equals(m_slots[slot].number, code)))
+            slot = (slot + 1) & mask;
+        return slot;
+    }
+    void grow()
+    {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        const std::size_t mask = m_slots.size() - 1;
+        for (const Slot &s : old) {
+            if (s.number < 0)
+                continue;
+            std::size_t slot = s.hash & mask;
+            while (m_slots[slot].number >= 0)
+                slot = (slot + 1) & mask;
+            m_slots[slot] = s;
+        }
+    }
+
+    std::vector<Slot> m_slots = std::vector<Slot>(256); // a power of two, at most half full
+    std::string m_text;                                 // every code's bytes, one after the other
+    std::vector<std::uint32_t> m_starts{0};             // where code n starts in m_text; n + 1 where it ends
     std::vector<QByteArray> m_bytes;
+    int m_last = -1;
 };
 
 // "STOKKODU IN (?, ?, ...)" for one chunk of codes.
@@ -206,6 +274,7 @@ public:
             lockAllForCosting(m_books);
         load();
         walkAll(progress);
+        loadTrace();
         write();
         transaction.commit();
         return m_result;
@@ -214,6 +283,14 @@ public:
 private:
     void load()
     {
+        if (!m_codes) {
+            // Room for every line up front: a growing array copies itself, and while it does both
+            // copies are in memory. Room not filled costs address space only, no memory.
+            const QVariant rows = m_books.scalar(QStringLiteral("SELECT MAX(ID) - MIN(ID) + 1 FROM STOKHAREKET"));
+            const std::size_t bound = std::size_t(std::max<qint64>(0, rows.toLongLong()));
+            m_receipts.reserve(bound);
+            m_issues.reserve(bound);
+        }
         // One pass over the movement lines: receipts become lots, issues the lines to cost.
         forEachRow(m_books,
                    QStringLiteral("SELECT ID, STOKKODU, GDEPO, CDEPO, TARIH, ADET, FIYAT, E_CIKAN, DURUM, TUTAR, KDVORAN, KDVTUTAR, "
@@ -225,55 +302,67 @@ private:
                            return;
                        }
                        const bool fromExitVoucher = r.utf8(13) == "CFISI";
-                       m_issues.push_back({r.integer(0),
-                                           m_stocks.of(r.utf8(1)),
-                                           m_depots.of(r.utf8(3)),
-                                           m_depots.of(r.utf8(2)),
-                                           dateKey(r.utf8(4)),
-                                           r.real(5),
-                                           r.real(6),
-                                           r.real(9),
-                                           r.real(10),
-                                           r.real(11),
-                                           fromExitVoucher ? m_numbers.of(r.utf8(12)) : -1,
-                                           fromExitVoucher,
-                                           false,
-                                           0.0,
-                                           {}});
+                       Issue issue{};
+                       issue.id = r.integer(0);
+                       issue.stock = m_stocks.of(r.utf8(1));
+                       issue.fromDepot = m_depots.of(r.utf8(3));
+                       issue.toDepot = m_depots.of(r.utf8(2));
+                       issue.date = dateKey(r.utf8(4));
+                       issue.number = fromExitVoucher ? m_numbers.of(r.utf8(12)) : -1;
+                       issue.quantity = r.real(5);
+                       issue.price = r.real(6);
+                       issue.amount = r.real(9);
+                       issue.vatRate = r.real(10);
+                       issue.vatAmount = r.real(11);
+                       m_issues.push_back(issue);
                    });
+        // Rows in ID order (SQLite's full scan gives them so): the writes go out in key order.
+        if (!std::is_sorted(m_receipts.begin(), m_receipts.end(), byId<Receipt>))
+            std::sort(m_receipts.begin(), m_receipts.end(), byId<Receipt>);
+        if (!std::is_sorted(m_issues.begin(), m_issues.end(), byId<Issue>))
+            std::sort(m_issues.begin(), m_issues.end(), byId<Issue>);
+    }
 
+    void loadTrace()
+    {
+        // Usually about as many rows as the walk drew (see load() on room up front).
+        m_storedDraws.reserve(m_draws.size() + m_draws.size() / 8 + 1024);
         // The trace so far of these stock codes. A trace row carries its issue line's stock code (the
         // code change moves both), so the code finds every row, also those of lines that are gone.
         forEachRow(m_books, QStringLiteral("SELECT ID, STOKKODU, CIKISID, GIRISID, ADET, FIYAT FROM CIKISLOT WHERE 1 = 1"),
                    QStringLiteral("STOKKODU"), m_codes, [this](RowCursor &r) {
                        m_storedDraws.push_back({r.integer(2), r.integer(0), m_stocks.of(r.utf8(1)), r.integer(3), r.real(4), r.real(5)});
                    });
-        std::sort(m_storedDraws.begin(), m_storedDraws.end(),
-                  [](const StoredDraw &a, const StoredDraw &b) { return a.issueId != b.issueId ? a.issueId < b.issueId : a.id < b.id; });
-
-        std::sort(m_receipts.begin(), m_receipts.end(), byStockDateId<Receipt>);
-        std::sort(m_issues.begin(), m_issues.end(), byStockDateId<Issue>);
+        const auto byIssue = [](const StoredDraw &a, const StoredDraw &b) {
+            return a.issueId != b.issueId ? a.issueId < b.issueId : a.id < b.id;
+        };
+        if (!std::is_sorted(m_storedDraws.begin(), m_storedDraws.end(), byIssue))
+            std::sort(m_storedDraws.begin(), m_storedDraws.end(), byIssue);
     }
 
     void walkAll(const CostingProgress &progress)
     {
-        // Both lists are sorted by stock number: walk them side by side, one stock code at a time.
+        const std::vector<std::uint32_t> receipts = walkOrder(m_receipts);
+        const std::vector<std::uint32_t> issues = walkOrder(m_issues);
+        // Both orders are by stock code first: walk them side by side, one stock code at a time.
         const int total = m_stocks.count();
+        const auto receiptStock = [&](std::size_t k) { return m_receipts[receipts[k]].stock; };
+        const auto issueStock = [&](std::size_t k) { return m_issues[issues[k]].stock; };
         std::size_t r = 0;
         std::size_t i = 0;
         int done = 0;
         m_lotsByDepot.resize(std::size_t(std::max(1, m_depots.count())));
-        while (r < m_receipts.size() || i < m_issues.size()) {
-            const int stock = r < m_receipts.size() && (i >= m_issues.size() || m_receipts[r].stock <= m_issues[i].stock)
-                ? m_receipts[r].stock
-                : m_issues[i].stock;
+        m_draws.reserve(m_issues.size() * 4); // see load() on room up front
+        while (r < receipts.size() || i < issues.size()) {
+            const int stock =
+                r < receipts.size() && (i >= issues.size() || receiptStock(r) <= issueStock(i)) ? receiptStock(r) : issueStock(i);
             const std::size_t rFirst = r;
-            while (r < m_receipts.size() && m_receipts[r].stock == stock)
+            while (r < receipts.size() && receiptStock(r) == stock)
                 ++r;
             const std::size_t iFirst = i;
-            while (i < m_issues.size() && m_issues[i].stock == stock)
+            while (i < issues.size() && issueStock(i) == stock)
                 ++i;
-            walkStock(rFirst, r, iFirst, i);
+            walkStock(receipts.data() + rFirst, r - rFirst, issues.data() + iFirst, i - iFirst);
             ++done;
             if (progress && (done % 200 == 0 || done == total))
                 progress(done, total);
@@ -281,29 +370,31 @@ private:
         m_result.stockCodes = done;
     }
 
-    // First in, first out over the lots of one stock code.
-    void walkStock(std::size_t receiptsFirst, std::size_t receiptsEnd, std::size_t issuesFirst, std::size_t issuesEnd)
+    // First in, first out over the lots of one stock code; `receipts` and `issues` are its rows in
+    // date, ID order.
+    void walkStock(const std::uint32_t *receipts, std::size_t receiptCount, const std::uint32_t *issues, std::size_t issueCount)
     {
-        std::vector<int> usedDepots;
-        for (std::size_t k = receiptsFirst; k < receiptsEnd; ++k) {
-            const int depot = m_receipts[k].depot;
+        m_usedDepots.clear();
+        for (std::size_t k = 0; k < receiptCount; ++k) {
+            const int depot = m_receipts[receipts[k]].depot;
             if (depot < 0)
                 continue;
             DepotLots &lots = m_lotsByDepot[std::size_t(depot)];
             if (lots.lots.empty())
-                usedDepots.push_back(depot);
-            lots.lots.push_back(&m_receipts[k]); // already in date, ID order
+                m_usedDepots.push_back(depot);
+            lots.lots.push_back(receipts[k]);
         }
 
-        for (std::size_t k = issuesFirst; k < issuesEnd; ++k) {
-            Issue &issue = m_issues[k];
+        for (std::size_t k = 0; k < issueCount; ++k) {
+            Issue &issue = m_issues[issues[k]];
             double remaining = issue.quantity;
             double cost = 0.0;
             double drawn = 0.0;
+            issue.firstDraw = std::uint32_t(m_draws.size());
             if (issue.fromDepot >= 0) {
                 DepotLots &depot = m_lotsByDepot[std::size_t(issue.fromDepot)];
                 for (std::size_t l = depot.firstOpen; l < depot.lots.size() && remaining > kQuantityEpsilon; ++l) {
-                    Receipt &lot = *depot.lots[l];
+                    Receipt &lot = m_receipts[depot.lots[l]];
                     if (lot.date > issue.date)
                         break; // received later: not there yet
                     const double open = lot.quantity - lot.consumed;
@@ -313,7 +404,7 @@ private:
                         remaining -= take;
                         cost += take * lot.price;
                         drawn += take;
-                        issue.draws.push_back({lot.id, take, lot.price});
+                        m_draws.push_back({depot.lots[l], take});
                         if (lot.quantity - lot.consumed > kQuantityEpsilon)
                             continue;
                         lot.consumed = lot.quantity;
@@ -322,22 +413,25 @@ private:
                         ++depot.firstOpen;
                 }
             }
+            issue.drawCount = std::uint32_t(m_draws.size() - issue.firstDraw);
             issue.covered = remaining <= kQuantityEpsilon && drawn > 0;
             if (issue.covered)
                 issue.newPrice = cost / drawn;
         }
-        priceShortfalls(receiptsFirst, receiptsEnd, issuesFirst, issuesEnd);
-        for (const int depot : usedDepots)
-            m_lotsByDepot[std::size_t(depot)] = {};
+        priceShortfalls(receipts, receiptCount, issues, issueCount);
+        for (const int depot : m_usedDepots) {
+            m_lotsByDepot[std::size_t(depot)].lots.clear();
+            m_lotsByDepot[std::size_t(depot)].firstOpen = 0;
+        }
     }
 
     // A line the lots do not cover takes the price of the latest movement into its issuing depot, as
     // the stock picker proposes it; that movement may itself be a transfer priced by this run.
-    void priceShortfalls(std::size_t receiptsFirst, std::size_t receiptsEnd, std::size_t issuesFirst, std::size_t issuesEnd)
+    void priceShortfalls(const std::uint32_t *receipts, std::size_t receiptCount, const std::uint32_t *issues, std::size_t issueCount)
     {
         bool anyShort = false;
-        for (std::size_t k = issuesFirst; k < issuesEnd && !anyShort; ++k)
-            anyShort = !m_issues[k].covered;
+        for (std::size_t k = 0; k < issueCount && !anyShort; ++k)
+            anyShort = !m_issues[issues[k]].covered;
         if (!anyShort)
             return;
 
@@ -355,10 +449,14 @@ private:
             if (l.id < 0 || date > l.date || (date == l.date && id > l.id))
                 l = {date, id, receipt, transfer};
         };
-        for (std::size_t k = receiptsFirst; k < receiptsEnd; ++k)
-            consider(m_receipts[k].depot, m_receipts[k].date, m_receipts[k].id, &m_receipts[k], nullptr);
-        for (std::size_t k = issuesFirst; k < issuesEnd; ++k)
-            consider(m_issues[k].toDepot, m_issues[k].date, m_issues[k].id, nullptr, &m_issues[k]);
+        for (std::size_t k = 0; k < receiptCount; ++k) {
+            const Receipt &receipt = m_receipts[receipts[k]];
+            consider(receipt.depot, receipt.date, receipt.id, &receipt, nullptr);
+        }
+        for (std::size_t k = 0; k < issueCount; ++k) {
+            Issue &issue = m_issues[issues[k]];
+            consider(issue.toDepot, issue.date, issue.id, nullptr, &issue);
+        }
 
         // Transfers that point at each other end the chain: the line keeps its own price.
         std::function<double(Issue &, int)> priceOf = [&](Issue &issue, int depth) -> double {
@@ -374,34 +472,69 @@ private:
                 return issue.price;
             return priceOf(*l.transfer, depth + 1);
         };
-        for (std::size_t k = issuesFirst; k < issuesEnd; ++k)
-            if (!m_issues[k].covered)
-                m_issues[k].newPrice = priceOf(m_issues[k], 0);
+        for (std::size_t k = 0; k < issueCount; ++k) {
+            Issue &issue = m_issues[issues[k]];
+            if (!issue.covered)
+                issue.newPrice = priceOf(issue, 0);
+        }
+    }
+
+    // To the kuruş. A line the lots cover is priced per lot price: the quantity drawn at that price
+    // x the price, rounded, and its VAT, rounded; the line's amount and VAT are the sums of these,
+    // over the prices in ascending order. The printed voucher shows one row per lot price, so every
+    // row has quantity x price = amount and the rows add up to the line. Any other line costs
+    // quantity x price.
+    std::pair<double, double> newAmounts(const Issue &issue)
+    {
+        if (!issue.covered) {
+            const double amount = lineAmount(issue.quantity, issue.newPrice);
+            return {amount, vatOf(amount, issue.vatRate)};
+        }
+        m_parts.clear();
+        for (std::uint32_t k = 0; k < issue.drawCount; ++k) {
+            const Draw &draw = m_draws[issue.firstDraw + k];
+            m_parts.emplace_back(m_receipts[draw.receipt].price, draw.quantity);
+        }
+        // By price, draws of one price in draw order; a line has few draws, so an insertion sort.
+        for (std::size_t k = 1; k < m_parts.size(); ++k)
+            for (std::size_t j = k; j > 0 && m_parts[j].first < m_parts[j - 1].first; --j)
+                std::swap(m_parts[j], m_parts[j - 1]);
+        double amount = 0.0;
+        double vat = 0.0;
+        for (std::size_t k = 0; k < m_parts.size();) {
+            const double price = m_parts[k].first;
+            double drawn = 0.0;
+            for (; k < m_parts.size() && !(price < m_parts[k].first); ++k)
+                drawn += m_parts[k].second;
+            const double part = lineAmount(drawn, price);
+            amount += part;
+            vat += vatOf(part, issue.vatRate);
+        }
+        return {roundToKurus(amount), roundToKurus(vat)};
     }
 
     void write()
     {
+        // Lots and issue lines live in the same table. Both are in ID order: they are walked side by
+        // side, and on SQLite both writers write their part of an ID range together, so each page of
+        // the table is read and written once for both, while it is still in the cache.
         BulkWriter lots(m_books, BulkWriter::Operation::Update, QStringLiteral("STOKHAREKET"),
                         {QStringLiteral("ID"), QStringLiteral("E_CIKAN")}, {BulkWriter::Type::Int, BulkWriter::Type::Float});
-        for (const Receipt &r : m_receipts) {
-            if (!same(r.consumed, r.consumedStored)) {
-                lots.addRow(r.id, r.consumed);
-                ++m_result.lotsChanged;
-            }
-        }
-        lots.flush();
-
         BulkWriter prices(m_books, BulkWriter::Operation::Update, QStringLiteral("STOKHAREKET"),
                           {QStringLiteral("ID"), QStringLiteral("FIYAT"), QStringLiteral("TUTAR"), QStringLiteral("KDVTUTAR")},
                           {BulkWriter::Type::Int, BulkWriter::Type::Float, BulkWriter::Type::Float, BulkWriter::Type::Float});
+        const bool inStep = m_books.dialect().isSqlite();
         // Per exit voucher number: whether a line changed, and the sums of its lines before and after
         // (a full run holds every line of every voucher, so these are the voucher's totals).
         m_voucherChanged.assign(std::size_t(m_numbers.count()), false);
         m_voucherSums.assign(std::size_t(m_numbers.count()), {});
+        std::size_t r = 0;
         for (const Issue &issue : m_issues) {
-            const auto [amount, vat] = issue.newAmounts();
+            for (; r < m_receipts.size() && m_receipts[r].id < issue.id; ++r)
+                addLot(lots, m_receipts[r]);
+            const auto [amount, vat] = newAmounts(issue);
             const bool unchanged = same(issue.newPrice, issue.price) && same(amount, issue.amount) && same(vat, issue.vatAmount);
-            if (issue.fromExitVoucher && issue.number >= 0) {
+            if (issue.number >= 0) {
                 VoucherSums &sums = m_voucherSums[std::size_t(issue.number)];
                 sums.oldAmount += roundToKurus(issue.amount);
                 sums.oldVat += roundToKurus(issue.vatAmount);
@@ -410,82 +543,112 @@ private:
                 if (!unchanged)
                     m_voucherChanged[std::size_t(issue.number)] = true;
             }
-            if (unchanged)
-                continue;
-            prices.addRow(issue.id, issue.newPrice, amount, vat);
-            ++m_result.linesRepriced;
+            if (!unchanged) {
+                prices.addRow(issue.id, issue.newPrice, amount, vat);
+                ++m_result.linesRepriced;
+            }
+            if (inStep && lots.pending() + prices.pending() >= kRowsPerWrite) {
+                lots.flush();
+                prices.flush();
+            }
         }
+        for (; r < m_receipts.size(); ++r)
+            addLot(lots, m_receipts[r]);
+        lots.flush();
         prices.flush();
 
         writeDraws();
         updateHeaders();
     }
 
-    // The stored trace of a line against the new one: usually in the same order, else in any order.
-    static bool sameDraws(const StoredDraw *stored, std::size_t count, const Issue &issue)
+    void addLot(BulkWriter &lots, const Receipt &lot)
     {
-        if (count != issue.draws.size())
+        if (same(lot.consumed, lot.consumedStored))
+            return;
+        lots.addRow(lot.id, lot.consumed);
+        ++m_result.lotsChanged;
+    }
+
+    // The stored trace of a line against the new one: usually in the same order, else in any order.
+    bool sameDraws(const StoredDraw *stored, std::size_t count, const Issue &issue) const
+    {
+        if (count != issue.drawCount)
             return false;
+        const Draw *fresh = m_draws.data() + issue.firstDraw;
         const auto equal = [&](const StoredDraw &a, const Draw &b) {
-            return a.receiptId == b.receiptId && a.stock == issue.stock && same(a.quantity, b.quantity) && same(a.price, b.price);
+            const Receipt &lot = m_receipts[b.receipt];
+            return a.receiptId == lot.id && a.stock == issue.stock && same(a.quantity, b.quantity) && same(a.price, lot.price);
         };
         bool inOrder = true;
         for (std::size_t k = 0; inOrder && k < count; ++k)
-            inOrder = equal(stored[k], issue.draws[k]);
+            inOrder = equal(stored[k], fresh[k]);
         if (inOrder)
             return true;
         std::vector<StoredDraw> old(stored, stored + count);
-        std::vector<Draw> fresh = issue.draws;
+        std::vector<Draw> renewed(fresh, fresh + count);
         std::sort(old.begin(), old.end(), [](const StoredDraw &a, const StoredDraw &b) { return a.receiptId < b.receiptId; });
-        std::sort(fresh.begin(), fresh.end(), [](const Draw &a, const Draw &b) { return a.receiptId < b.receiptId; });
+        std::sort(renewed.begin(), renewed.end(),
+                  [this](const Draw &a, const Draw &b) { return m_receipts[a.receipt].id < m_receipts[b.receipt].id; });
         for (std::size_t k = 0; k < count; ++k)
-            if (!equal(old[k], fresh[k]))
+            if (!equal(old[k], renewed[k]))
                 return false;
         return true;
     }
 
     void writeDraws()
     {
+        // First the rows that go: those of lines whose draws changed, and those of lines that are gone
+        // (a deleted or corrected voucher). Issues and the stored trace are both in issue-line order.
         BulkWriter removed(m_books, BulkWriter::Operation::Delete, QStringLiteral("CIKISLOT"), {QStringLiteral("ID")},
                            {BulkWriter::Type::Int});
+        std::size_t removedCount = 0;
+        std::size_t addedCount = 0;
+        const auto remove = [&](const StoredDraw &draw) {
+            removed.addRow(draw.id);
+            ++removedCount;
+        };
+        std::size_t d = 0;
+        for (Issue &issue : m_issues) {
+            while (d < m_storedDraws.size() && m_storedDraws[d].issueId < issue.id)
+                remove(m_storedDraws[d++]);
+            const std::size_t first = d;
+            while (d < m_storedDraws.size() && m_storedDraws[d].issueId == issue.id)
+                ++d;
+            if (sameDraws(m_storedDraws.data() + first, d - first, issue))
+                continue;
+            for (std::size_t k = first; k < d; ++k)
+                remove(m_storedDraws[k]);
+            issue.traceChanged = true;
+            addedCount += issue.drawCount;
+            ++m_result.drawsRewritten;
+        }
+        while (d < m_storedDraws.size())
+            remove(m_storedDraws[d++]);
+        removed.flush();
+        const std::size_t keptDraws = m_storedDraws.size() - removedCount;
+        m_storedDraws = {};
+
+        // Many new rows into a small trace (a run from scratch): the rows go in without the secondary
+        // indexes, which are built again after in one sorted pass instead of row by row.
+        const bool rebuildIndexes = addedCount >= kRowsForIndexRebuild && addedCount > 2 * keptDraws;
+        QStringList indexes;
+        if (rebuildIndexes)
+            indexes = dropSecondaryIndexes(m_books, QStringLiteral("CIKISLOT"));
         BulkWriter added(
             m_books, BulkWriter::Operation::Insert, QStringLiteral("CIKISLOT"),
             {QStringLiteral("CIKISID"), QStringLiteral("GIRISID"), QStringLiteral("STOKKODU"), QStringLiteral("ADET"),
              QStringLiteral("FIYAT")},
             {BulkWriter::Type::Int, BulkWriter::Type::Int, BulkWriter::Type::Text, BulkWriter::Type::Float, BulkWriter::Type::Float});
-        std::vector<const Issue *> byId;
-        byId.reserve(m_issues.size());
-        for (const Issue &issue : m_issues)
-            byId.push_back(&issue);
-        std::sort(byId.begin(), byId.end(), [](const Issue *a, const Issue *b) { return a->id < b->id; });
-
-        // Both lists in issue-line order: walk them together.
-        std::size_t d = 0;
-        for (const Issue *issue : byId) {
-            while (d < m_storedDraws.size() && m_storedDraws[d].issueId < issue->id)
-                removed.addRow(m_storedDraws[d++].id); // the line is gone (a deleted or corrected voucher)
-            const std::size_t first = d;
-            while (d < m_storedDraws.size() && m_storedDraws[d].issueId == issue->id)
-                ++d;
-            if (sameDraws(m_storedDraws.data() + first, d - first, *issue))
+        added.setRowsPerWrite(kRowsPerWrite);
+        for (const Issue &issue : m_issues) {
+            if (!issue.traceChanged)
                 continue;
-            for (std::size_t k = first; k < d; ++k)
-                removed.addRow(m_storedDraws[k].id);
-            for (const Draw &draw : issue->draws)
-                added.addRow(issue->id, draw.receiptId, m_stocks.bytes(issue->stock), draw.quantity, draw.price);
-            ++m_result.drawsRewritten;
+            for (std::uint32_t k = 0; k < issue.drawCount; ++k) {
+                const Draw &draw = m_draws[issue.firstDraw + k];
+                const Receipt &lot = m_receipts[draw.receipt];
+                added.addRow(issue.id, lot.id, m_stocks.bytes(issue.stock), draw.quantity, lot.price);
+            }
         }
-        while (d < m_storedDraws.size())
-            removed.addRow(m_storedDraws[d++].id);
-        const std::size_t keptDraws = m_storedDraws.size() - std::size_t(removed.pending());
-        removed.flush();
-        m_storedDraws = {};
-        // Many new rows into a small trace (a run from scratch): the rows go in without the secondary
-        // indexes, which are built again after in one sorted pass instead of row by row.
-        const bool rebuildIndexes = added.pending() >= kRowsForIndexRebuild && std::size_t(added.pending()) > 2 * keptDraws;
-        QStringList indexes;
-        if (rebuildIndexes)
-            indexes = dropSecondaryIndexes(m_books, QStringLiteral("CIKISLOT"));
         added.flush();
         for (const QString &create : indexes)
             m_books.exec(create);
@@ -558,7 +721,7 @@ private:
     };
 
     struct DepotLots {
-        std::vector<Receipt *> lots;
+        std::vector<std::uint32_t> lots; // places among the receipts, in date, ID order
         std::size_t firstOpen = 0;
     };
 
@@ -569,7 +732,10 @@ private:
     CodeNumbers m_numbers;
     std::vector<Receipt> m_receipts;
     std::vector<Issue> m_issues;
+    std::vector<Draw> m_draws; // every issue line's draws, one line after the other
     std::vector<DepotLots> m_lotsByDepot;
+    std::vector<int> m_usedDepots;
+    std::vector<std::pair<double, double>> m_parts; // (price, quantity) of one line's draws
     std::vector<StoredDraw> m_storedDraws;
     std::vector<bool> m_voucherChanged; // by voucher number
     std::vector<VoucherSums> m_voucherSums;

@@ -192,8 +192,12 @@ void BulkWriter::add(const QVariantList &row)
 void BulkWriter::rowAdded()
 {
     ++m_rows;
-    if (m_connection.dialect().isPostgres() && m_rows >= kRowsPerCopy)
-        flushPostgres();
+    if (m_connection.dialect().isPostgres()) {
+        if (m_rows >= kRowsPerCopy)
+            flushPostgres();
+    } else if (m_rowsPerWrite > 0 && m_rows >= m_rowsPerWrite) {
+        flushSqlite();
+    }
 }
 
 void BulkWriter::clear()

@@ -39,6 +39,10 @@ public:
         (put(column++, values), ...);
         rowAdded();
     }
+    // Lets the writer write what it holds whenever it holds this many rows (0: only at flush(); on
+    // PostgreSQL it sends every 250,000 rows in any case). That bounds its memory; a caller who adds
+    // rows in key order loses nothing by it, as each part is written in key order.
+    void setRowsPerWrite(int rows) { m_rowsPerWrite = rows; }
     // Writes what is pending. Returns the number of rows written since the writer was made.
     int flush();
     int pending() const { return m_rows; }
@@ -75,6 +79,7 @@ private:
     std::vector<Column> m_values;
     int m_rows = 0;
     int m_written = 0;
+    int m_rowsPerWrite = 0;
 };
 
 // Drops the indexes of `table` that back no key or constraint, inside the caller's transaction, and

@@ -104,8 +104,11 @@ void Connection::open(const ConnectionSettings &settings, const QString &databas
 void Connection::configureSqlite()
 {
     registerTurkishTextSupport(sqliteHandle(*this));
-    for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA cache_size=-65536",
-                               "PRAGMA temp_store=MEMORY", "PRAGMA mmap_size=268435456"})
+    // No memory-mapped reads (mmap_size stays 0): at a million movement lines they saved about 5 % of
+    // the CPU time of a full costing and nothing on a full scan, but every mapped page the process
+    // touched stayed in its resident memory, some 210 MB more at its peak.
+    for (const char *pragma :
+         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA cache_size=-65536", "PRAGMA temp_store=MEMORY"})
         exec(QString::fromLatin1(pragma));
 }
 

@@ -87,8 +87,11 @@ Table stokhareket()
              {QStringLiteral("IX_STOKHAREKET_FIS"), {QStringLiteral("FISNO"), QStringLiteral("DURUM"), QStringLiteral("AYIR")}},
              {QStringLiteral("IX_STOKHAREKET_TARIH"), {QStringLiteral("TARIH")}}}};
     // Costing rewrites prices and consumed quantities in place; free room on each page lets
-    // PostgreSQL do that without touching the indexes.
-    t.fillFactor = 85;
+    // PostgreSQL do that without touching the indexes (a HOT update). On a freshly loaded ledger
+    // (200,000 lines, two thirds of them rewritten by the first costing, all in one transaction)
+    // 85 % made 27 % of those updates HOT and 70 % made 65 % HOT, cutting the server's CPU time by
+    // about 30 %; the table starts about a quarter larger. Once costed, the room is reused.
+    t.fillFactor = 70;
     return t;
 }
 
