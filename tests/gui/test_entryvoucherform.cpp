@@ -13,6 +13,7 @@
 #include "masterdatatest.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QTemporaryDir>
 
 using namespace stokdepo;
@@ -133,7 +134,7 @@ private Q_SLOTS:
             QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
             typeFocused(typed);
         }
-        QCOMPARE(child<QLineEdit>(*form, "dateEdit")->text(), QStringLiteral("05.03.%1").arg(kYear));
+        QCOMPARE(child<QDateEdit>(*form, "dateEdit")->text(), QStringLiteral("05.03.%1").arg(kYear));
         child(*form, "depotLookup")->setFocus();
         typeFocused(QStringLiteral("M"));
         pressFocused(Qt::Key_Return);
@@ -355,7 +356,7 @@ private Q_SLOTS:
         } else if (kind == QLatin1String("clear")) {
             child<QComboBox>(*form, value.toLatin1().constData())->setCurrentIndex(0);
         } else if (kind == QLatin1String("date")) {
-            typeInto(child<QLineEdit>(*form, "dateEdit"), value);
+            typeInto(child<QDateEdit>(*form, "dateEdit"), value);
             kept = value;
             m_dialogs.answer(2); // "Hayır" to saving outside the working year
         } else if (kind == QLatin1String("taken")) {
@@ -371,7 +372,7 @@ private Q_SLOTS:
         QCOMPARE(form->modeCaption(), QStringLiteral("Yeni"));
         QCOMPARE(cell(grid, 0, VoucherLineGrid::Name), QStringLiteral("Kurşun kalem"));
         if (kind == QLatin1String("date"))
-            QCOMPARE(child<QLineEdit>(*form, "dateEdit")->text(), kept);
+            QCOMPARE(child<QDateEdit>(*form, "dateEdit")->text(), kept);
         else if (kind == QLatin1String("code"))
             QCOMPARE(cell(grid, 1, VoucherLineGrid::Code), kept);
         else if (!kept.isEmpty())

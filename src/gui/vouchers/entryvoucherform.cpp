@@ -15,6 +15,7 @@
 #include "gui/vouchers/unitpricedialog.h"
 #include "gui/vouchers/voucherfields.h"
 #include "gui/vouchers/voucherlinegrid.h"
+#include "gui/widgets/dateedit.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/displayformat.h"
 #include "gui/widgets/guarded.h"
@@ -121,13 +122,14 @@ QWidget *EntryVoucherForm::buildHeader()
     m_header = new QWidget(this);
     m_header->setObjectName(QStringLiteral("headerPanel"));
     QWidget *h = m_header;
-    m_date = new DateField(h);
+    m_date = new DateEdit(h);
     m_date->setObjectName(QStringLiteral("dateEdit"));
     m_number = new QLineEdit(h);
     m_number->setObjectName(QStringLiteral("numberEdit"));
     m_number->setMaxLength(20);
     voucherfields::selectOnEntry(m_number);
-    m_inspectionDate = new DateField(h);
+    m_inspectionDate = new DateEdit(h);
+    m_inspectionDate->setEmptyAllowed(true);
     m_inspectionDate->setObjectName(QStringLiteral("inspectionDateEdit"));
     m_inspectionNumber = new QLineEdit(h);
     m_inspectionNumber->setObjectName(QStringLiteral("inspectionNumberEdit"));
@@ -139,7 +141,8 @@ QWidget *EntryVoucherForm::buildHeader()
     m_supplier = new RegisterLookup(m_books, RegisterKind::Supplier, h);
     m_supplier->setObjectName(QStringLiteral("supplierLookup"));
     m_supplier->setMinimumContentsLength(40);
-    m_documentDate = new DateField(h);
+    m_documentDate = new DateEdit(h);
+    m_documentDate->setEmptyAllowed(true);
     m_documentDate->setObjectName(QStringLiteral("documentDateEdit"));
     m_documentNumber = new QLineEdit(h);
     m_documentNumber->setObjectName(QStringLiteral("documentNumberEdit"));
@@ -365,13 +368,13 @@ void EntryVoucherForm::keyPressEvent(QKeyEvent *event)
 void EntryVoucherForm::showHeader()
 {
     const Voucher &v = m_voucher;
-    m_date->setDate(v.field(QStringLiteral("TARIH")).toDate());
+    m_date->setDateOrEmpty(v.field(QStringLiteral("TARIH")).toDate());
     m_number->setText(v.number);
-    m_inspectionDate->setDate(v.field(QStringLiteral("MTARIH")).toDate());
+    m_inspectionDate->setDateOrEmpty(v.field(QStringLiteral("MTARIH")).toDate());
     m_inspectionNumber->setText(v.field(QStringLiteral("MFISNO")).toString());
     m_kind->setCurrentIndex(qMax(0, m_kind->findText(v.field(QStringLiteral("ISLEMTIPI")).toString())));
     m_supplier->setCode(v.field(QStringLiteral("CARIKODU")));
-    m_documentDate->setDate(v.field(QStringLiteral("DTARIH")).toDate());
+    m_documentDate->setDateOrEmpty(v.field(QStringLiteral("DTARIH")).toDate());
     m_documentNumber->setText(v.field(QStringLiteral("DNO")).toString());
     m_recorder->setCode(v.field(QStringLiteral("KAYITYET")));
     m_chair->setCode(v.field(QStringLiteral("KOMBASKAN")));
@@ -386,7 +389,7 @@ void EntryVoucherForm::showHeader()
 void EntryVoucherForm::collectHeader()
 {
     Voucher &v = m_voucher;
-    const auto date = [](const DateField *field) { return field->date().isValid() ? QVariant(field->date()) : QVariant(); };
+    const auto date = [](const DateEdit *field) { return field->dateOrEmpty().isValid() ? QVariant(field->dateOrEmpty()) : QVariant(); };
     v.number = m_number->text();
     v.setField(QStringLiteral("TARIH"), date(m_date));
     v.setField(QStringLiteral("MTARIH"), date(m_inspectionDate));
@@ -502,11 +505,11 @@ void EntryVoucherForm::save()
         return;
     run([&] {
         // Dates that cannot be read are told before anything else: nothing typed is thrown away.
-        const std::pair<DateField *, QString> dates[] = {{m_date, QStringLiteral("Tarih")},
+        const std::pair<DateEdit *, QString> dates[] = {{m_date, QStringLiteral("Tarih")},
                                                          {m_inspectionDate, QStringLiteral("Muay.Tarihi")},
                                                          {m_documentDate, QStringLiteral("Day.Tarihi")}};
         for (const auto &[field, caption] : dates) {
-            if (!field->isValidOrEmpty() || (field == m_date && !field->date().isValid())) {
+            if (!field->isReadable() || (field == m_date && !field->dateOrEmpty().isValid())) {
                 dialogs().ShowWarning(unreadableDateMessage(caption));
                 field->setFocus();
                 return;
@@ -534,7 +537,7 @@ void EntryVoucherForm::save()
             m_lines->setFocus(Qt::ActiveWindowFocusReason);
             return;
         }
-        const QDate date = m_date->date();
+        const QDate date = m_date->dateOrEmpty();
         const int year = workingYear(m_books);
         if (isOutsideWorkingYear(date, year) && !dialogs().Confirm(outsideWorkingYearQuestion(date, year))) {
             m_date->setFocus();
@@ -623,8 +626,8 @@ void EntryVoucherForm::fillDates()
 {
     if (!editing())
         return;
-    m_inspectionDate->setText(m_date->text());
-    m_documentDate->setText(m_date->text());
+    m_inspectionDate->setDateOrEmpty(m_date->dateOrEmpty());
+    m_documentDate->setDateOrEmpty(m_date->dateOrEmpty());
     m_inspectionNumber->setText(m_number->text());
     m_supplier->setFocus();
 }

@@ -13,7 +13,7 @@ class QTableWidget;
 namespace stokdepo {
 
 class Connection;
-class DateField;
+class DateEdit;
 class RegisterLookup;
 class VoucherLineGrid;
 struct tkullanici;
@@ -79,13 +79,13 @@ private:
 
     QLabel *m_title;
     QWidget *m_header;
-    DateField *m_date;
+    DateEdit *m_date;
     QLineEdit *m_number;
-    DateField *m_inspectionDate;
+    DateEdit *m_inspectionDate;
     QLineEdit *m_inspectionNumber;
     QComboBox *m_kind;
     RegisterLookup *m_supplier;
-    DateField *m_documentDate;
+    DateEdit *m_documentDate;
     QLineEdit *m_documentNumber;
     RegisterLookup *m_recorder;
     RegisterLookup *m_chair;
