@@ -3,6 +3,7 @@
 #include "core/costing/stockbalance.h"
 #include "core/masterdata/stocksearch.h"
 
+#include "core/common/stockcode.h"
 #include "core/common/turkishtext.h"
 
 #include "core/auth/passwords.h"
@@ -548,7 +549,7 @@ std::vector<VoucherLine> readVoucherLines(const Connection &books, VoucherKind k
             throw fail(needsPrice ? QStringLiteral("\"stok kodu;miktar;fiyat\" bekleniyordu.")
                                   : QStringLiteral("\"stok kodu;miktar[;fiyat]\" bekleniyordu."));
         VoucherLine line;
-        line.stockCode = cells.at(0).trimmed();
+        line.stockCode = storedStockCode(cells.at(0)); // "150.01.01.18" or "150010118": the same card
         if (!parseNumber(cells.at(1), &line.quantity) || !(line.quantity > 0))
             throw fail(QStringLiteral("miktar sıfırdan büyük bir sayı olmalı: \"%1\".").arg(cells.at(1)));
         if (needsPrice && (!parseNumber(cells.at(2), &line.price) || line.price < 0))

@@ -55,7 +55,7 @@ struct VoucherBooks {
         books.arm();
         openCompany(books, server.settings(), dbName);
         books.exec(QStringLiteral("INSERT INTO DEPO (KODU, ADI) VALUES ('01', 'Ana Depo'), ('02', 'Mutfak')"));
-        books.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI, BIRIM, KDVORAN) VALUES ('150.01', 'Kağıt', 'PAKET', 20)"));
+        books.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI, BIRIM, KDVORAN) VALUES ('15001', 'Kağıt', 'PAKET', 20)"));
     }
 
     QString linesFile(const QString &name, const QByteArray &text) const
@@ -504,7 +504,7 @@ private Q_SLOTS:
         QCOMPARE(o.out.trimmed(), QStringLiteral("0000001"));
         // The next exit proposes the next number and keeps the last one's person and operation.
         o = b.voucher({QStringLiteral("--kind"), QStringLiteral("cikis"), QStringLiteral("--depot"), QStringLiteral("01"),
-                       QStringLiteral("--lines"), b.linesFile(QStringLiteral("c2.csv"), "150.01;2\n")});
+                       QStringLiteral("--lines"), b.linesFile(QStringLiteral("c2.csv"), "15001;2\n")}); // typed as stored: the same card
         QVERIFY2(o.exitCode == 0, qPrintable(o.err));
         QCOMPARE(o.out.trimmed(), QStringLiteral("0000002"));
         o = b.voucher({QStringLiteral("--kind"), QStringLiteral("istek"), QStringLiteral("--depot"), QStringLiteral("02"),
@@ -537,6 +537,7 @@ private Q_SLOTS:
         QCOMPARE(exit.value(2).toInt(), 5);
         QCOMPARE(exit.value(5).toString(), QStringLiteral("NAKIL"));
         QCOMPARE(books.scalar(QStringLiteral("SELECT SUM(ADET) FROM CIKISLOT")).toDouble(), 14.0);
+        QCOMPARE(books.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE STOKKODU <> '15001'")).toInt(), 0);
         QCOMPARE(books.scalar(QStringLiteral("SELECT ISTENENADET FROM ISTEKHAREKET WHERE FISNO = 'IST-7'")).toDouble(), 4.5);
     }
 
@@ -554,7 +555,7 @@ private Q_SLOTS:
                   {QStringLiteral("stock"), QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("KAĞ"),
                    QStringLiteral("--depot"), QStringLiteral("01"), QStringLiteral("--db"), b.dbName});
         QVERIFY2(o.exitCode == 0, qPrintable(o.err));
-        QCOMPARE(o.out, QStringLiteral("150.01;Kağıt;PAKET;20;;7,5\n"));
+        QCOMPARE(o.out, QStringLiteral("15001;Kağıt;PAKET;20;;7,5\n"));
         o = admin(b.ini,
                   {QStringLiteral("stock"), QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("ğıt"),
                    QStringLiteral("--db"), b.dbName});

@@ -284,6 +284,28 @@ private Q_SLOTS:
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM ISTEKHAREKET")), 0);
     }
 
+    // A stock code typed dotted is saved as the card's stored digits, so the costing and the balance
+    // find it with the lines typed as stored.
+    void typedStockCodesAreStoredAsDigits()
+    {
+        TestCompany company;
+        Connection &db = company.books();
+        const VoucherStore entries(db, VoucherKind::Entry, Rights::all());
+        Voucher in = entries.startNew();
+        fillEntryHeader(in);
+        in.lines = {voucherLine(QStringLiteral("150.01.01.18"), 10, 2)};
+        entries.save(in);
+        QCOMPARE(in.lines.front().stockCode, QStringLiteral("150010118"));
+        const VoucherStore exits(db, VoucherKind::Exit, Rights::all());
+        Voucher out = exits.startNew();
+        fillExitHeader(out, QStringLiteral("01"));
+        out.lines = {voucherLine(QStringLiteral("150010118"), 4, 0), voucherLine(QStringLiteral(" 150.01.01.18 "), 1, 0)};
+        exits.save(out);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE STOKKODU = '150010118'")), 3);
+        QCOMPARE(StockBalance(db).of(QStringLiteral("01"), QStringLiteral("150010118")), 5.0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT E_CIKAN FROM STOKHAREKET WHERE DURUM = 'GIRIS'")).toDouble(), 5.0);
+    }
+
     // A saved exit draws from the lots through the costing; a transfer moves the balance.
     void exitVoucherIsCostedOnSave()
     {

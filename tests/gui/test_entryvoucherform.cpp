@@ -38,8 +38,8 @@ struct Books {
         books.exec(QStringLiteral("INSERT INTO ISIM (KODU, ADI, UNVAN) VALUES (1, 'Ayşe Yılmaz', 'Ambar Memuru'), "
                                   "(2, 'Bülent Işık', 'Müdür'), (3, 'Cemil Öz', 'Memur')"));
         books.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI, MUHASEBEKODU, BIRIM, KDVORAN, BARKOD) VALUES "
-                                  "('150.01.01', 'Kurşun kalem', '150.01', 'ADET', 18, '8690001'), "
-                                  "('150.01.02', 'İğne', '150.01', 'PAKET', 8, '8690002')"));
+                                  "('1500101', 'Kurşun kalem', '150.01', 'ADET', 18, '8690001'), "
+                                  "('1500102', 'İğne', '150.01', 'PAKET', 8, '8690002')"));
     }
     ~Books()
     {
@@ -168,7 +168,7 @@ private Q_SLOTS:
         });
         pressFocused(Qt::Key_Return);
         QTRY_COMPARE(picker.count(), 1);
-        QCOMPARE(shown, QStringList{"150.01.01"});
+        QCOMPARE(shown, QStringList{"1500101"});
         VoucherLineGrid *grid = form->linesGrid();
         QCOMPARE(cell(grid, 0, VoucherLineGrid::Marker), QStringLiteral("+"));
         QCOMPARE(cell(grid, 0, VoucherLineGrid::Name), QStringLiteral("Kurşun kalem"));
@@ -196,7 +196,7 @@ private Q_SLOTS:
                                             "FROM STOKHAREKET"))
                      .toString()
                      .replace(QStringLiteral(".0|"), QStringLiteral("|")),
-                 QStringLiteral("150.01.01|3|10|GIRIS|GFISI"));
+                 QStringLiteral("1500101|3|10|GIRIS|GFISI"));
     }
 
     // "Düzelt" loads the lines into the grid; a new number and a changed quantity are saved over the
@@ -276,7 +276,7 @@ private Q_SLOTS:
         auto form = shown(new EntryVoucherForm(b.books, user));
         form->startNew();
         fillHeader(*form);
-        form->linesGrid()->putStock(0, {QStringLiteral("150.01.01"), QStringLiteral("Kurşun kalem"), QStringLiteral("ADET"), 18, {}},
+        form->linesGrid()->putStock(0, {QStringLiteral("1500101"), QStringLiteral("Kurşun kalem"), QStringLiteral("ADET"), 18, {}},
                                     QStringLiteral("4"), 2.5);
         click(*form, "saveButton");
         QCOMPARE(m_dialogs.texts(QStringLiteral("error")).size(), 1);
@@ -334,7 +334,7 @@ private Q_SLOTS:
         form->startNew();
         fillHeader(*form);
         VoucherLineGrid *grid = form->linesGrid();
-        grid->putStock(0, {QStringLiteral("150.01.01"), QStringLiteral("Kurşun kalem"), QStringLiteral("ADET"), 18, {}},
+        grid->putStock(0, {QStringLiteral("1500101"), QStringLiteral("Kurşun kalem"), QStringLiteral("ADET"), 18, {}},
                        QStringLiteral("4"), 2.5);
 
         const QString kind = input.section(QLatin1Char(':'), 0, 0);
@@ -386,7 +386,7 @@ private Q_SLOTS:
         const tkullanici user = clerk();
         auto form = shown(new EntryVoucherForm(b.books, user));
         form->startNew();
-        form->linesGrid()->putStock(0, {QStringLiteral("150.01.01"), QStringLiteral("Kurşun kalem"), QStringLiteral("ADET"), 18, {}},
+        form->linesGrid()->putStock(0, {QStringLiteral("1500101"), QStringLiteral("Kurşun kalem"), QStringLiteral("ADET"), 18, {}},
                                     QStringLiteral("1"), 1.0);
         m_dialogs.answer(2);
         QVERIFY(!form->close());

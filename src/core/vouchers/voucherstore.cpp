@@ -1,6 +1,7 @@
 #include "core/vouchers/voucherstore.h"
 
 #include "core/common/numberwords.h"
+#include "core/common/stockcode.h"
 #include "core/costing/costinglocks.h"
 #include "core/db/bulkwriter.h"
 #include "core/db/connection.h"
@@ -172,6 +173,8 @@ SaveOutcome VoucherStore::save(Voucher &voucher) const
         throw Refusal(VoucherNumbering::takenBeforeSaveMessage(), QString(), Refusal::Reason::NumberTaken);
 
     Voucher working = voucher;
+    for (VoucherLine &line : working.lines) // a code typed dotted is stored as its digits
+        line.stockCode = storedStockCode(line.stockCode);
     if (m_kind != VoucherKind::Request) // what is stored is computed here, to the kuruş, whatever the form showed
         for (VoucherLine &line : working.lines)
             hesapla(line);
