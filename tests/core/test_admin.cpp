@@ -589,6 +589,9 @@ private Q_SLOTS:
         QTest::newRow("a person code that is no number")
             << (exit + QStringList{QStringLiteral("--field"), QStringLiteral("TESLIMEDEN=Ali")}) << QByteArray("150.01;1\n") << 2
             << QStringLiteral("TESLIMEDEN");
+        QTest::newRow("a transfer into the issuing depot")
+            << (exitWithPerson + QStringList{QStringLiteral("--to-depot"), QStringLiteral("01")}) << QByteArray("150.01;1\n") << 1
+            << QStringLiteral("Çıkış ve giriş deposu aynı olamaz.");
         QTest::newRow("an unknown stock card") << exitWithPerson << QByteArray("150.01;1\n999;2\n") << 1 << QStringLiteral("satır 2");
         QTest::newRow("a quantity that is no number") << exitWithPerson << QByteArray("150.01;bir\n") << 1 << QStringLiteral("satır 1");
         QTest::newRow("an entry line without its price")

@@ -248,6 +248,52 @@ private Q_SLOTS:
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET")), 1);
     }
 
+    // An exit's header refused before anything is written: a transfer into the depot it leaves, and
+    // the required fields in the form's words; an issue with no receiving depot is fine.
+    void exitHeaderRefusals_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("correction"); // refused when a saved exit is corrected that way
+        QTest::addColumn<QString>("message"); // empty: saved
+        QTest::newRow("issue") << "01" << "" << false << "";
+        QTest::newRow("transfer") << "01" << "02" << false << "";
+        QTest::newRow("transfer into the same depot") << "01" << "01" << false << VoucherStore::sameDepotMessage();
+        QTest::newRow("the same depot, typed with a space") << "01" << "01 " << false << VoucherStore::sameDepotMessage();
+        QTest::newRow("a correction into the same depot") << "02" << "02" << true << VoucherStore::sameDepotMessage();
+        QTest::newRow("no issuing depot") << "" << "02" << false << "-Çıkış Depo Seçin";
+    }
+    void exitHeaderRefusals()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, correction);
+        QFETCH(QString, message);
+        TestCompany company;
+        Connection &db = company.books();
+        const VoucherStore exits(db, VoucherKind::Exit, Rights::all());
+        Voucher v = exits.startNew();
+        fillExitHeader(v, correction ? QStringLiteral("01") : from, correction ? QString() : to);
+        v.lines = {voucherLine(QStringLiteral("A"), 1, 1)};
+        if (correction) {
+            exits.save(v);
+            v = exits.beginCorrection(v.id);
+            fillExitHeader(v, from, to);
+        }
+        const int lines = count(db, QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET"));
+        try {
+            exits.save(v);
+            QVERIFY2(message.isEmpty(), "saved where it should have been refused");
+            QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE CDEPO = ?"), {from}), 1);
+        } catch (const Refusal &refusal) {
+            QCOMPARE(refusal.message(), message);
+            if (message == VoucherStore::sameDepotMessage())
+                QCOMPARE(refusal.field(), QStringLiteral("GDEPO"));
+            QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET")), lines);
+            QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE GDEPO = CDEPO")), 0);
+        }
+    }
+
     void rightsAreCheckedInCore()
     {
         TestCompany company;
