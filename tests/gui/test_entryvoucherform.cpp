@@ -11,6 +11,7 @@
 #include "gui/vouchers/unitpricedialog.h"
 #include "gui/vouchers/voucherlinegrid.h"
 #include "masterdatatest.h"
+#include "vouchertest.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -49,24 +50,6 @@ struct Books {
     int count(const QString &sql, const QVariantList &values = {}) { return books.scalar(sql, values).toInt(); }
 };
 
-// Types into whatever has the focus, one key at a time (a grid cell's editor appears with the first).
-void typeFocused(const QString &text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(QApplication::focusWidget(), &press);
-        QApplication::processEvents();
-    }
-}
-
-void pressFocused(Qt::Key key)
-{
-    QTest::keyClick(QApplication::focusWidget(), key);
-    QApplication::processEvents();
-}
-
-QString cell(const VoucherLineGrid *grid, int row, int column) { return grid->item(row, column)->text(); }
-
 // A header a save accepts, set straight into the fields.
 void fillHeader(EntryVoucherForm &form)
 {
@@ -77,23 +60,6 @@ void fillHeader(EntryVoucherForm &form)
                               {"chairLookup", "Bülent Işık"},
                               {"receiverLookup", "Cemil Öz"}})
         child<QComboBox>(form, name)->setCurrentText(QString::fromUtf8(text));
-}
-
-// Types `text` into a cell of the line grid and presses Enter.
-void typeIntoCell(EntryVoucherForm &form, int row, int column, const QString &text)
-{
-    VoucherLineGrid *grid = form.linesGrid();
-    form.activateWindow();
-    if (!QTest::qWaitForWindowActive(&form))
-        qWarning("the form did not become active again");
-    {
-        const QSignalBlocker quiet(grid);
-        grid->setCurrentCell(row, column);
-    }
-    grid->setFocus(Qt::ActiveWindowFocusReason);
-    QApplication::processEvents();
-    typeFocused(text);
-    pressFocused(Qt::Key_Return);
 }
 
 } // namespace
