@@ -626,6 +626,22 @@ int voucherAdd(const Invocation &invocation, QTextStream &out)
     return 0;
 }
 
+// --- voucher delete: one stored voucher deleted through VoucherStore, as the form's "Sil" does: its
+// lines and header, and for an exit the costing of its stock codes, in one transaction ---
+int voucherDelete(const Invocation &invocation, QTextStream &out)
+{
+    const VoucherKind kind = voucherKindOption(invocation);
+    const QString number = required(invocation, QStringLiteral("--number")).trimmed();
+    const ConnectionSettings settings = settingsOf(invocation);
+    Connection books(QStringLiteral("bag"));
+    QString companyName;
+    openBooks(books, invocation, settings, &companyName);
+    const VoucherStore store(books, kind, Rights::all()); // whoever runs this tool is the books' administrator
+    store.remove(store.loadByNumber(number));
+    out << number << '\n';
+    return 0;
+}
+
 } // namespace
 
 Invocation parse(const QStringList &arguments)
@@ -672,6 +688,8 @@ int run(const Invocation &invocation, QTextStream &in, QTextStream &out, QTextSt
             return invocation.options.contains(QStringLiteral("--sql")) ? userReport(invocation, out) : report(invocation, out);
         if (command == QLatin1String("voucher add"))
             return voucherAdd(invocation, out);
+        if (command == QLatin1String("voucher delete"))
+            return voucherDelete(invocation, out);
         if (command == QLatin1String("stock search"))
             return stockSearch(invocation, out);
         if (command == QLatin1String("templates"))
@@ -708,6 +726,8 @@ QString usage()
         "              [--field SÜTUN=DEĞER]... --lines SATIRLAR.csv [--db VERITABANI]\n"
         "        Bir fişi formun kaydettiği gibi kaydeder ve numarasını yazar. Satırlar: stok kodu;miktar;fiyat\n"
         "        (çıkışta fiyatı maliyetlendirme bulur). --field başlığın diğer alanları (ör. TESLIMEDEN=5).\n"
+        "  voucher delete --kind giris|cikis|istek --number FISNO [--db VERITABANI]\n"
+        "        Kayıtlı bir fişi formun \"Sil\" komutu gibi siler; çıkış fişinin stok kodları yeniden maliyetlendirilir.\n"
         "  templates [--dir KLASÖR]\n"
         "        Programla gelen rapor tasarımlarını KLASÖR/rapor/<ID>.html olarak yazar; var olanlara dokunmaz\n"
         "        (verilmezse programın klasörü).\n"

@@ -541,6 +541,44 @@ private Q_SLOTS:
         QCOMPARE(books.scalar(QStringLiteral("SELECT ISTENENADET FROM ISTEKHAREKET WHERE FISNO = 'IST-7'")).toDouble(), 4.5);
     }
 
+    // "voucher delete" deletes as the form's "Sil" does: an exit's lots open again in the same
+    // transaction; a number that names no voucher is an error and changes nothing.
+    void voucherDeleteGivesTheLotsBack()
+    {
+        VoucherBooks b;
+        Outcome o = b.voucher({QStringLiteral("--kind"), QStringLiteral("giris"), QStringLiteral("--depot"), QStringLiteral("01"),
+                               QStringLiteral("--field"), QStringLiteral("ISLEMTIPI=SATIN ALMA"), QStringLiteral("--field"),
+                               QStringLiteral("CARIKODU=S1"), QStringLiteral("--field"), QStringLiteral("KAYITYET=1"),
+                               QStringLiteral("--field"), QStringLiteral("KOMBASKAN=2"), QStringLiteral("--lines"),
+                               b.linesFile(QStringLiteral("g.csv"), "150.01;10;2\n")});
+        QVERIFY2(o.exitCode == 0, qPrintable(o.err));
+        o = b.voucher({QStringLiteral("--kind"), QStringLiteral("cikis"), QStringLiteral("--depot"), QStringLiteral("01"),
+                       QStringLiteral("--field"), QStringLiteral("ISLEMTIPI=CIKIS"), QStringLiteral("--field"), QStringLiteral("TESLIMEDEN=5"),
+                       QStringLiteral("--lines"), b.linesFile(QStringLiteral("c.csv"), "150.01;4\n")});
+        QVERIFY2(o.exitCode == 0, qPrintable(o.err));
+        Connection books(QStringLiteral("bag"));
+        books.arm();
+        openCompany(books, b.server.settings(), b.dbName);
+        const auto consumed = [&books] {
+            return books.scalar(QStringLiteral("SELECT E_CIKAN FROM STOKHAREKET WHERE DURUM = 'GIRIS'")).toDouble();
+        };
+        QCOMPARE(consumed(), 4.0);
+
+        const QStringList remove{QStringLiteral("voucher"), QStringLiteral("delete"), QStringLiteral("--kind"), QStringLiteral("cikis"),
+                                 QStringLiteral("--number"), QStringLiteral("0000001"), QStringLiteral("--db"), b.dbName};
+        o = admin(b.ini, remove);
+        QVERIFY2(o.exitCode == 0, qPrintable(o.err));
+        QCOMPARE(o.out.trimmed(), QStringLiteral("0000001"));
+        QCOMPARE(consumed(), 0.0);
+        QCOMPARE(books.scalar(QStringLiteral("SELECT COUNT(*) FROM CSTOKFIS")).toInt(), 0);
+        QCOMPARE(books.scalar(QStringLiteral("SELECT COUNT(*) FROM CIKISLOT")).toInt(), 0);
+        QCOMPARE(books.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKFIS")).toInt(), 1); // the entry of the same number stays
+
+        o = admin(b.ini, remove);
+        QCOMPARE(o.exitCode, 1);
+        QVERIFY2(o.err.contains(QStringLiteral("0000001")), qPrintable(o.err));
+    }
+
     // "stock search" finds cards as the picker does (Turkish letters, from the start) with the balance.
     void stockSearchAsThePicker()
     {
