@@ -370,10 +370,13 @@ void VoucherForm::save()
         }
         Voucher saving = m_voucher;
         m_store.save(saving); // writes all or nothing; on failure the form keeps what the user entered
-        // Read back: an exit's prices and totals are what the costing of the save made of them.
-        m_voucher = m_kind == VoucherKind::Exit ? m_store.load(saving.id) : saving;
-        showHeader();
+        m_voucher = saving;
         setMode(Mode::Browse, QString());
+        // Read back: an exit's prices and totals are what the costing of the save made of them. Should
+        // that fail, the saved voucher stays shown as it was typed.
+        if (m_kind == VoucherKind::Exit)
+            guarded([&] { m_voucher = m_store.load(saving.id); });
+        showHeader();
         showViewLines();
         m_view->setFocus();
     });
