@@ -5,6 +5,7 @@
 
 #include "core/costing/stockbalance.h"
 #include "core/db/connection.h"
+#include "core/vouchers/lineentry.h"
 #include "core/settings/apppaths.h"
 #include "core/vouchers/voucherstore.h"
 #include "dialogsfixture.h"
@@ -269,6 +270,48 @@ private Q_SLOTS:
         QCOMPARE(b.count(QStringLiteral("SELECT COUNT(*) FROM CIKISLOT")), 0);
         QCOMPARE(b.consumed(0) + b.consumed(1), 0.0);
         QVERIFY(!form->isVisible());
+    }
+
+    // Two clerks on two workstations start exits of the same pencil at once: both forms propose the
+    // same number and the same price from the lots as they stood. The first save wins the number; the
+    // second is told, takes another number and saves too — and its line is costed behind the first
+    // one's: 2 more at 2,00 and 6 at 3,00, not a second draw of the first lot.
+    void twoWorkstationsSaveExitsOfOneCode()
+    {
+        Books b;
+        const tkullanici user = clerk();
+        Connection other(QStringLiteral("bag"));
+        other.arm();
+        other.open(b.company.server().settings(), b.books.databaseName());
+        auto first = shown(new ExitVoucherForm(b.books, user));
+        auto second = shown(new ExitVoucherForm(other, user));
+        for (ExitVoucherForm *form : {first.get(), second.get()}) {
+            form->startNew();
+            QCOMPARE(child<QLineEdit>(*form, "numberEdit")->text(), QStringLiteral("0000001"));
+            fillHeader(*form);
+            form->linesGrid()->putStock(0, {kPencil, QStringLiteral("Kurşun kalem"), QStringLiteral("ADET"), 18, {}}, QStringLiteral("8"),
+                                        proposedLinePrice(form == first.get() ? b.books : other, VoucherKind::Exit, kPencil,
+                                                          QStringLiteral("01"), 8));
+            QCOMPARE(cell(form->linesGrid(), 0, VoucherLineGrid::Price), QStringLiteral("2"));
+        }
+        click(*first, "saveButton");
+        QCOMPARE(m_dialogs.texts(), QStringList());
+        click(*second, "saveButton");
+        QVERIFY2(m_dialogs.texts().join(QString()).contains(QStringLiteral("Evrak No Kullanılmış!")), qPrintable(m_dialogs.texts().join('|')));
+        QCOMPARE(second->modeCaption(), QStringLiteral("Yeni"));
+        m_dialogs.clear();
+        child<QLineEdit>(*second, "numberEdit")->setText(QStringLiteral("0000002"));
+        click(*second, "saveButton");
+        QCOMPARE(m_dialogs.texts(), QStringList());
+
+        QCOMPARE(b.number(QStringLiteral("SELECT FIYAT FROM STOKHAREKET WHERE DURUM = 'CIKIS' AND FISNO = '0000001'")), 2.0);
+        QCOMPARE(b.number(QStringLiteral("SELECT FIYAT FROM STOKHAREKET WHERE DURUM = 'CIKIS' AND FISNO = '0000002'")),
+                 (2 * 2.0 + 6 * 3.0) / 8);
+        QCOMPARE(child<QTableWidget>(*second, "viewGrid")->item(0, 5)->text(), QStringLiteral("2,75"));
+        QCOMPARE(b.consumed(0), 10.0);
+        QCOMPARE(b.consumed(1), 6.0);
+        QCOMPARE(b.number(QStringLiteral("SELECT SUM(ADET) FROM CIKISLOT")), 16.0);
+        QCOMPARE(StockBalance(b.books).of(QStringLiteral("01"), kPencil), 14.0);
     }
 
     // Lines copied from a stored voucher overwrite rows 1..n, each marked and computed; the rows after
