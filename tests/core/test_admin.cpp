@@ -546,15 +546,15 @@ private Q_SLOTS:
     void voucherDeleteGivesTheLotsBack()
     {
         VoucherBooks b;
-        Outcome o = b.voucher({QStringLiteral("--kind"), QStringLiteral("giris"), QStringLiteral("--depot"), QStringLiteral("01"),
-                               QStringLiteral("--field"), QStringLiteral("ISLEMTIPI=SATIN ALMA"), QStringLiteral("--field"),
-                               QStringLiteral("CARIKODU=S1"), QStringLiteral("--field"), QStringLiteral("KAYITYET=1"),
-                               QStringLiteral("--field"), QStringLiteral("KOMBASKAN=2"), QStringLiteral("--lines"),
-                               b.linesFile(QStringLiteral("g.csv"), "150.01;10;2\n")});
+        Outcome o =
+            b.voucher({QStringLiteral("--kind"), QStringLiteral("giris"), QStringLiteral("--depot"), QStringLiteral("01"),
+                       QStringLiteral("--field"), QStringLiteral("ISLEMTIPI=SATIN ALMA"), QStringLiteral("--field"),
+                       QStringLiteral("CARIKODU=S1"), QStringLiteral("--field"), QStringLiteral("KAYITYET=1"), QStringLiteral("--field"),
+                       QStringLiteral("KOMBASKAN=2"), QStringLiteral("--lines"), b.linesFile(QStringLiteral("g.csv"), "150.01;10;2\n")});
         QVERIFY2(o.exitCode == 0, qPrintable(o.err));
         o = b.voucher({QStringLiteral("--kind"), QStringLiteral("cikis"), QStringLiteral("--depot"), QStringLiteral("01"),
-                       QStringLiteral("--field"), QStringLiteral("ISLEMTIPI=CIKIS"), QStringLiteral("--field"), QStringLiteral("TESLIMEDEN=5"),
-                       QStringLiteral("--lines"), b.linesFile(QStringLiteral("c.csv"), "150.01;4\n")});
+                       QStringLiteral("--field"), QStringLiteral("ISLEMTIPI=CIKIS"), QStringLiteral("--field"),
+                       QStringLiteral("TESLIMEDEN=5"), QStringLiteral("--lines"), b.linesFile(QStringLiteral("c.csv"), "150.01;4\n")});
         QVERIFY2(o.exitCode == 0, qPrintable(o.err));
         Connection books(QStringLiteral("bag"));
         books.arm();
@@ -564,8 +564,8 @@ private Q_SLOTS:
         };
         QCOMPARE(consumed(), 4.0);
 
-        const QStringList remove{QStringLiteral("voucher"), QStringLiteral("delete"), QStringLiteral("--kind"), QStringLiteral("cikis"),
-                                 QStringLiteral("--number"), QStringLiteral("0000001"), QStringLiteral("--db"), b.dbName};
+        const QStringList remove{QStringLiteral("voucher"),  QStringLiteral("delete"),  QStringLiteral("--kind"), QStringLiteral("cikis"),
+                                 QStringLiteral("--number"), QStringLiteral("0000001"), QStringLiteral("--db"),   b.dbName};
         o = admin(b.ini, remove);
         QVERIFY2(o.exitCode == 0, qPrintable(o.err));
         QCOMPARE(o.out.trimmed(), QStringLiteral("0000001"));

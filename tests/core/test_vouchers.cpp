@@ -256,12 +256,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("to");
         QTest::addColumn<bool>("correction"); // refused when a saved exit is corrected that way
         QTest::addColumn<QString>("message"); // empty: saved
-        QTest::newRow("issue") << "01" << "" << false << "";
-        QTest::newRow("transfer") << "01" << "02" << false << "";
-        QTest::newRow("transfer into the same depot") << "01" << "01" << false << VoucherStore::sameDepotMessage();
-        QTest::newRow("the same depot, typed with a space") << "01" << "01 " << false << VoucherStore::sameDepotMessage();
-        QTest::newRow("a correction into the same depot") << "02" << "02" << true << VoucherStore::sameDepotMessage();
-        QTest::newRow("no issuing depot") << "" << "02" << false << "-Çıkış Depo Seçin";
+        QTest::newRow("issue") << "01"
+                               << "" << false << "";
+        QTest::newRow("transfer") << "01"
+                                  << "02" << false << "";
+        QTest::newRow("transfer into the same depot") << "01"
+                                                      << "01" << false << VoucherStore::sameDepotMessage();
+        QTest::newRow("the same depot, typed with a space") << "01"
+                                                            << "01 " << false << VoucherStore::sameDepotMessage();
+        QTest::newRow("a correction into the same depot") << "02"
+                                                          << "02" << true << VoucherStore::sameDepotMessage();
+        QTest::newRow("no issuing depot") << ""
+                                          << "02" << false << "-Çıkış Depo Seçin";
     }
     void exitHeaderRefusals()
     {

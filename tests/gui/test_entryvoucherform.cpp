@@ -300,8 +300,8 @@ private Q_SLOTS:
         form->startNew();
         fillHeader(*form);
         VoucherLineGrid *grid = form->linesGrid();
-        grid->putStock(0, {QStringLiteral("1500101"), QStringLiteral("Kurşun kalem"), QStringLiteral("ADET"), 18, {}},
-                       QStringLiteral("4"), 2.5);
+        grid->putStock(0, {QStringLiteral("1500101"), QStringLiteral("Kurşun kalem"), QStringLiteral("ADET"), 18, {}}, QStringLiteral("4"),
+                       2.5);
 
         const QString kind = input.section(QLatin1Char(':'), 0, 0);
         const QString value = input.section(QLatin1Char(':'), 1);

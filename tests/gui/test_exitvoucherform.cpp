@@ -5,8 +5,8 @@
 
 #include "core/costing/stockbalance.h"
 #include "core/db/connection.h"
-#include "core/vouchers/lineentry.h"
 #include "core/settings/apppaths.h"
+#include "core/vouchers/lineentry.h"
 #include "core/vouchers/voucherstore.h"
 #include "dialogsfixture.h"
 #include "gui/reports/outputchoicedialog.h"
@@ -289,15 +289,16 @@ private Q_SLOTS:
             form->startNew();
             QCOMPARE(child<QLineEdit>(*form, "numberEdit")->text(), QStringLiteral("0000001"));
             fillHeader(*form);
-            form->linesGrid()->putStock(0, {kPencil, QStringLiteral("Kurşun kalem"), QStringLiteral("ADET"), 18, {}}, QStringLiteral("8"),
-                                        proposedLinePrice(form == first.get() ? b.books : other, VoucherKind::Exit, kPencil,
-                                                          QStringLiteral("01"), 8));
+            form->linesGrid()->putStock(
+                0, {kPencil, QStringLiteral("Kurşun kalem"), QStringLiteral("ADET"), 18, {}}, QStringLiteral("8"),
+                proposedLinePrice(form == first.get() ? b.books : other, VoucherKind::Exit, kPencil, QStringLiteral("01"), 8));
             QCOMPARE(cell(form->linesGrid(), 0, VoucherLineGrid::Price), QStringLiteral("2"));
         }
         click(*first, "saveButton");
         QCOMPARE(m_dialogs.texts(), QStringList());
         click(*second, "saveButton");
-        QVERIFY2(m_dialogs.texts().join(QString()).contains(QStringLiteral("Evrak No Kullanılmış!")), qPrintable(m_dialogs.texts().join('|')));
+        QVERIFY2(m_dialogs.texts().join(QString()).contains(QStringLiteral("Evrak No Kullanılmış!")),
+                 qPrintable(m_dialogs.texts().join('|')));
         QCOMPARE(second->modeCaption(), QStringLiteral("Yeni"));
         m_dialogs.clear();
         child<QLineEdit>(*second, "numberEdit")->setText(QStringLiteral("0000002"));

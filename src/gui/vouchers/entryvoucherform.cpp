@@ -166,20 +166,13 @@ void EntryVoucherForm::buildMenu()
 
 QWidget *EntryVoucherForm::fieldWidget(const QString &column) const
 {
-    const QHash<QString, QWidget *> fields{{QStringLiteral("TARIH"), dateField()},
-                                           {QStringLiteral("FISNO"), numberField()},
-                                           {QStringLiteral("MTARIH"), m_inspectionDate},
-                                           {QStringLiteral("MFISNO"), m_inspectionNumber},
-                                           {QStringLiteral("ISLEMTIPI"), m_kind},
-                                           {QStringLiteral("CARIKODU"), m_supplier},
-                                           {QStringLiteral("DTARIH"), m_documentDate},
-                                           {QStringLiteral("DNO"), m_documentNumber},
-                                           {QStringLiteral("KAYITYET"), m_recorder},
-                                           {QStringLiteral("KOMBASKAN"), m_chair},
-                                           {QStringLiteral("UYE1"), m_member1},
-                                           {QStringLiteral("UYE2"), m_member2},
-                                           {QStringLiteral("GDEPO"), m_depot},
-                                           {QStringLiteral("TESLIMALAN"), m_receiver}};
+    const QHash<QString, QWidget *> fields{{QStringLiteral("TARIH"), dateField()},       {QStringLiteral("FISNO"), numberField()},
+                                           {QStringLiteral("MTARIH"), m_inspectionDate}, {QStringLiteral("MFISNO"), m_inspectionNumber},
+                                           {QStringLiteral("ISLEMTIPI"), m_kind},        {QStringLiteral("CARIKODU"), m_supplier},
+                                           {QStringLiteral("DTARIH"), m_documentDate},   {QStringLiteral("DNO"), m_documentNumber},
+                                           {QStringLiteral("KAYITYET"), m_recorder},     {QStringLiteral("KOMBASKAN"), m_chair},
+                                           {QStringLiteral("UYE1"), m_member1},          {QStringLiteral("UYE2"), m_member2},
+                                           {QStringLiteral("GDEPO"), m_depot},           {QStringLiteral("TESLIMALAN"), m_receiver}};
     return fields.value(column);
 }
 

@@ -53,8 +53,8 @@ QWidget *ExitVoucherForm::buildHeader()
     m_kind->setObjectName(QStringLiteral("kindCombo"));
     m_kind->setEditable(true); // the list's kinds, or one typed
     m_kind->setInsertPolicy(QComboBox::NoInsert);
-    m_kind->addItems({QString(), QStringLiteral("CIKIS"), QStringLiteral("IADE"), QStringLiteral("SAYIM NOKSANI"), QStringLiteral("TUKETIM"),
-                      QStringLiteral("ZAYII")});
+    m_kind->addItems({QString(), QStringLiteral("CIKIS"), QStringLiteral("IADE"), QStringLiteral("SAYIM NOKSANI"),
+                      QStringLiteral("TUKETIM"), QStringLiteral("ZAYII")});
     m_receiver = lookup(RegisterKind::Person, "receiverLookup");
     m_receivingDepot = lookup(RegisterKind::Depot, "receivingDepotLookup");
     m_receivingDepot->setMinimumWidth(250);
@@ -100,7 +100,8 @@ void ExitVoucherForm::buildMenu()
     QMenu *persons = bar->addMenu(QStringLiteral("&3 İsim Listesi"));
     menuItem(persons, "personsAction", QStringLiteral("İsim Listesi"), [this] { openPersons(); });
     QMenu *helpers = bar->addMenu(QStringLiteral("&4 Yardımcı İşlemler"));
-    QAction *moveLines = menuItem(helpers, "copyMovementsToNewVoucherAction", QStringLiteral("Yeni Fiş Aç Stok Hareketlerini Aktar "), [] {});
+    QAction *moveLines =
+        menuItem(helpers, "copyMovementsToNewVoucherAction", QStringLiteral("Yeni Fiş Aç Stok Hareketlerini Aktar "), [] {});
     moveLines->setEnabled(false); // present, as clerks know it, but it does nothing
     menuItem(helpers, "deleteVoucherAction", QStringLiteral("Sil (Geri Dönüşü yok)"), [this] { removeVoucher(); });
     QMenu *price = bar->addMenu(QStringLiteral("&5 Fiyatı Hesapla"));
@@ -134,15 +135,10 @@ void ExitVoucherForm::takeCopiedLines(const std::vector<VoucherLine> &lines)
 
 QWidget *ExitVoucherForm::fieldWidget(const QString &column) const
 {
-    const QHash<QString, QWidget *> fields{{QStringLiteral("TARIH"), dateField()},
-                                           {QStringLiteral("FISNO"), numberField()},
-                                           {QStringLiteral("CDEPO"), m_issuingDepot},
-                                           {QStringLiteral("TESLIMEDEN"), m_deliverer},
-                                           {QStringLiteral("ISLEMTIPI"), m_kind},
-                                           {QStringLiteral("TESLIMALAN"), m_receiver},
-                                           {QStringLiteral("GDEPO"), m_receivingDepot},
-                                           {QStringLiteral("KAYITYET"), m_recorder},
-                                           {QStringLiteral("KOMBASKAN"), m_chair}};
+    const QHash<QString, QWidget *> fields{
+        {QStringLiteral("TARIH"), dateField()},      {QStringLiteral("FISNO"), numberField()}, {QStringLiteral("CDEPO"), m_issuingDepot},
+        {QStringLiteral("TESLIMEDEN"), m_deliverer}, {QStringLiteral("ISLEMTIPI"), m_kind},    {QStringLiteral("TESLIMALAN"), m_receiver},
+        {QStringLiteral("GDEPO"), m_receivingDepot}, {QStringLiteral("KAYITYET"), m_recorder}, {QStringLiteral("KOMBASKAN"), m_chair}};
     return fields.value(column);
 }
 

@@ -46,7 +46,7 @@ QLineEdit *shownTotal(QWidget *parent, const char *name)
 QStringList viewCaptions(VoucherKind kind)
 {
     if (kind == VoucherKind::Exit)
-        return {QStringLiteral("Stok Kodu"), QStringLiteral("Stok Adı"), QStringLiteral("Birim"), QStringLiteral("KDV%"),
+        return {QStringLiteral("Stok Kodu"), QStringLiteral("Stok Adı"), QStringLiteral("Birim"),     QStringLiteral("KDV%"),
                 QStringLiteral("Adet"),      QStringLiteral("Fiyat"),    QStringLiteral("KDV Tutar"), QStringLiteral("Tutarı")};
     return {QStringLiteral("STOK KODU"), QStringLiteral("STOK ADI"), QStringLiteral("BIRIM"),    QStringLiteral("KDV%"),
             QStringLiteral("ADET"),      QStringLiteral("FIYAT"),    QStringLiteral("KDVTUTAR"), QStringLiteral("TUTARI")};
