@@ -1,9 +1,10 @@
-// Stock cards and vouchers: stock search, recost, voucher add.
+// Stock cards and vouchers: stock search, recost, voucher add and delete.
 
 #include "admin/adminsupport.h"
 #include "admin/commandtables.h"
 
 #include "core/auth/rights.h"
+#include "core/common/stockcode.h"
 #include "core/common/refusal.h"
 #include "core/costing/costing.h"
 #include "core/costing/lotcost.h"
@@ -162,7 +163,7 @@ std::vector<VoucherLine> readVoucherLines(const Connection &books, VoucherKind k
             throw fail(needsPrice ? QStringLiteral("\"stok kodu;miktar;fiyat\" bekleniyordu.")
                                   : QStringLiteral("\"stok kodu;miktar[;fiyat]\" bekleniyordu."));
         VoucherLine line;
-        line.stockCode = cells.at(0).trimmed();
+        line.stockCode = storedStockCode(cells.at(0)); // "150.01.01.18" or "150010118": the same card
         if (!parseNumber(cells.at(1), &line.quantity) || !(line.quantity > 0))
             throw fail(QStringLiteral("miktar sıfırdan büyük bir sayı olmalı: \"%1\".").arg(cells.at(1)));
         if (needsPrice && (!parseNumber(cells.at(2), &line.price) || line.price < 0))
@@ -237,6 +238,22 @@ int voucherAdd(const Invocation &invocation, CommandIo &io)
     return 0;
 }
 
+// One stored voucher deleted through VoucherStore, as the form's "Sil" does: its lines and header,
+// and for an exit the costing of its stock codes, in one transaction.
+int voucherDelete(const Invocation &invocation, CommandIo &io)
+{
+    const VoucherKind kind = voucherKindOption(invocation);
+    const QString number = required(invocation, QStringLiteral("--number")).trimmed();
+    const ConnectionSettings settings = settingsOf(invocation);
+    Connection books(QStringLiteral("bag"));
+    QString companyName;
+    openBooks(books, invocation, settings, &companyName);
+    const VoucherStore store(books, kind, Rights::all()); // whoever runs this tool is the books' administrator
+    store.remove(store.loadByNumber(number));
+    io.out << number << '\n';
+    return 0;
+}
+
 } // namespace
 
 std::vector<CommandSpec> stockCommands()
@@ -271,6 +288,13 @@ std::vector<CommandSpec> stockCommands()
           {QStringLiteral("lines"), QStringLiteral("DOSYA"), QStringLiteral("Satırlar: stok kodu;miktar;fiyat (UTF-8, satır başına bir).")},
           kDb},
          voucherAdd},
+        {{QStringLiteral("voucher"), QStringLiteral("delete")},
+         {QStringLiteral("--kind giris|cikis|istek --number FISNO [--db VERITABANI]")},
+         QStringLiteral("Kayıtlı bir fişi formun \"Sil\" komutu gibi siler; çıkış fişinin stok kodları yeniden maliyetlendirilir."),
+         {{QStringLiteral("kind"), QStringLiteral("TÜR"), QStringLiteral("giris, cikis ya da istek.")},
+          {QStringLiteral("number"), QStringLiteral("FISNO"), QStringLiteral("Silinecek fişin numarası.")},
+          kDb},
+         voucherDelete},
     };
 }
 

@@ -94,6 +94,9 @@ private Q_SLOTS:
         QTest::addColumn<double>("price");
         QTest::addColumn<QString>("error");
         QTest::newRow("fine") << "150.01.01" << 2.0 << 3.0 << "";
+        // A code is typed dotted or as stored: both name the same card.
+        QTest::newRow("typed as stored") << "1500101" << 2.0 << 3.0 << "";
+        QTest::newRow("typed with spaces") << " 150 01 01 " << 2.0 << 3.0 << "";
         QTest::newRow("unknown code") << "999" << 2.0 << 3.0 << "\"999\" kodlu stok kartı yok";
         QTest::newRow("quantity 0") << "150.01.01" << 0.0 << 3.0 << "Adet sıfırdan büyük olmalı";
         QTest::newRow("negative price") << "150.01.01" << 1.0 << -3.0 << "Fiyat eksi olamaz";
@@ -106,7 +109,7 @@ private Q_SLOTS:
         QFETCH(QString, error);
         TestCompany company;
         Connection &books = company.books();
-        books.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI) VALUES ('150.01.01', 'Kalem')"));
+        books.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI) VALUES ('1500101', 'Kalem')"));
         VoucherLine ok;
         ok.stockCode = QStringLiteral("150.01.01");
         ok.quantity = 1;

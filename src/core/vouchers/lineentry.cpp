@@ -1,5 +1,6 @@
 #include "core/vouchers/lineentry.h"
 
+#include "core/common/stockcode.h"
 #include "core/common/turkishtext.h"
 #include "core/costing/lotcost.h"
 #include "core/db/connection.h"
@@ -59,10 +60,10 @@ std::optional<LineProblem> checkLines(const Connection &books, const std::vector
 
 std::optional<StockCardLine> findStockCard(const Connection &books, const QString &code)
 {
-    if (code.trimmed().isEmpty())
+    const QString stored = storedStockCode(code);
+    if (stored.isEmpty())
         return std::nullopt;
-    QSqlQuery row =
-        books.exec(QStringLiteral("SELECT STOKKODU, STOKADI, BIRIM, KDVORAN, BARKOD FROM STOK WHERE STOKKODU = ?"), {code.trimmed()});
+    QSqlQuery row = books.exec(QStringLiteral("SELECT STOKKODU, STOKADI, BIRIM, KDVORAN, BARKOD FROM STOK WHERE STOKKODU = ?"), {stored});
     if (!row.next())
         return std::nullopt;
     return StockCardLine{row.value(0).toString(), row.value(1).toString(), row.value(2).toString(), row.value(3).toDouble(),

@@ -44,7 +44,8 @@ struct LineProblem {
 std::optional<LineProblem> checkLines(const Connection &books, const std::vector<VoucherLine> &lines);
 QString unknownStockCodeMessage(const QString &code);
 
-// The card of a stock code, as a line takes it over.
+// The card of a stock code typed dotted or as stored ("150.01.01.18" and "150010118" are one card,
+// stockcode.h), as a line takes it over; its `code` is the stored one.
 struct StockCardLine {
     QString code;
     QString name;

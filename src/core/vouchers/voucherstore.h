@@ -42,6 +42,12 @@ public:
     // The joined messages of the missing required fields, in order; empty when nothing is missing.
     QString missingFields(const Voucher &voucher) const;
 
+    // The rules of the header beyond its required fields: an exit that names a receiving depot (a
+    // transfer) must name another depot than the issuing one. Throws Refusal with the column to put
+    // right; save checks it too.
+    void checkHeader(const Voucher &voucher) const;
+    static QString sameDepotMessage();
+
     // Saves a new voucher or a correction. Throws Refusal (right, fields, number) before
     // writing anything, or DbError after rolling back.
     SaveOutcome save(Voucher &voucher) const;

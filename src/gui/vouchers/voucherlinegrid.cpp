@@ -160,23 +160,39 @@ std::vector<VoucherLine> VoucherLineGrid::lines() const
     return result;
 }
 
+void VoucherLineGrid::writeLine(int r, const VoucherLine &line)
+{
+    const bool writing = m_writing;
+    m_writing = true;
+    setText(r, Marker, QStringLiteral("+"));
+    setText(r, Code, line.stockCode);
+    setText(r, Name, line.stockName);
+    setText(r, Unit, line.unit);
+    setText(r, VatRate, numberText(line.vatRate));
+    setText(r, Quantity, numberText(line.quantity));
+    setText(r, Price, numberText(line.price));
+    for (int c : {Code, VatRate, Quantity, Price})
+        item(r, c)->setForeground(QBrush());
+    setAmount(r, VatAmount, line.vatAmount);
+    setAmount(r, Amount, line.amount);
+    m_writing = writing;
+}
+
 void VoucherLineGrid::setLines(const std::vector<VoucherLine> &lines)
 {
     clearLines();
-    m_writing = true;
+    for (int r = 0; r < int(lines.size()) && r < rowCount(); ++r)
+        writeLine(r, lines[size_t(r)]);
+    Q_EMIT totalsChanged();
+}
+
+void VoucherLineGrid::putLines(const std::vector<VoucherLine> &lines)
+{
     for (int r = 0; r < int(lines.size()) && r < rowCount(); ++r) {
-        const VoucherLine &line = lines[size_t(r)];
-        setText(r, Marker, QStringLiteral("+"));
-        setText(r, Code, line.stockCode);
-        setText(r, Name, line.stockName);
-        setText(r, Unit, line.unit);
-        setText(r, VatRate, numberText(line.vatRate));
-        setText(r, Quantity, numberText(line.quantity));
-        setText(r, Price, numberText(line.price));
-        setAmount(r, VatAmount, line.vatAmount);
-        setAmount(r, Amount, line.amount);
+        writeLine(r, lines[size_t(r)]);
+        setBelowZero(r, false);
+        computeRow(r);
     }
-    m_writing = false;
     Q_EMIT totalsChanged();
 }
 

@@ -27,7 +27,12 @@ public:
     std::vector<VoucherLine> lines() const;
     // The grid row of `lines()[index]`.
     int rowOfLine(int index) const { return index; }
+    // Shows a saved voucher's lines from the first row on, every other row empty; the amounts are
+    // the stored ones.
     void setLines(const std::vector<VoucherLine> &lines);
+    // Writes `lines` over rows 1..n (marker "+", each row computed); the rows after them keep what
+    // they hold. Lines past the last row are left out.
+    void putLines(const std::vector<VoucherLine> &lines);
     void clearLines();
 
     // The first row without a stock code; -1 when all 250 are in use.
@@ -79,6 +84,7 @@ protected:
 private:
     // Row `r` as an empty line: a fresh cell in every column, editable where a clerk types.
     void makeEmptyRow(int r);
+    void writeLine(int r, const VoucherLine &line);
     void cellChanged(QTableWidgetItem *item);
     QString text(int row, int column) const;
     void setText(int row, int column, const QString &text);
