@@ -121,7 +121,8 @@ class TestExitVoucherForm : public DialogsFixture {
     Q_OBJECT
 
 private Q_SLOTS:
-    // Enter walks the header in the form's order and ends in the line grid, where the picker comes.
+    // Enter walks the header in the form's order and ends in the line grid, where the picker comes;
+    // Tab walks the header the same way.
     void enterWalksTheHeader()
     {
         Books b;
@@ -149,6 +150,17 @@ private Q_SLOTS:
         pressFocused(Qt::Key_Return);
         QTRY_COMPARE(picker.count(), 1);
         QCOMPARE(m_dialogs.texts(), QStringList());
+
+        // Tab takes the same way through the header.
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        child(*form, "dateEdit")->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(focusedField(*form), QStringLiteral("dateEdit"));
+        for (const char *next : {"numberEdit", "issuingDepotLookup", "delivererLookup", "kindCombo", "receiverLookup",
+                                 "receivingDepotLookup", "recorderLookup", "chairLookup"}) {
+            pressFocused(Qt::Key_Tab);
+            QCOMPARE(focusedField(*form), QString::fromLatin1(next));
+        }
     }
 
     // An issue and a transfer: the picker proposes the first-in-first-out price of the issuing depot's

@@ -47,6 +47,7 @@ EntryVoucherForm::EntryVoucherForm(Connection &books, const tkullanici &user, QW
 QWidget *EntryVoucherForm::buildHeader()
 {
     auto *h = new QWidget(this);
+    makeDateAndNumber(h);
     DateEdit *date = dateField();
     QLineEdit *number = numberField();
     m_inspectionDate = new DateEdit(h);

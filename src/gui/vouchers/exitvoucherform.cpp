@@ -40,6 +40,7 @@ ExitVoucherForm::ExitVoucherForm(Connection &books, const tkullanici &user, QWid
 QWidget *ExitVoucherForm::buildHeader()
 {
     auto *h = new QWidget(this);
+    makeDateAndNumber(h);
     DateEdit *date = dateField();
     QLineEdit *number = numberField();
     const auto lookup = [this, h](RegisterKind kind, const char *name) {

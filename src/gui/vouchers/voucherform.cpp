@@ -67,13 +67,6 @@ VoucherForm::VoucherForm(Connection &books, const tkullanici &user, VoucherKind 
     m_title->setMinimumHeight(26);
     m_title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 13pt; color: white; background: #1f4e79;"));
 
-    m_date = new DateEdit(this);
-    m_date->setObjectName(QStringLiteral("dateEdit"));
-    m_number = new QLineEdit(this);
-    m_number->setObjectName(QStringLiteral("numberEdit"));
-    m_number->setMaxLength(20);
-    voucherfields::selectOnEntry(m_number);
-
     m_lines = new VoucherLineGrid(this);
     m_lines->setObjectName(QStringLiteral("linesGrid"));
     m_view = new QTableWidget(0, 8, this);
@@ -94,11 +87,22 @@ VoucherForm::VoucherForm(Connection &books, const tkullanici &user, VoucherKind 
     });
     setTitleLabel(m_title);
     bindKey(Qt::Key_F9, [this] { pickStock(); });
-    setExitRule(m_number, [this] { numberLeft(); });
+}
+
+void VoucherForm::makeDateAndNumber(QWidget *header)
+{
+    // Made with the header's other fields, so that Tab walks them in the order they were made.
+    m_date = new DateEdit(header);
+    m_date->setObjectName(QStringLiteral("dateEdit"));
+    m_number = new QLineEdit(header);
+    m_number->setObjectName(QStringLiteral("numberEdit"));
+    m_number->setMaxLength(20);
+    voucherfields::selectOnEntry(m_number);
 }
 
 void VoucherForm::assemble(QWidget *header)
 {
+    setExitRule(m_number, [this] { numberLeft(); });
     m_header = header;
     m_header->setObjectName(QStringLiteral("headerPanel"));
     auto *layout = new QVBoxLayout(this);

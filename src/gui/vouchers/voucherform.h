@@ -35,7 +35,7 @@ struct tkullanici;
 //  - The footer: totals, the amount in words, line count and quantity in words, and the buttons
 //    "Yeni Fiş", "Düzelt", "&Kaydet", "Satır Sil Stok", "İptal", "Ö&n İzleme", "Kapat".
 // A form of a kind builds its header with the date field `dateEdit` and the number field
-// `numberEdit` this class makes, shows and collects its own columns, names the depot its lines
+// `numberEdit` this class makes (makeDateAndNumber), shows and collects its own columns, names the depot its lines
 // leave or enter, and builds its menu with `menuItem`. Rules live in core (lineentry.h, VoucherStore).
 class VoucherForm : public RecordForm {
     Q_OBJECT
@@ -60,8 +60,11 @@ public Q_SLOTS:
 protected:
     VoucherForm(Connection &books, const tkullanici &user, VoucherKind kind, QWidget *parent);
 
-    // Puts the form together once the subclass has made its header (which holds dateField() and
-    // numberField()) and its menu: menu, title, header, grids, footer.
+    // The date field `dateEdit` and the number field `numberEdit` (dateField(), numberField()): the
+    // subclass makes them first thing when it builds its header, which lays them out.
+    void makeDateAndNumber(QWidget *header);
+    // Puts the form together once the subclass has made its header and its menu: menu, title,
+    // header, grids, footer.
     void assemble(QWidget *header);
 
     // The header columns of the form's kind: shown from and collected into the voucher. The date and
@@ -120,8 +123,8 @@ private:
     QMenuBar *m_menu;
     QLabel *m_title;
     QWidget *m_header = nullptr;
-    DateEdit *m_date;
-    QLineEdit *m_number;
+    DateEdit *m_date = nullptr;
+    QLineEdit *m_number = nullptr;
     VoucherLineGrid *m_lines;
     QTableWidget *m_view;
     QWidget *m_totals;

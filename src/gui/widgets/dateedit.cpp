@@ -141,6 +141,11 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
 void DateEdit::focusInEvent(QFocusEvent *event)
 {
     m_typing = false;
+    if (m_emptyAllowed && date() == kNoDate) {
+        // Nothing shown, so no day, month or year section to select.
+        QAbstractSpinBox::focusInEvent(event);
+        return;
+    }
     QDateEdit::focusInEvent(event);
 }
 
