@@ -51,20 +51,11 @@ QLineEdit *shownTotal(QWidget *parent, const char *name)
 } // namespace
 
 EntryVoucherForm::EntryVoucherForm(Connection &books, const tkullanici &user, QWidget *parent)
-    : RecordForm(parent), m_books(books), m_user(user), m_store(books, VoucherKind::Entry, user.rights())
+    : VoucherForm(books, user, VoucherKind::Entry, VoucherLineGrid::Layout::Priced, parent)
 {
     setObjectName(QStringLiteral("entryVoucherForm"));
     setWindowTitle(QStringLiteral("Stok Giriş İşlem Fişi"));
-    setAttribute(Qt::WA_DeleteOnClose);
 
-    m_title = new QLabel(this);
-    m_title->setObjectName(QStringLiteral("titlePanel"));
-    m_title->setAlignment(Qt::AlignCenter);
-    m_title->setMinimumHeight(26);
-    m_title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 13pt; color: white; background: #1f4e79;"));
-
-    m_lines = new VoucherLineGrid(this);
-    m_lines->setObjectName(QStringLiteral("linesGrid"));
     m_view = new QTableWidget(0, 8, this);
     m_view->setObjectName(QStringLiteral("viewGrid"));
     m_view->setAccessibleName(QStringLiteral("Fiş Satırları"));
@@ -93,7 +84,6 @@ EntryVoucherForm::EntryVoucherForm(Connection &books, const tkullanici &user, QW
             pickStock();
     });
 
-    setTitleLabel(m_title);
     bindKey(Qt::Key_F9, [this] { pickStock(); });
     const auto to = [](QWidget *next) { return [next] { return next; }; };
     setEnterOrder({{m_date, to(m_number)},
@@ -110,7 +100,6 @@ EntryVoucherForm::EntryVoucherForm(Connection &books, const tkullanici &user, QW
                    {m_member2, to(m_lines)},
                    {m_depot, to(m_receiver)},
                    {m_receiver, to(m_supplier)}});
-    setExitRule(m_number, [this] { numberLeft(); });
 
     setMode(Mode::Browse, QString());
     resize(1000, 680);
@@ -121,12 +110,6 @@ QWidget *EntryVoucherForm::buildHeader()
     m_header = new QWidget(this);
     m_header->setObjectName(QStringLiteral("headerPanel"));
     QWidget *h = m_header;
-    m_date = new DateField(h);
-    m_date->setObjectName(QStringLiteral("dateEdit"));
-    m_number = new QLineEdit(h);
-    m_number->setObjectName(QStringLiteral("numberEdit"));
-    m_number->setMaxLength(20);
-    voucherfields::selectOnEntry(m_number);
     m_inspectionDate = new DateField(h);
     m_inspectionDate->setObjectName(QStringLiteral("inspectionDateEdit"));
     m_inspectionNumber = new QLineEdit(h);
@@ -239,7 +222,7 @@ QWidget *EntryVoucherForm::buildFooter()
     vf::name(m_quantityWords, QStringLiteral("Adet"));
 
     auto *buttons = new QHBoxLayout;
-    const auto add = [&](const char *name, const QString &caption, void (EntryVoucherForm::*slot)()) {
+    const auto add = [&](const char *name, const QString &caption, auto slot) {
         QPushButton *b = formButton(footer, name, caption);
         connect(b, &QPushButton::clicked, this, slot);
         buttons->addWidget(b);
@@ -272,57 +255,26 @@ void EntryVoucherForm::buildMenu()
 {
     auto *bar = new QMenuBar(this);
     bar->setObjectName(QStringLiteral("menuBar"));
-    const auto item = [this](QMenu *menu, const char *name, const QString &caption, std::function<void()> action) {
-        QAction *a = menu ? menu->addAction(caption) : nullptr;
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, [action] { action(); });
-        return a;
-    };
-    const auto open = [this](ModalCommand command, QWidget *focusAfter) {
-        runModal(command, m_user, this);
-        reloadLookups();
-        if (focusAfter)
-            focusAfter->setFocus();
-    };
     QMenu *persons = bar->addMenu(QStringLiteral("&3 İsim Listesi"));
-    item(persons, "personsAction", QStringLiteral("İsim Listesi"), [this, open] {
-        open(ModalCommand::of<PersonDialog>([this](QWidget *o) { return new PersonDialog(m_books, m_user, RegisterRole::List, o); }),
-             nullptr);
-    });
+    addMenuItem(persons, "personsAction", QStringLiteral("İsim Listesi"), [this] { openPersons(); });
     QMenu *helpers = bar->addMenu(QStringLiteral("&4 Yardımcı İşlemler"));
-    item(helpers, "deleteVoucherAction", QStringLiteral("Sil"), [this] { removeVoucher(); });
+    addMenuItem(helpers, "deleteVoucherAction", QStringLiteral("Sil"), [this] { removeVoucher(); });
     QMenu *price = bar->addMenu(QStringLiteral("&5 Fiyatı Hesapla"));
-    item(price, "recomputeAction", QStringLiteral("Fiyatı Hesapla"), [this] { recomputeLine(); });
-    item(price, "unitPriceAction", QStringLiteral("Adet Fiyatı Bul"), [this] { findUnitPrice(); });
+    addMenuItem(price, "recomputeAction", QStringLiteral("Fiyatı Hesapla"), [this] { recomputeLine(); });
+    addMenuItem(price, "unitPriceAction", QStringLiteral("Adet Fiyatı Bul"), [this] { findUnitPrice(); });
     QMenu *suppliers = bar->addMenu(QStringLiteral("&6 Cari"));
-    item(suppliers, "newSupplierAction", QStringLiteral("&6 Yeni Cari Kartı"), [this, open] {
-        open(ModalCommand::of<SupplierDialog>([this](QWidget *o) { return new SupplierDialog(m_books, m_user, RegisterRole::New, o); }),
-             m_supplier);
+    addMenuItem(suppliers, "newSupplierAction", QStringLiteral("&6 Yeni Cari Kartı"), [this] {
+        openForm(ModalCommand::of<SupplierDialog>([this](QWidget *o) { return new SupplierDialog(m_books, m_user, RegisterRole::New, o); }),
+                 m_supplier);
     });
-    item(suppliers, "supplierListAction", QStringLiteral("&7 Cari Listesi"), [this, open] {
-        open(ModalCommand::of<SupplierDialog>([this](QWidget *o) { return new SupplierDialog(m_books, m_user, RegisterRole::List, o); }),
-             m_supplier);
+    addMenuItem(suppliers, "supplierListAction", QStringLiteral("&7 Cari Listesi"), [this] {
+        openForm(
+            ModalCommand::of<SupplierDialog>([this](QWidget *o) { return new SupplierDialog(m_books, m_user, RegisterRole::List, o); }),
+            m_supplier);
     });
     QMenu *stocks = bar->addMenu(QStringLiteral("&8 Stok"));
-    item(stocks, "newStockCardAction", QStringLiteral("&8 Yeni Stok Kartı"), [this, open] {
-        open(ModalCommand::of<StockCardDialog>(
-                 [this](QWidget *o) { return new StockCardDialog(m_books, m_user, 0, StockCardDialog::Hint::NewCard, o); }, Right::Ekle),
-             nullptr);
-    });
-    item(stocks, "stockListAction", QStringLiteral("&9 Stok Listesi"), [this, open] {
-        open(ModalCommand::of<StockListDialog>([this](QWidget *o) { return new StockListDialog(m_books, m_user, o); }), nullptr);
-    });
-}
-
-template <typename Action> void EntryVoucherForm::run(Action &&action)
-{
-    guarded(std::forward<Action>(action), [this](const Refusal &refusal) {
-        tellRefusal(refusal);
-        if (refusal.reason() == Refusal::Reason::NumberTaken) {
-            m_number->setFocus();
-            m_number->selectAll();
-        }
-    });
+    addMenuItem(stocks, "newStockCardAction", QStringLiteral("&8 Yeni Stok Kartı"), [this] { openNewStockCard(); });
+    addMenuItem(stocks, "stockListAction", QStringLiteral("&9 Stok Listesi"), [this] { openStockList(); });
 }
 
 QWidget *EntryVoucherForm::fieldWidget(const QString &column) const
@@ -352,14 +304,6 @@ void EntryVoucherForm::modeChanged(Mode mode)
     m_lines->setVisible(edit);
     m_view->setVisible(!edit);
     m_closeButton->setDefault(false);
-}
-
-void EntryVoucherForm::keyPressEvent(QKeyEvent *event)
-{
-    // "Kapat" answers Esc only while viewing; a voucher being entered is left through "İptal".
-    if (event->key() == Qt::Key_Escape && editing())
-        return;
-    RecordForm::keyPressEvent(event);
 }
 
 void EntryVoucherForm::showHeader()
@@ -401,7 +345,22 @@ void EntryVoucherForm::collectHeader()
     v.setField(QStringLiteral("UYE2"), m_member2->code());
     v.setField(QStringLiteral("GDEPO"), m_depot->code());
     v.setField(QStringLiteral("TESLIMALAN"), m_receiver->code());
-    v.lines = m_lines->lines();
+}
+
+QWidget *EntryVoucherForm::viewGrid() const { return m_view; }
+
+QList<std::pair<DateField *, QString>> EntryVoucherForm::dateFields() const
+{
+    return {{m_date, QStringLiteral("Tarih")},
+            {m_inspectionDate, QStringLiteral("Muay.Tarihi")},
+            {m_documentDate, QStringLiteral("Day.Tarihi")}};
+}
+
+void EntryVoucherForm::linesShown()
+{
+    for (int r = 0; r < int(m_voucher.lines.size()) && mode() == Mode::Edit; ++r)
+        markBalance(r);
+    updateTotals();
 }
 
 void EntryVoucherForm::showViewLines()
@@ -442,181 +401,6 @@ void EntryVoucherForm::updateTotals()
     m_vat->setText(formatMoney(totals.tutarKdv));
     m_grandTotal->setText(formatMoney(totals.gtoplam));
     m_words->setText(AmountInWords(totals.gtoplam));
-}
-
-void EntryVoucherForm::showVoucher(int headerId)
-{
-    run([&] {
-        m_voucher = m_store.load(headerId);
-        showHeader();
-        setMode(Mode::Browse, QString());
-        showViewLines();
-    });
-}
-
-void EntryVoucherForm::startNew()
-{
-    if (editing())
-        return;
-    run([&] {
-        m_voucher = m_store.startNew();
-        reloadLookups();
-        showHeader();
-        m_lines->clearLines();
-        m_lineCount->clear();
-        m_quantityWords->clear();
-        setMode(Mode::New, QStringLiteral("Yeni"));
-        {
-            const QSignalBlocker quiet(m_lines);
-            m_lines->setCurrentCell(0, VoucherLineGrid::Code);
-        }
-        updateTotals();
-        m_date->setFocus();
-    });
-}
-
-void EntryVoucherForm::startCorrection()
-{
-    if (editing() || m_voucher.isNew())
-        return;
-    run([&] {
-        m_voucher = m_store.beginCorrection(m_voucher.id);
-        reloadLookups();
-        showHeader();
-        setMode(Mode::Edit, QStringLiteral("Düzeltme"));
-        m_lines->setLines(m_voucher.lines);
-        for (int r = 0; r < int(m_voucher.lines.size()); ++r)
-            markBalance(r);
-        {
-            const QSignalBlocker quiet(m_lines);
-            m_lines->setCurrentCell(0, VoucherLineGrid::Quantity);
-        }
-        updateTotals();
-        m_lines->setFocus(Qt::ActiveWindowFocusReason);
-    });
-}
-
-void EntryVoucherForm::save()
-{
-    if (!editing())
-        return;
-    run([&] {
-        // Dates that cannot be read are told before anything else: nothing typed is thrown away.
-        const std::pair<DateField *, QString> dates[] = {{m_date, QStringLiteral("Tarih")},
-                                                         {m_inspectionDate, QStringLiteral("Muay.Tarihi")},
-                                                         {m_documentDate, QStringLiteral("Day.Tarihi")}};
-        for (const auto &[field, caption] : dates) {
-            if (!field->isValidOrEmpty() || (field == m_date && !field->date().isValid())) {
-                dialogs().ShowWarning(unreadableDateMessage(caption));
-                field->setFocus();
-                return;
-            }
-        }
-        collectHeader();
-        const QString missing = m_store.missingFields(m_voucher);
-        if (!missing.isEmpty()) {
-            dialogs().information(missing);
-            return;
-        }
-        if (const auto bad = m_lines->firstBadCell()) {
-            dialogs().ShowWarning(bad->message);
-            m_lines->setCurrentCell(bad->row, bad->column);
-            m_lines->setFocus(Qt::ActiveWindowFocusReason);
-            return;
-        }
-        if (const auto problem = checkLines(m_books, m_voucher.lines)) {
-            dialogs().ShowWarning(problem->message);
-            const int column = problem->stockCode        ? VoucherLineGrid::Code
-                : problem->column == LineNumber::Price   ? VoucherLineGrid::Price
-                : problem->column == LineNumber::VatRate ? VoucherLineGrid::VatRate
-                                                         : VoucherLineGrid::Quantity;
-            m_lines->setCurrentCell(m_lines->rowOfLine(problem->line), column);
-            m_lines->setFocus(Qt::ActiveWindowFocusReason);
-            return;
-        }
-        const QDate date = m_date->date();
-        const int year = workingYear(m_books);
-        if (isOutsideWorkingYear(date, year) && !dialogs().Confirm(outsideWorkingYearQuestion(date, year))) {
-            m_date->setFocus();
-            return;
-        }
-        Voucher saving = m_voucher;
-        m_store.save(saving); // writes all or nothing; on failure the form keeps what the user entered
-        m_voucher = saving;
-        showHeader();
-        setMode(Mode::Browse, QString());
-        showViewLines();
-        m_view->setFocus();
-    });
-}
-
-void EntryVoucherForm::deleteLine()
-{
-    if (!editing())
-        return;
-    m_lines->removeLine(m_lines->currentRow());
-}
-
-void EntryVoucherForm::cancel()
-{
-    if (!editing())
-        return;
-    if (!dialogs().Confirm(QStringLiteral("Kayıt İptali\nSon Değişikliği İptal Etmek İstiyormusunuz...!")))
-        return;
-    setMode(Mode::Browse, QString());
-    m_closing = true;
-    QDialog::reject();
-}
-
-bool EntryVoucherForm::askToLeave()
-{
-    if (!editing() || m_closing)
-        return true;
-    if (!dialogs().Confirm(QStringLiteral("Değişiklikleri kaydetmeden çıkmak istediğinize emin misiniz?")))
-        return false;
-    setMode(Mode::Browse, QString());
-    return true;
-}
-
-void EntryVoucherForm::reject()
-{
-    if (askToLeave())
-        QDialog::reject();
-}
-
-void EntryVoucherForm::closeEvent(QCloseEvent *event)
-{
-    if (!askToLeave()) {
-        event->ignore();
-        return;
-    }
-    RecordForm::closeEvent(event);
-}
-
-void EntryVoucherForm::print()
-{
-    if (editing() || m_voucher.isNew())
-        return;
-    printReport(this, m_books, VoucherKind::Entry, m_voucher.number);
-}
-
-void EntryVoucherForm::removeVoucher()
-{
-    if (!m_user.YetkiSil || editing() || m_voucher.isNew())
-        return;
-    if (!dialogs().Confirm(QStringLiteral("Kayıt Silmek\nKaydı Silmek İstiyormusunuz")))
-        return;
-    bool removed = false;
-    run([&] {
-        m_store.remove(m_voucher);
-        removed = true;
-    });
-    if (!removed)
-        return;
-    setMode(Mode::Browse, QString());
-    dialogs().ShowWarning(QStringLiteral("Evrak Silindi"));
-    m_closing = true;
-    QDialog::reject();
 }
 
 void EntryVoucherForm::fillDates()
@@ -679,11 +463,11 @@ void EntryVoucherForm::stockCodeEntered(int row)
     const std::optional<StockCardLine> card = findStockCard(m_books, code);
     if (!card) {
         // The code stays as typed, so the user can put it right.
-        m_lines->item(row, VoucherLineGrid::Code)->setForeground(Qt::red);
+        m_lines->markUnknownCode(row, true);
         dialogs().ShowWarning(unknownStockCodeMessage(code));
         return;
     }
-    m_lines->item(row, VoucherLineGrid::Code)->setForeground(QBrush());
+    m_lines->markUnknownCode(row, false);
     const QString quantity = m_lines->item(row, VoucherLineGrid::Quantity)->text();
     const QString price = m_lines->item(row, VoucherLineGrid::Price)->text();
     m_lines->putStock(row, *card, quantity.trimmed().isEmpty() ? QStringLiteral("1") : quantity,
@@ -713,18 +497,6 @@ void EntryVoucherForm::markBalance(int row)
     const bool below = !depot.isEmpty() && goesBelowZero(VoucherKind::Entry, StockBalance(m_books).of(depot, code), saved, gridQuantity);
     for (int r : rows)
         m_lines->setBelowZero(r, below);
-}
-
-void EntryVoucherForm::numberLeft()
-{
-    if (!editing())
-        return;
-    run([&] {
-        if (VoucherNumbering(m_books, VoucherKind::Entry).isTakenOnLeave(m_number->text().trimmed(), m_voucher.id)) {
-            dialogs().information(VoucherNumbering::takenOnLeaveMessage());
-            m_number->setFocus();
-        }
-    });
 }
 
 void EntryVoucherForm::reloadLookups()
