@@ -24,6 +24,7 @@
 #include "core/schema/schema.h"
 #include "core/settings/apppaths.h"
 #include "core/settings/settings.h"
+#include "core/vouchers/lineentry.h"
 #include "core/vouchers/voucherkind.h"
 #include "core/vouchers/voucherstore.h"
 #include "demo/democompany.h"
@@ -526,8 +527,9 @@ std::pair<QString, QVariant> headerField(const VoucherKindInfo &info, const QStr
 }
 
 // The lines file: "stock code;quantity;price" per line; the price may be left out where the kind
-// does not take it from the file (exits are priced by the costing, requests have none). Each code
-// must have a stock card, whose name, unit and VAT rate the line takes, as the stock picker gives them.
+// does not take it from the file (exits are priced by the costing). A request's line is "stock
+// code;quantity requested;quantity met", the quantity met 0 when left out. Each code must have a
+// stock card, whose name, unit and VAT rate the line takes, as the stock picker gives them.
 std::vector<VoucherLine> readVoucherLines(const Connection &books, VoucherKind kind, const QString &depot, const QString &path)
 {
     QFile file(path);
@@ -544,15 +546,19 @@ std::vector<VoucherLine> readVoucherLines(const Connection &books, VoucherKind k
         };
         const QStringList cells = row.split(QLatin1Char(';'));
         const bool needsPrice = kind == VoucherKind::Entry;
+        const bool request = kind == VoucherKind::Request;
         if (cells.size() > 3 || cells.size() < (needsPrice ? 3 : 2))
-            throw fail(needsPrice ? QStringLiteral("\"stok kodu;miktar;fiyat\" bekleniyordu.")
-                                  : QStringLiteral("\"stok kodu;miktar[;fiyat]\" bekleniyordu."));
+            throw fail(needsPrice    ? QStringLiteral("\"stok kodu;miktar;fiyat\" bekleniyordu.")
+                           : request ? QStringLiteral("\"stok kodu;istenen miktar[;karşılanan miktar]\" bekleniyordu.")
+                                     : QStringLiteral("\"stok kodu;miktar[;fiyat]\" bekleniyordu."));
         VoucherLine line;
         line.stockCode = cells.at(0).trimmed();
         if (!parseNumber(cells.at(1), &line.quantity) || !(line.quantity > 0))
             throw fail(QStringLiteral("miktar sıfırdan büyük bir sayı olmalı: \"%1\".").arg(cells.at(1)));
         if (needsPrice && (!parseNumber(cells.at(2), &line.price) || line.price < 0))
             throw fail(QStringLiteral("fiyat bir sayı olmalı: \"%1\".").arg(cells.at(2)));
+        if (request && cells.size() == 3 && !cells.at(2).trimmed().isEmpty() && (!parseNumber(cells.at(2), &line.met) || line.met < 0))
+            throw fail(QStringLiteral("karşılanan miktar eksi olmayan bir sayı olmalı: \"%1\".").arg(cells.at(2)));
         QSqlQuery card = books.exec(QStringLiteral("SELECT STOKADI, BIRIM, KDVORAN FROM STOK WHERE STOKKODU = ?"), {line.stockCode});
         if (!card.next())
             throw fail(QStringLiteral("\"%1\" stok kartı yok.").arg(line.stockCode));
@@ -571,12 +577,33 @@ std::vector<VoucherLine> readVoucherLines(const Connection &books, VoucherKind k
     return lines;
 }
 
+// "--from-voucher giris:FISNO" or "cikis:FISNO": the lines of that saved voucher as request lines,
+// its quantity both requested and met, as the request form copies them.
+std::vector<VoucherLine> copiedVoucherLines(Connection &books, const QString &source)
+{
+    const QString kindText = source.section(QLatin1Char(':'), 0, 0).trimmed().toLower();
+    const QString number = source.section(QLatin1Char(':'), 1).trimmed();
+    if ((kindText != QLatin1String("giris") && kindText != QLatin1String("cikis")) || number.isEmpty())
+        throw std::invalid_argument("--from-voucher giris:FISNO ya da cikis:FISNO olmalı.");
+    const VoucherKind kind = kindText == QLatin1String("giris") ? VoucherKind::Entry : VoucherKind::Exit;
+    const std::vector<VoucherLine> lines = copiedRequestLines(VoucherStore(books, kind, Rights::all()).loadByNumber(number).lines);
+    if (lines.empty())
+        throw std::runtime_error(QStringLiteral("\"%1\" numaralı fişin satırı yok.").arg(number).toStdString());
+    return lines;
+}
+
 int voucherAdd(const Invocation &invocation, QTextStream &out)
 {
     const VoucherKind kind = voucherKindOption(invocation);
     const VoucherKindInfo &info = VoucherKindInfo::of(kind);
     const QString depot = required(invocation, QStringLiteral("--depot")).trimmed();
-    const QString linesFile = required(invocation, QStringLiteral("--lines"));
+    const QString linesFile = invocation.option(QStringLiteral("--lines"));
+    const QString fromVoucher = invocation.option(QStringLiteral("--from-voucher")).trimmed();
+    if (!fromVoucher.isEmpty() && kind != VoucherKind::Request)
+        throw std::invalid_argument("--from-voucher yalnızca istek fişinde verilir.");
+    if (linesFile.isEmpty() == fromVoucher.isEmpty())
+        throw std::invalid_argument(kind == VoucherKind::Request ? "--lines ya da --from-voucher (ikisinden biri) gerekli."
+                                                                 : "--lines gerekli.");
     const QString toDepot = invocation.option(QStringLiteral("--to-depot")).trimmed();
     if (!toDepot.isEmpty() && kind != VoucherKind::Exit)
         throw std::invalid_argument("--to-depot yalnızca çıkış fişinde (nakil) verilir.");
@@ -615,7 +642,7 @@ int voucherAdd(const Invocation &invocation, QTextStream &out)
         voucher.setField(QStringLiteral("GDEPO"), toDepot.isEmpty() ? QVariant() : QVariant(toDepot));
     for (const auto &[column, value] : fields)
         voucher.setField(column, value);
-    voucher.lines = readVoucherLines(books, kind, depot, linesFile);
+    voucher.lines = fromVoucher.isEmpty() ? readVoucherLines(books, kind, depot, linesFile) : copiedVoucherLines(books, fromVoucher);
     try {
         store.save(voucher);
     } catch (const Refusal &refused) {
@@ -704,9 +731,11 @@ QString usage()
         "  recost [--stock STOKKODU] [--db VERITABANI]\n"
         "        Çıkışları ilk giren ilk çıkar kuralıyla yeniden maliyetlendirir (verilmezse en yeni yılın şirketi).\n"
         "  voucher add --kind giris|cikis|istek --depot DEPO [--to-depot DEPO] [--date GG.AA.YYYY] [--number FISNO]\n"
-        "              [--field SÜTUN=DEĞER]... --lines SATIRLAR.csv [--db VERITABANI]\n"
+        "              [--field SÜTUN=DEĞER]... --lines SATIRLAR.csv | --from-voucher giris|cikis:FISNO [--db VERITABANI]\n"
         "        Bir fişi formun kaydettiği gibi kaydeder ve numarasını yazar. Satırlar: stok kodu;miktar;fiyat\n"
-        "        (çıkışta fiyatı maliyetlendirme bulur). --field başlığın diğer alanları (ör. TESLIMEDEN=5).\n"
+        "        (çıkışta fiyatı maliyetlendirme bulur; istekte stok kodu;istenen;karşılanan). --field başlığın diğer\n"
+        "        alanları (ör. TESLIMEDEN=5). --from-voucher istek fişinin satırlarını kayıtlı bir giriş ya da çıkış\n"
+        "        fişinden alır (istenen ve karşılanan o fişin miktarı).\n"
         "  templates [--dir KLASÖR]\n"
         "        Programla gelen rapor tasarımlarını KLASÖR/rapor/<ID>.html olarak yazar; var olanlara dokunmaz\n"
         "        (verilmezse programın klasörü).\n"
