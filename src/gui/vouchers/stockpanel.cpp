@@ -30,6 +30,7 @@ StockPanel::StockPanel(Connection &books, QWidget *parent) : QFrame(parent), m_b
     m_grid->setSummary(QStringLiteral("STOKKODU"), GridSummary::Count);
     m_grid->setKeyField(QStringLiteral("ID"));
     m_grid->setAccessibleName(QStringLiteral("Stok Listesi"));
+    m_grid->view()->setAccessibleName(QStringLiteral("Stok Listesi"));
     connect(m_grid, &DataGrid::rowActivated, this, &StockPanel::chooseCurrent);
 
     auto *title = new QLabel(QStringLiteral("S t o k    &L i s t e s i"), this);
