@@ -293,7 +293,7 @@ private Q_SLOTS:
         QTest::newRow("stray argument") << QStringList{"recost", "fazla"} << 2 << "\"fazla\"";
         QTest::newRow("a required option left out") << QStringList{"company", "add", "--name", "A", "--year", "2026"} << 2 << "--db";
         QTest::newRow("a year that is none") << QStringList{"company", "add", "--name", "A", "--year", "yirmi", "--db", "a"} << 2
-                                            << "yirmi";
+                                             << "yirmi";
     }
     void commandLine()
     {
@@ -551,9 +551,18 @@ private Q_SLOTS:
         o = b.voucher({QStringLiteral("--kind"), QStringLiteral("istek"), QStringLiteral("--depot"), QStringLiteral("02"),
                        QStringLiteral("--number"), QStringLiteral("IST-7"), QStringLiteral("--field"), QStringLiteral("KAYITYET=1"),
                        QStringLiteral("--field"), QStringLiteral("BIRIMYON=3"), QStringLiteral("--lines"),
-                       b.linesFile(QStringLiteral("i.csv"), "150.01;4,5\n")});
+                       b.linesFile(QStringLiteral("i.csv"), "150.01;4,5\n150.01;2;3\n")});
         QVERIFY2(o.exitCode == 0, qPrintable(o.err));
         QCOMPARE(o.out.trimmed(), QStringLiteral("IST-7"));
+        // A request copied from the first exit: its quantity both requested and met.
+        o = b.voucher({QStringLiteral("--kind"), QStringLiteral("istek"), QStringLiteral("--depot"), QStringLiteral("02"),
+                       QStringLiteral("--from-voucher"), QStringLiteral("cikis:0000001")});
+        QVERIFY2(o.exitCode == 0, qPrintable(o.err));
+        QCOMPARE(o.out.trimmed(), QStringLiteral("IST-8"));
+        o = b.voucher({QStringLiteral("--kind"), QStringLiteral("istek"), QStringLiteral("--depot"), QStringLiteral("02"),
+                       QStringLiteral("--from-voucher"), QStringLiteral("giris:7777777")});
+        QCOMPARE(o.exitCode, 1);
+        QVERIFY2(o.err.contains(QStringLiteral("7777777")), qPrintable(o.err));
 
         Connection books(QStringLiteral("bag"));
         books.arm();
@@ -579,7 +588,16 @@ private Q_SLOTS:
         QCOMPARE(exit.value(5).toString(), QStringLiteral("NAKIL"));
         QCOMPARE(books.scalar(QStringLiteral("SELECT SUM(ADET) FROM CIKISLOT")).toDouble(), 14.0);
         QCOMPARE(books.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE STOKKODU <> '15001'")).toInt(), 0);
-        QCOMPARE(books.scalar(QStringLiteral("SELECT ISTENENADET FROM ISTEKHAREKET WHERE FISNO = 'IST-7'")).toDouble(), 4.5);
+        QSqlQuery requested = books.exec(QStringLiteral("SELECT FISNO, ISTENENADET, KARSILANAN, BIRIM FROM ISTEKHAREKET ORDER BY ID"));
+        QStringList rows;
+        while (requested.next())
+            rows << QStringLiteral("%1|%2|%3|%4")
+                        .arg(requested.value(0).toString())
+                        .arg(requested.value(1).toDouble())
+                        .arg(requested.value(2).toDouble())
+                        .arg(requested.value(3).toString());
+        QCOMPARE(rows, (QStringList{"IST-7|4.5|0|PAKET", "IST-7|2|3|PAKET", "IST-8|12|12|PAKET"}));
+        QCOMPARE(books.scalar(QStringLiteral("SELECT KAYITYET FROM ISTEKFIS WHERE FISNO = 'IST-8'")).toInt(), 1); // the last one's
     }
 
     // "voucher delete" deletes as the form's "Sil" does: an exit's lots open again in the same
@@ -683,6 +701,16 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("--kind"), QStringLiteral("istek"),      QStringLiteral("--depot"),
                            QStringLiteral("01"),     QStringLiteral("--to-depot"), QStringLiteral("02")}
             << QByteArray("150.01;1\n") << 2 << QStringLiteral("--to-depot");
+        const QStringList request{QStringLiteral("--kind"),  QStringLiteral("istek"),     QStringLiteral("--depot"),
+                                  QStringLiteral("02"),      QStringLiteral("--field"),   QStringLiteral("KAYITYET=1"),
+                                  QStringLiteral("--field"), QStringLiteral("BIRIMYON=3")};
+        QTest::newRow("a negative quantity met") << request << QByteArray("150.01;2;-1\n") << 1 << QStringLiteral("satır 1");
+        QTest::newRow("lines both from a file and from a voucher")
+            << (request + QStringList{QStringLiteral("--from-voucher"), QStringLiteral("cikis:0000001")}) << QByteArray("150.01;1\n") << 2
+            << QStringLiteral("--from-voucher");
+        QTest::newRow("lines from a voucher for an exit")
+            << (exitWithPerson + QStringList{QStringLiteral("--from-voucher"), QStringLiteral("giris:0000001")}) << QByteArray("150.01;1\n")
+            << 2 << QStringLiteral("--from-voucher");
         QTest::newRow("an unknown kind") << QStringList{QStringLiteral("--kind"), QStringLiteral("iade"), QStringLiteral("--depot"),
                                                         QStringLiteral("01")}
                                          << QByteArray("150.01;1\n") << 2 << QStringLiteral("--kind");

@@ -318,6 +318,8 @@ private Q_SLOTS:
         }));
         QVERIFY(refusedForMissingRight([&] { readOnly.remove(v); }));
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM CSTOKFIS")), 1);
+        QVERIFY(!readOnly.mayRemove());
+        QVERIFY(readOnly.mayDeleteLines()); // a grid line of an entry or exit goes without the right
 
         // A request voucher's deletion needs no right.
         const VoucherStore requests(db, VoucherKind::Request, Rights::all());
@@ -331,7 +333,10 @@ private Q_SLOTS:
         requests.save(r);
         QCOMPARE(db.scalar(QStringLiteral("SELECT DEPO FROM ISTEKHAREKET")).toString(), QStringLiteral("02"));
         QCOMPARE(db.scalar(QStringLiteral("SELECT KARSILANAN FROM ISTEKHAREKET")).toDouble(), 3.0);
-        VoucherStore(db, VoucherKind::Request, Rights{}).remove(r);
+        const VoucherStore requestsWithoutRights(db, VoucherKind::Request, Rights{});
+        QVERIFY(requestsWithoutRights.mayRemove());
+        QVERIFY(!requestsWithoutRights.mayDeleteLines()); // a request's grid line needs the right to delete
+        requestsWithoutRights.remove(r);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM ISTEKFIS")), 0);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM ISTEKHAREKET")), 0);
     }

@@ -374,11 +374,14 @@ void VoucherStore::insertLines(const Voucher &voucher) const
     lines.flush();
 }
 
+bool VoucherStore::mayRemove() const { return !VoucherKindInfo::of(m_kind).deletionNeedsRight || m_rights.sil; }
+
+bool VoucherStore::mayDeleteLines() const { return !VoucherKindInfo::of(m_kind).lineDeletionNeedsRight || m_rights.sil; }
+
 void VoucherStore::remove(const Voucher &voucher) const
 {
     const VoucherKindInfo &info = VoucherKindInfo::of(m_kind);
-    if (info.deletionNeedsRight)
-        requireRight(m_rights.sil);
+    requireRight(mayRemove());
     if (voucher.isNew())
         return;
     const QString number = voucher.originalNumber.isEmpty() ? voucher.number : voucher.originalNumber;

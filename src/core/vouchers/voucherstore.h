@@ -53,7 +53,14 @@ public:
     SaveOutcome save(Voucher &voucher) const;
 
     // Deletes a saved voucher: its lines, then its header; an exit's stock codes are costed again.
+    // Entry and exit vouchers need the right to delete; a request voucher needs none.
     void remove(const Voucher &voucher) const;
+
+    // Whether the user may delete a saved voucher of this kind, and a line from the grid of one being
+    // entered (only the request voucher asks the right to delete for that): a form whose command is
+    // not allowed does nothing and says nothing.
+    bool mayRemove() const;
+    bool mayDeleteLines() const;
 
     // "3( üç ) Kalem" and "12( oniki ) Adet": the entry voucher's line count and quantity in words.
     static QString lineCountText(int count);

@@ -1,7 +1,6 @@
 #include "gui/vouchers/entryvoucherform.h"
 
 #include "gui/masterdata/registerdialogs.h"
-#include "gui/masterdata/stockcarddialog.h"
 #include "gui/vouchers/voucherfields.h"
 #include "gui/vouchers/voucherlinegrid.h"
 #include "gui/widgets/dateedit.h"
@@ -158,10 +157,7 @@ void EntryVoucherForm::buildMenu()
             m_supplier);
     });
     QMenu *stocks = bar->addMenu(QStringLiteral("&8 Stok"));
-    menuItem(stocks, "newStockCardAction", QStringLiteral("&8 Yeni Stok Kartı"), [this] {
-        openFromMenu(ModalCommand::of<StockCardDialog>(
-            [this](QWidget *o) { return new StockCardDialog(m_books, m_user, 0, StockCardDialog::Hint::NewCard, o); }, Right::Ekle));
-    });
+    menuItem(stocks, "newStockCardAction", QStringLiteral("&8 Yeni Stok Kartı"), [this] { openNewStockCard(); });
     menuItem(stocks, "stockListAction", QStringLiteral("&9 Stok Listesi"), [this] { openStockList(); });
 }
 

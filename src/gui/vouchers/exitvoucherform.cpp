@@ -121,19 +121,6 @@ void ExitVoucherForm::copyFromEntryList()
     // The entry list in transfer mode comes here; its choice arrives through takeCopiedLines.
 }
 
-void ExitVoucherForm::takeCopiedLines(const std::vector<VoucherLine> &lines)
-{
-    if (!editing() || lines.empty())
-        return;
-    VoucherLineGrid *grid = linesGrid();
-    grid->putLines(lines);
-    const int last = qMin(int(lines.size()), grid->rowCount()) - 1;
-    for (int r = 0; r <= last; ++r)
-        run([&] { markBalance(r); });
-    const QSignalBlocker quiet(grid);
-    grid->setCurrentCell(last, VoucherLineGrid::Quantity);
-}
-
 QWidget *ExitVoucherForm::fieldWidget(const QString &column) const
 {
     const QHash<QString, QWidget *> fields{

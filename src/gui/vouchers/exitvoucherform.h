@@ -2,8 +2,6 @@
 
 #include "gui/vouchers/voucherform.h"
 
-#include <vector>
-
 class QAction;
 class QComboBox;
 
@@ -23,11 +21,6 @@ class ExitVoucherForm : public VoucherForm {
     Q_OBJECT
 public:
     ExitVoucherForm(Connection &books, const tkullanici &user, QWidget *parent = nullptr);
-
-    // Lines copied from a stored voucher (the entry list's transfer mode): written over rows 1..n,
-    // each marked "+" and computed; the rows after n keep what they hold, and the current row is n.
-    // Only while the voucher is new or in correction.
-    void takeCopiedLines(const std::vector<VoucherLine> &lines);
 
 protected:
     void showOwnHeader(const Voucher &voucher) override;

@@ -6,6 +6,7 @@
 #include "core/vouchers/lineentry.h"
 #include "core/vouchers/numbering.h"
 #include "gui/masterdata/registerdialogs.h"
+#include "gui/masterdata/stockcarddialog.h"
 #include "gui/masterdata/stocklistdialog.h"
 #include "gui/reports/printcommand.h"
 #include "gui/vouchers/stockpickerdialog.h"
@@ -43,15 +44,6 @@ QLineEdit *shownTotal(QWidget *parent, const char *name)
     return edit;
 }
 
-QStringList viewCaptions(VoucherKind kind)
-{
-    if (kind == VoucherKind::Exit)
-        return {QStringLiteral("Stok Kodu"), QStringLiteral("Stok Adı"), QStringLiteral("Birim"),     QStringLiteral("KDV%"),
-                QStringLiteral("Adet"),      QStringLiteral("Fiyat"),    QStringLiteral("KDV Tutar"), QStringLiteral("Tutarı")};
-    return {QStringLiteral("STOK KODU"), QStringLiteral("STOK ADI"), QStringLiteral("BIRIM"),    QStringLiteral("KDV%"),
-            QStringLiteral("ADET"),      QStringLiteral("FIYAT"),    QStringLiteral("KDVTUTAR"), QStringLiteral("TUTARI")};
-}
-
 } // namespace
 
 VoucherForm::VoucherForm(Connection &books, const tkullanici &user, VoucherKind kind, QWidget *parent)
@@ -67,15 +59,13 @@ VoucherForm::VoucherForm(Connection &books, const tkullanici &user, VoucherKind 
     m_title->setMinimumHeight(26);
     m_title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 13pt; color: white; background: #1f4e79;"));
 
-    m_lines = new VoucherLineGrid(this);
+    m_lines = new VoucherLineGrid(this, kind == VoucherKind::Request ? VoucherLineGrid::Layout::Request : VoucherLineGrid::Layout::Priced);
     m_lines->setObjectName(QStringLiteral("linesGrid"));
-    m_view = new QTableWidget(0, 8, this);
+    m_view = new QTableWidget(this); // its columns come with assemble(), from the form of the kind
     m_view->setObjectName(QStringLiteral("viewGrid"));
     m_view->setAccessibleName(QStringLiteral("Fiş Satırları"));
-    m_view->setHorizontalHeaderLabels(viewCaptions(kind));
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setColumnWidth(1, 260);
     m_view->verticalHeader()->setDefaultSectionSize(22);
 
     connect(m_lines, &VoucherLineGrid::totalsChanged, this, [this] { updateTotals(); });
@@ -103,6 +93,10 @@ void VoucherForm::makeDateAndNumber(QWidget *header)
 void VoucherForm::assemble(QWidget *header)
 {
     setExitRule(m_number, [this] { numberLeft(); });
+    const QStringList captions = viewCaptions();
+    m_view->setColumnCount(int(captions.size()));
+    m_view->setHorizontalHeaderLabels(captions);
+    m_view->setColumnWidth(1, 260);
     m_header = header;
     m_header->setObjectName(QStringLiteral("headerPanel"));
     auto *layout = new QVBoxLayout(this);
@@ -116,10 +110,42 @@ void VoucherForm::assemble(QWidget *header)
     resize(1000, 680);
 }
 
+bool VoucherForm::priced() const { return m_lines->layout() == VoucherLineGrid::Layout::Priced; }
+
 QWidget *VoucherForm::buildFooter()
 {
     auto *footer = new QWidget(this);
     footer->setObjectName(QStringLiteral("footerPanel"));
+
+    auto *buttons = new QHBoxLayout;
+    const auto add = [&](const char *name, const QString &caption, void (VoucherForm::*slot)()) {
+        QPushButton *b = formButton(footer, name, caption);
+        connect(b, &QPushButton::clicked, this, slot);
+        buttons->addWidget(b);
+        return b;
+    };
+    add("newButton", QStringLiteral("Yeni Fiş"), &VoucherForm::startNew);
+    if (priced()) {
+        add("editButton", QStringLiteral("Düzelt"), &VoucherForm::startCorrection);
+        add("saveButton", QStringLiteral("&Kaydet"), &VoucherForm::save);
+    } else {
+        add("saveButton", QStringLiteral("Kaydet"), &VoucherForm::save);
+        add("editButton", QStringLiteral("Düzelt"), &VoucherForm::startCorrection);
+    }
+    add("deleteLineButton", QStringLiteral("Satır Sil Stok"), &VoucherForm::deleteLine);
+    add("cancelButton", QStringLiteral("İptal"), &VoucherForm::cancel);
+    add("printButton", QStringLiteral("Ö&n İzleme"), &VoucherForm::print);
+    buttons->addStretch();
+    m_closeButton = formButton(footer, "closeButton", QStringLiteral("Kapat"));
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::close);
+    buttons->addWidget(m_closeButton);
+
+    if (!priced()) {
+        buttons->setContentsMargins(4, 2, 4, 2);
+        footer->setLayout(buttons);
+        return footer;
+    }
+
     m_totals = new QWidget(footer);
     m_totals->setObjectName(QStringLiteral("totalsPanel"));
     m_amount = shownTotal(m_totals, "amountEdit");
@@ -142,24 +168,6 @@ QWidget *VoucherForm::buildFooter()
     vf::name(m_words, QStringLiteral("Yazı ile"));
     vf::name(m_lineCount, QStringLiteral("Kalem"));
     vf::name(m_quantityWords, QStringLiteral("Adet"));
-
-    auto *buttons = new QHBoxLayout;
-    const auto add = [&](const char *name, const QString &caption, void (VoucherForm::*slot)()) {
-        QPushButton *b = formButton(footer, name, caption);
-        connect(b, &QPushButton::clicked, this, slot);
-        buttons->addWidget(b);
-        return b;
-    };
-    add("newButton", QStringLiteral("Yeni Fiş"), &VoucherForm::startNew);
-    add("editButton", QStringLiteral("Düzelt"), &VoucherForm::startCorrection);
-    add("saveButton", QStringLiteral("&Kaydet"), &VoucherForm::save);
-    add("deleteLineButton", QStringLiteral("Satır Sil Stok"), &VoucherForm::deleteLine);
-    add("cancelButton", QStringLiteral("İptal"), &VoucherForm::cancel);
-    add("printButton", QStringLiteral("Ö&n İzleme"), &VoucherForm::print);
-    buttons->addStretch();
-    m_closeButton = formButton(footer, "closeButton", QStringLiteral("Kapat"));
-    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::close);
-    buttons->addWidget(m_closeButton);
 
     auto *words = new QVBoxLayout;
     words->addWidget(m_words);
@@ -194,6 +202,12 @@ void VoucherForm::openPersons()
     openFromMenu(ModalCommand::of<PersonDialog>([this](QWidget *o) { return new PersonDialog(m_books, m_user, RegisterRole::List, o); }));
 }
 
+void VoucherForm::openNewStockCard()
+{
+    openFromMenu(ModalCommand::of<StockCardDialog>(
+        [this](QWidget *o) { return new StockCardDialog(m_books, m_user, 0, StockCardDialog::Hint::NewCard, o); }, Right::Ekle));
+}
+
 void VoucherForm::openStockList()
 {
     openFromMenu(ModalCommand::of<StockListDialog>([this](QWidget *o) { return new StockListDialog(m_books, m_user, o); }));
@@ -204,7 +218,8 @@ void VoucherForm::modeChanged(Mode mode)
     const bool edit = mode != Mode::Browse;
     if (m_header)
         m_header->setEnabled(edit);
-    m_totals->setEnabled(edit);
+    if (m_totals)
+        m_totals->setEnabled(edit);
     m_lines->setVisible(edit);
     m_view->setVisible(!edit);
     m_closeButton->setDefault(false);
@@ -223,8 +238,10 @@ void VoucherForm::showHeader()
     m_date->setDateOrEmpty(m_voucher.field(QStringLiteral("TARIH")).toDate());
     m_number->setText(m_voucher.number);
     showOwnHeader(m_voucher);
-    m_lineCount->setText(m_voucher.field(QStringLiteral("KALEM")).toString());
-    m_quantityWords->setText(m_voucher.field(QStringLiteral("ADET")).toString());
+    if (priced()) {
+        m_lineCount->setText(m_voucher.field(QStringLiteral("KALEM")).toString());
+        m_quantityWords->setText(m_voucher.field(QStringLiteral("ADET")).toString());
+    }
 }
 
 void VoucherForm::collectHeader()
@@ -236,20 +253,34 @@ void VoucherForm::collectHeader()
     m_voucher.lines = m_lines->lines();
 }
 
+QStringList VoucherForm::viewCaptions() const
+{
+    if (m_kind == VoucherKind::Exit)
+        return {QStringLiteral("Stok Kodu"), QStringLiteral("Stok Adı"), QStringLiteral("Birim"),     QStringLiteral("KDV%"),
+                QStringLiteral("Adet"),      QStringLiteral("Fiyat"),    QStringLiteral("KDV Tutar"), QStringLiteral("Tutarı")};
+    return {QStringLiteral("STOK KODU"), QStringLiteral("STOK ADI"), QStringLiteral("BIRIM"),    QStringLiteral("KDV%"),
+            QStringLiteral("ADET"),      QStringLiteral("FIYAT"),    QStringLiteral("KDVTUTAR"), QStringLiteral("TUTARI")};
+}
+
+QStringList VoucherForm::viewCells(const VoucherLine &line) const
+{
+    return {line.stockCode,
+            line.stockName,
+            line.unit,
+            VoucherLineGrid::numberText(line.vatRate),
+            formatQuantity(line.quantity),
+            formatMoney(line.price),
+            formatMoney(line.vatAmount),
+            formatMoney(line.amount)};
+}
+
 void VoucherForm::showViewLines()
 {
     m_view->setRowCount(0);
     m_view->setRowCount(int(m_voucher.lines.size()));
     int r = 0;
     for (const VoucherLine &line : m_voucher.lines) {
-        const QStringList cells{line.stockCode,
-                                line.stockName,
-                                line.unit,
-                                VoucherLineGrid::numberText(line.vatRate),
-                                formatQuantity(line.quantity),
-                                formatMoney(line.price),
-                                formatMoney(line.vatAmount),
-                                formatMoney(line.amount)};
+        const QStringList cells = viewCells(line);
         for (int c = 0; c < cells.size(); ++c) {
             auto *cell = new QTableWidgetItem(cells.at(c));
             if (c >= 3)
@@ -258,6 +289,8 @@ void VoucherForm::showViewLines()
         }
         ++r;
     }
+    if (!priced())
+        return;
     const VoucherTotals totals = ToplamHesapla(m_voucher.lines);
     m_amount->setText(formatMoney(totals.tutar));
     m_vat->setText(formatMoney(totals.tutarKdv));
@@ -267,7 +300,7 @@ void VoucherForm::showViewLines()
 
 void VoucherForm::updateTotals()
 {
-    if (!editing())
+    if (!editing() || !priced())
         return;
     const VoucherTotals totals = m_lines->totals();
     m_amount->setText(formatMoney(totals.tutar));
@@ -278,25 +311,45 @@ void VoucherForm::updateTotals()
 
 void VoucherForm::showVoucher(int headerId)
 {
+    m_used = true;
     run([&] {
         m_voucher = m_store.load(headerId);
-        showHeader();
-        setMode(Mode::Browse, QString());
-        showViewLines();
+        showLoaded();
     });
+}
+
+void VoucherForm::showVoucher(const QString &number)
+{
+    m_used = true;
+    run([&] {
+        m_voucher = m_store.loadByNumber(number);
+        showLoaded();
+    });
+}
+
+void VoucherForm::showLoaded()
+{
+    showHeader();
+    setMode(Mode::Browse, QString());
+    showViewLines();
 }
 
 void VoucherForm::startNew()
 {
     if (editing())
         return;
+    if (!m_used)
+        m_openedForNew = true;
+    m_used = true;
     run([&] {
         m_voucher = m_store.startNew();
         reloadLookups();
         showHeader();
         m_lines->clearLines();
-        m_lineCount->clear();
-        m_quantityWords->clear();
+        if (priced()) {
+            m_lineCount->clear();
+            m_quantityWords->clear();
+        }
         setMode(Mode::New, QStringLiteral("Yeni"));
         {
             const QSignalBlocker quiet(m_lines);
@@ -356,22 +409,21 @@ void VoucherForm::save()
             m_lines->setFocus(Qt::ActiveWindowFocusReason);
             return;
         }
-        if (const auto problem = checkLines(m_books, m_voucher.lines)) {
+        if (const auto problem = checkLines(m_books, m_voucher.lines, m_kind)) {
             dialogs().ShowWarning(problem->message);
-            const int column = problem->stockCode        ? VoucherLineGrid::Code
-                : problem->column == LineNumber::Price   ? VoucherLineGrid::Price
-                : problem->column == LineNumber::VatRate ? VoucherLineGrid::VatRate
-                                                         : VoucherLineGrid::Quantity;
-            m_lines->setCurrentCell(m_lines->rowOfLine(problem->line), column);
+            m_lines->setCurrentCell(m_lines->rowOfLine(problem->line), m_lines->columnOf(*problem));
             m_lines->setFocus(Qt::ActiveWindowFocusReason);
             return;
         }
+        if (!confirmLines())
+            return;
         const QDate date = m_date->dateOrEmpty();
         const int year = workingYear(m_books);
         if (isOutsideWorkingYear(date, year) && !dialogs().Confirm(outsideWorkingYearQuestion(date, year))) {
             m_date->setFocus();
             return;
         }
+        leaveStockChoice();
         Voucher saving = m_voucher;
         m_store.save(saving); // writes all or nothing; on failure the form keeps what the user entered
         m_voucher = saving;
@@ -388,9 +440,29 @@ void VoucherForm::save()
 
 void VoucherForm::deleteLine()
 {
-    if (!editing())
+    if (!editing() || !m_store.mayDeleteLines())
         return;
+    leaveStockChoice();
     m_lines->removeLine(m_lines->currentRow());
+}
+
+void VoucherForm::takeCopiedLines(const std::vector<VoucherLine> &lines)
+{
+    if (!editing() || lines.empty())
+        return;
+    const std::vector<VoucherLine> copied = copiedLines(lines);
+    if (copied.empty())
+        return;
+    leaveStockChoice();
+    m_lines->putLines(copied);
+    const int last = qMin(int(copied.size()), m_lines->rowCount()) - 1;
+    for (int r = 0; r <= last; ++r)
+        run([&] { markBalance(r); });
+    {
+        const QSignalBlocker quiet(m_lines);
+        m_lines->setCurrentCell(last, VoucherLineGrid::Quantity);
+    }
+    m_lines->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void VoucherForm::cancel()
@@ -438,7 +510,7 @@ void VoucherForm::print()
 
 void VoucherForm::removeVoucher()
 {
-    if (!m_user.YetkiSil || editing() || m_voucher.isNew())
+    if (!m_store.mayRemove() || editing() || m_voucher.isNew())
         return;
     if (!dialogs().Confirm(QStringLiteral("Kayıt Silmek\nKaydı Silmek İstiyormusunuz")))
         return;
@@ -504,11 +576,11 @@ void VoucherForm::stockCodeEntered(int row)
     const std::optional<StockCardLine> card = findStockCard(m_books, code);
     if (!card) {
         // The code stays as typed, so the user can put it right.
-        m_lines->item(row, VoucherLineGrid::Code)->setForeground(Qt::red);
+        m_lines->markUnknownCode(row, true);
         dialogs().ShowWarning(unknownStockCodeMessage(code));
         return;
     }
-    m_lines->item(row, VoucherLineGrid::Code)->setForeground(QBrush());
+    m_lines->markUnknownCode(row, false);
     const QString quantity = m_lines->item(row, VoucherLineGrid::Quantity)->text();
     const QString price = m_lines->item(row, VoucherLineGrid::Price)->text();
     const LineNumberInput typedQuantity = readLineNumber(LineNumber::Quantity, quantity);
@@ -535,7 +607,7 @@ void VoucherForm::markBalance(int row)
     // The saved lines of a voucher in correction are in the balance already, if they moved this depot.
     const QString depotColumn = m_kind == VoucherKind::Exit ? QStringLiteral("CDEPO") : QStringLiteral("GDEPO");
     double saved = 0;
-    if (!m_voucher.isNew() && m_voucher.field(depotColumn).toString() == depot)
+    if (!depot.isEmpty() && !m_voucher.isNew() && m_voucher.field(depotColumn).toString() == depot)
         for (const VoucherLine &line : m_store.load(m_voucher.id).lines)
             if (line.stockCode == code)
                 saved += line.quantity;
