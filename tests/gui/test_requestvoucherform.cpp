@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHash>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -181,6 +182,13 @@ private Q_SLOTS:
             if (!grid->isColumnHidden(c))
                 shownCaptions << grid->horizontalHeaderItem(c)->text();
         QCOMPARE(shownCaptions, (QStringList{"-", "Stok Kodu", "Açıklama", "Birim", "İstek Adeti", "Karşılanan"}));
+        // No prices, so no totals: the footer holds the buttons, "Kaydet" right after "Yeni Fiş".
+        QVERIFY(!form->findChild<QWidget *>(QStringLiteral("totalsPanel")));
+        QStringList buttons;
+        for (QPushButton *button : child(*form, "footerPanel")->findChildren<QPushButton *>())
+            buttons << button->objectName();
+        QCOMPARE(buttons,
+                 (QStringList{"newButton", "saveButton", "editButton", "deleteLineButton", "cancelButton", "printButton", "closeButton"}));
 
         typeFocused(QStringLiteral("05.03.%1").arg(kYear));
         const QList<std::pair<const char *, QString>> walk{{"numberEdit", {}},
