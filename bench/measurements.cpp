@@ -223,9 +223,19 @@ void measure(const Options &o, QTextStream &out)
             }
             offset += 250;
         });
-    exits.remove(last);
     report(QStringLiteral("250 satırlı çıkış fişi, maliyetiyle"), voucher, scan,
            sqlite ? QStringLiteral("≤ 100") : QStringLiteral("≤ 150"));
+    // Opening a stored exit as its list opens one, by number: the 250-line one, and any of the year's.
+    const double exitOpen = timed(21, [&] { exits.loadByNumber(last.number); });
+    report(QStringLiteral("250 satırlı çıkış fişini açma (fiş no ile)"), exitOpen, scan, QStringLiteral("≤ 100"));
+    exits.remove(last);
+    const QStringList exitNumbers = column(books, QStringLiteral("SELECT FISNO FROM CSTOKFIS ORDER BY ID"));
+    if (!exitNumbers.isEmpty()) {
+        const double anyExit = timed(51, [&] {
+            exits.loadByNumber(exitNumbers.at(int(std::uniform_int_distribution<int>(0, int(exitNumbers.size()) - 1)(random))));
+        });
+        report(QStringLiteral("kayıtlı bir çıkış fişini açma (fiş no ile)"), anyExit, scan, QStringLiteral("≤ 100"));
+    }
     ButunCikislariDuzenle(books); // give back what the vouchers drew
 
     // A 250-line entry voucher: saved, then opened as the form opens a stored one; removed untimed.

@@ -1,10 +1,11 @@
-// Stock cards and vouchers: stock search, recost, voucher add, list and lines.
+// Stock cards and vouchers: stock search, recost, voucher add, delete, list and lines.
 
 #include "admin/adminsupport.h"
 #include "admin/commandtables.h"
 
 #include "core/auth/rights.h"
 #include "core/common/refusal.h"
+#include "core/common/stockcode.h"
 #include "core/costing/costing.h"
 #include "core/costing/lotcost.h"
 #include "core/costing/pricemaintenance.h"
@@ -12,6 +13,7 @@
 #include "core/db/connection.h"
 #include "core/masterdata/stocksearch.h"
 #include "core/schema/schema.h"
+#include "core/vouchers/lineentry.h"
 #include "core/vouchers/voucherkind.h"
 #include "core/vouchers/voucherlist.h"
 #include "core/vouchers/voucherstore.h"
@@ -141,8 +143,9 @@ std::pair<QString, QVariant> headerField(const VoucherKindInfo &info, const QStr
 }
 
 // The lines file: "stock code;quantity;price" per line; the price may be left out where the kind
-// does not take it from the file (exits are priced by the costing, requests have none). Each code
-// must have a stock card, whose name, unit and VAT rate the line takes, as the stock picker gives them.
+// does not take it from the file (exits are priced by the costing). A request's line is "stock
+// code;quantity requested;quantity met", the quantity met 0 when left out. Each code must have a
+// stock card, whose name, unit and VAT rate the line takes, as the stock picker gives them.
 std::vector<VoucherLine> readVoucherLines(const Connection &books, VoucherKind kind, const QString &depot, const QString &path)
 {
     QFile file(path);
@@ -159,15 +162,19 @@ std::vector<VoucherLine> readVoucherLines(const Connection &books, VoucherKind k
         };
         const QStringList cells = row.split(QLatin1Char(';'));
         const bool needsPrice = kind == VoucherKind::Entry;
+        const bool request = kind == VoucherKind::Request;
         if (cells.size() > 3 || cells.size() < (needsPrice ? 3 : 2))
-            throw fail(needsPrice ? QStringLiteral("\"stok kodu;miktar;fiyat\" bekleniyordu.")
-                                  : QStringLiteral("\"stok kodu;miktar[;fiyat]\" bekleniyordu."));
+            throw fail(needsPrice    ? QStringLiteral("\"stok kodu;miktar;fiyat\" bekleniyordu.")
+                           : request ? QStringLiteral("\"stok kodu;istenen miktar[;karşılanan miktar]\" bekleniyordu.")
+                                     : QStringLiteral("\"stok kodu;miktar[;fiyat]\" bekleniyordu."));
         VoucherLine line;
-        line.stockCode = cells.at(0).trimmed();
+        line.stockCode = storedStockCode(cells.at(0)); // "150.01.01.18" or "150010118": the same card
         if (!parseNumber(cells.at(1), &line.quantity) || !(line.quantity > 0))
             throw fail(QStringLiteral("miktar sıfırdan büyük bir sayı olmalı: \"%1\".").arg(cells.at(1)));
         if (needsPrice && (!parseNumber(cells.at(2), &line.price) || line.price < 0))
             throw fail(QStringLiteral("fiyat bir sayı olmalı: \"%1\".").arg(cells.at(2)));
+        if (request && cells.size() == 3 && !cells.at(2).trimmed().isEmpty() && (!parseNumber(cells.at(2), &line.met) || line.met < 0))
+            throw fail(QStringLiteral("karşılanan miktar eksi olmayan bir sayı olmalı: \"%1\".").arg(cells.at(2)));
         QSqlQuery card = books.exec(QStringLiteral("SELECT STOKADI, BIRIM, KDVORAN FROM STOK WHERE STOKKODU = ?"), {line.stockCode});
         if (!card.next())
             throw fail(QStringLiteral("\"%1\" stok kartı yok.").arg(line.stockCode));
@@ -186,12 +193,33 @@ std::vector<VoucherLine> readVoucherLines(const Connection &books, VoucherKind k
     return lines;
 }
 
+// "--from-voucher giris:FISNO" or "cikis:FISNO": the lines of that saved voucher as request lines,
+// its quantity both requested and met, as the request form copies them.
+std::vector<VoucherLine> copiedVoucherLines(Connection &books, const QString &source)
+{
+    const QString kindText = source.section(QLatin1Char(':'), 0, 0).trimmed().toLower();
+    const QString number = source.section(QLatin1Char(':'), 1).trimmed();
+    if ((kindText != QLatin1String("giris") && kindText != QLatin1String("cikis")) || number.isEmpty())
+        throw UsageError(QStringLiteral("--from-voucher giris:FISNO ya da cikis:FISNO olmalı."));
+    const VoucherKind kind = kindText == QLatin1String("giris") ? VoucherKind::Entry : VoucherKind::Exit;
+    const std::vector<VoucherLine> lines = copiedRequestLines(VoucherStore(books, kind, Rights::all()).loadByNumber(number).lines);
+    if (lines.empty())
+        throw std::runtime_error(QStringLiteral("\"%1\" numaralı fişin satırı yok.").arg(number).toStdString());
+    return lines;
+}
+
 int voucherAdd(const Invocation &invocation, CommandIo &io)
 {
     const VoucherKind kind = voucherKindOption(invocation);
     const VoucherKindInfo &info = VoucherKindInfo::of(kind);
     const QString depot = required(invocation, QStringLiteral("--depot")).trimmed();
-    const QString linesFile = required(invocation, QStringLiteral("--lines"));
+    const QString linesFile = invocation.option(QStringLiteral("--lines"));
+    const QString fromVoucher = invocation.option(QStringLiteral("--from-voucher")).trimmed();
+    if (!fromVoucher.isEmpty() && kind != VoucherKind::Request)
+        throw UsageError(QStringLiteral("--from-voucher yalnızca istek fişinde verilir."));
+    if (linesFile.isEmpty() == fromVoucher.isEmpty())
+        throw UsageError(kind == VoucherKind::Request ? QStringLiteral("--lines ya da --from-voucher (ikisinden biri) gerekli.")
+                                                      : QStringLiteral("--lines gerekli."));
     const QString toDepot = invocation.option(QStringLiteral("--to-depot")).trimmed();
     if (!toDepot.isEmpty() && kind != VoucherKind::Exit)
         throw UsageError(QStringLiteral("--to-depot yalnızca çıkış fişinde (nakil) verilir."));
@@ -203,7 +231,8 @@ int voucherAdd(const Invocation &invocation, CommandIo &io)
     for (const QString &assignment : invocation.values(QStringLiteral("--field"))) {
         fields.push_back(headerField(info, assignment));
         if (ownOption.contains(fields.back().first))
-            throw UsageError(QStringLiteral("%1 --field ile değil, %2 ile verilir.").arg(fields.back().first, ownOption.value(fields.back().first)));
+            throw UsageError(
+                QStringLiteral("%1 --field ile değil, %2 ile verilir.").arg(fields.back().first, ownOption.value(fields.back().first)));
     }
     const QString dateText = invocation.option(QStringLiteral("--date"));
     const QDate date = dateText.isEmpty() ? QDate() : parseDate(dateText, QStringLiteral("--date"));
@@ -228,13 +257,29 @@ int voucherAdd(const Invocation &invocation, CommandIo &io)
         voucher.setField(QStringLiteral("GDEPO"), toDepot.isEmpty() ? QVariant() : QVariant(toDepot));
     for (const auto &[column, value] : fields)
         voucher.setField(column, value);
-    voucher.lines = readVoucherLines(books, kind, depot, linesFile);
+    voucher.lines = fromVoucher.isEmpty() ? readVoucherLines(books, kind, depot, linesFile) : copiedVoucherLines(books, fromVoucher);
     try {
         store.save(voucher);
     } catch (const Refusal &refused) {
         throw std::runtime_error(refused.message().toStdString()); // the form's own texts
     }
     io.out << voucher.number << '\n';
+    return 0;
+}
+
+// One stored voucher deleted through VoucherStore, as the form's "Sil" does: its lines and header,
+// and for an exit the costing of its stock codes, in one transaction.
+int voucherDelete(const Invocation &invocation, CommandIo &io)
+{
+    const VoucherKind kind = voucherKindOption(invocation);
+    const QString number = required(invocation, QStringLiteral("--number")).trimmed();
+    const ConnectionSettings settings = settingsOf(invocation);
+    Connection books(QStringLiteral("bag"));
+    QString companyName;
+    openBooks(books, invocation, settings, &companyName);
+    const VoucherStore store(books, kind, Rights::all()); // whoever runs this tool is the books' administrator
+    store.remove(store.loadByNumber(number));
+    io.out << number << '\n';
     return 0;
 }
 
@@ -327,19 +372,32 @@ std::vector<CommandSpec> stockCommands()
          {{QStringLiteral("stock"), QStringLiteral("STOKKODU"), QStringLiteral("Yalnızca bu stok kodu (verilmezse hepsi).")}, kDb},
          recost},
         {{QStringLiteral("voucher"), QStringLiteral("add")},
-         {QStringLiteral("--kind giris|cikis|istek --depot DEPO [--to-depot DEPO] [--date GG.AA.YYYY] [--number FISNO]\n"
-                         "              [--field SÜTUN=DEĞER]... --lines SATIRLAR.csv [--db VERITABANI]")},
+         {QStringLiteral(
+             "--kind giris|cikis|istek --depot DEPO [--to-depot DEPO] [--date GG.AA.YYYY] [--number FISNO]\n"
+             "              [--field SÜTUN=DEĞER]... --lines SATIRLAR.csv | --from-voucher giris|cikis:FISNO [--db VERITABANI]")},
          QStringLiteral("Bir fişi formun kaydettiği gibi kaydeder ve numarasını yazar. Satırlar: stok kodu;miktar;fiyat\n"
-                        "(çıkışta fiyatı maliyetlendirme bulur). --field başlığın diğer alanları (ör. TESLIMEDEN=5)."),
+                        "(çıkışta fiyatı maliyetlendirme bulur; istekte stok kodu;istenen;karşılanan). --field başlığın diğer\n"
+                        "alanları (ör. TESLIMEDEN=5). --from-voucher istek fişinin satırlarını kayıtlı bir giriş ya da çıkış\n"
+                        "fişinden alır (istenen ve karşılanan o fişin miktarı)."),
          {{QStringLiteral("kind"), QStringLiteral("TÜR"), QStringLiteral("giris, cikis ya da istek.")},
           {QStringLiteral("depot"), QStringLiteral("DEPO"), QStringLiteral("Giren depo, çıkan depo ya da isteyen birim.")},
           {QStringLiteral("to-depot"), QStringLiteral("DEPO"), QStringLiteral("Çıkış fişinde nakil yapılan depo.")},
           {QStringLiteral("date"), QStringLiteral("GG.AA.YYYY"), QStringLiteral("Fişin tarihi (verilmezse formun önerdiği).")},
           {QStringLiteral("number"), QStringLiteral("FISNO"), QStringLiteral("Fiş numarası (verilmezse sıradaki).")},
           {QStringLiteral("field"), QStringLiteral("SÜTUN=DEĞER"), QStringLiteral("Başlığın bir alanı; birden çok verilebilir.")},
-          {QStringLiteral("lines"), QStringLiteral("DOSYA"), QStringLiteral("Satırlar: stok kodu;miktar;fiyat (UTF-8, satır başına bir).")},
+          {QStringLiteral("lines"), QStringLiteral("DOSYA"),
+           QStringLiteral("Satırlar: stok kodu;miktar;fiyat, istekte stok kodu;istenen;karşılanan (UTF-8, satır başına bir).")},
+          {QStringLiteral("from-voucher"), QStringLiteral("giris|cikis:FISNO"),
+           QStringLiteral("İstek fişinde satırlar bu kayıtlı giriş ya da çıkış fişinden (--lines yerine).")},
           kDb},
          voucherAdd},
+        {{QStringLiteral("voucher"), QStringLiteral("delete")},
+         {QStringLiteral("--kind giris|cikis|istek --number FISNO [--db VERITABANI]")},
+         QStringLiteral("Kayıtlı bir fişi formun \"Sil\" komutu gibi siler; çıkış fişinin stok kodları yeniden maliyetlendirilir."),
+         {{QStringLiteral("kind"), QStringLiteral("TÜR"), QStringLiteral("giris, cikis ya da istek.")},
+          {QStringLiteral("number"), QStringLiteral("FISNO"), QStringLiteral("Silinecek fişin numarası.")},
+          kDb},
+         voucherDelete},
         {{QStringLiteral("voucher"), QStringLiteral("list")},
          {QStringLiteral("--kind giris|cikis|istek [--month AY [--year YIL]] [--db VERITABANI]")},
          QStringLiteral("Fiş listesinin gösterdiği fişleri tarih sırasıyla yazar: fiş no;tarih;depo;depo adı;genel toplam.\n"

@@ -55,7 +55,7 @@ struct VoucherBooks {
         books.arm();
         openCompany(books, server.settings(), dbName);
         books.exec(QStringLiteral("INSERT INTO DEPO (KODU, ADI) VALUES ('01', 'Ana Depo'), ('02', 'Mutfak')"));
-        books.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI, BIRIM, KDVORAN) VALUES ('150.01', 'Kağıt', 'PAKET', 20)"));
+        books.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI, BIRIM, KDVORAN) VALUES ('15001', 'Kağıt', 'PAKET', 20)"));
     }
 
     QString linesFile(const QString &name, const QByteArray &text) const
@@ -293,7 +293,7 @@ private Q_SLOTS:
         QTest::newRow("stray argument") << QStringList{"recost", "fazla"} << 2 << "\"fazla\"";
         QTest::newRow("a required option left out") << QStringList{"company", "add", "--name", "A", "--year", "2026"} << 2 << "--db";
         QTest::newRow("a year that is none") << QStringList{"company", "add", "--name", "A", "--year", "yirmi", "--db", "a"} << 2
-                                            << "yirmi";
+                                             << "yirmi";
     }
     void commandLine()
     {
@@ -545,15 +545,24 @@ private Q_SLOTS:
         QCOMPARE(o.out.trimmed(), QStringLiteral("0000001"));
         // The next exit proposes the next number and keeps the last one's person and operation.
         o = b.voucher({QStringLiteral("--kind"), QStringLiteral("cikis"), QStringLiteral("--depot"), QStringLiteral("01"),
-                       QStringLiteral("--lines"), b.linesFile(QStringLiteral("c2.csv"), "150.01;2\n")});
+                       QStringLiteral("--lines"), b.linesFile(QStringLiteral("c2.csv"), "15001;2\n")}); // typed as stored: the same card
         QVERIFY2(o.exitCode == 0, qPrintable(o.err));
         QCOMPARE(o.out.trimmed(), QStringLiteral("0000002"));
         o = b.voucher({QStringLiteral("--kind"), QStringLiteral("istek"), QStringLiteral("--depot"), QStringLiteral("02"),
                        QStringLiteral("--number"), QStringLiteral("IST-7"), QStringLiteral("--field"), QStringLiteral("KAYITYET=1"),
                        QStringLiteral("--field"), QStringLiteral("BIRIMYON=3"), QStringLiteral("--lines"),
-                       b.linesFile(QStringLiteral("i.csv"), "150.01;4,5\n")});
+                       b.linesFile(QStringLiteral("i.csv"), "150.01;4,5\n150.01;2;3\n")});
         QVERIFY2(o.exitCode == 0, qPrintable(o.err));
         QCOMPARE(o.out.trimmed(), QStringLiteral("IST-7"));
+        // A request copied from the first exit: its quantity both requested and met.
+        o = b.voucher({QStringLiteral("--kind"), QStringLiteral("istek"), QStringLiteral("--depot"), QStringLiteral("02"),
+                       QStringLiteral("--from-voucher"), QStringLiteral("cikis:0000001")});
+        QVERIFY2(o.exitCode == 0, qPrintable(o.err));
+        QCOMPARE(o.out.trimmed(), QStringLiteral("IST-8"));
+        o = b.voucher({QStringLiteral("--kind"), QStringLiteral("istek"), QStringLiteral("--depot"), QStringLiteral("02"),
+                       QStringLiteral("--from-voucher"), QStringLiteral("giris:7777777")});
+        QCOMPARE(o.exitCode, 1);
+        QVERIFY2(o.err.contains(QStringLiteral("7777777")), qPrintable(o.err));
 
         Connection books(QStringLiteral("bag"));
         books.arm();
@@ -578,7 +587,55 @@ private Q_SLOTS:
         QCOMPARE(exit.value(2).toInt(), 5);
         QCOMPARE(exit.value(5).toString(), QStringLiteral("NAKIL"));
         QCOMPARE(books.scalar(QStringLiteral("SELECT SUM(ADET) FROM CIKISLOT")).toDouble(), 14.0);
-        QCOMPARE(books.scalar(QStringLiteral("SELECT ISTENENADET FROM ISTEKHAREKET WHERE FISNO = 'IST-7'")).toDouble(), 4.5);
+        QCOMPARE(books.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE STOKKODU <> '15001'")).toInt(), 0);
+        QSqlQuery requested = books.exec(QStringLiteral("SELECT FISNO, ISTENENADET, KARSILANAN, BIRIM FROM ISTEKHAREKET ORDER BY ID"));
+        QStringList rows;
+        while (requested.next())
+            rows << QStringLiteral("%1|%2|%3|%4")
+                        .arg(requested.value(0).toString())
+                        .arg(requested.value(1).toDouble())
+                        .arg(requested.value(2).toDouble())
+                        .arg(requested.value(3).toString());
+        QCOMPARE(rows, (QStringList{"IST-7|4.5|0|PAKET", "IST-7|2|3|PAKET", "IST-8|12|12|PAKET"}));
+        QCOMPARE(books.scalar(QStringLiteral("SELECT KAYITYET FROM ISTEKFIS WHERE FISNO = 'IST-8'")).toInt(), 1); // the last one's
+    }
+
+    // "voucher delete" deletes as the form's "Sil" does: an exit's lots open again in the same
+    // transaction; a number that names no voucher is an error and changes nothing.
+    void voucherDeleteGivesTheLotsBack()
+    {
+        VoucherBooks b;
+        Outcome o =
+            b.voucher({QStringLiteral("--kind"), QStringLiteral("giris"), QStringLiteral("--depot"), QStringLiteral("01"),
+                       QStringLiteral("--field"), QStringLiteral("ISLEMTIPI=SATIN ALMA"), QStringLiteral("--field"),
+                       QStringLiteral("CARIKODU=S1"), QStringLiteral("--field"), QStringLiteral("KAYITYET=1"), QStringLiteral("--field"),
+                       QStringLiteral("KOMBASKAN=2"), QStringLiteral("--lines"), b.linesFile(QStringLiteral("g.csv"), "150.01;10;2\n")});
+        QVERIFY2(o.exitCode == 0, qPrintable(o.err));
+        o = b.voucher({QStringLiteral("--kind"), QStringLiteral("cikis"), QStringLiteral("--depot"), QStringLiteral("01"),
+                       QStringLiteral("--field"), QStringLiteral("ISLEMTIPI=CIKIS"), QStringLiteral("--field"),
+                       QStringLiteral("TESLIMEDEN=5"), QStringLiteral("--lines"), b.linesFile(QStringLiteral("c.csv"), "150.01;4\n")});
+        QVERIFY2(o.exitCode == 0, qPrintable(o.err));
+        Connection books(QStringLiteral("bag"));
+        books.arm();
+        openCompany(books, b.server.settings(), b.dbName);
+        const auto consumed = [&books] {
+            return books.scalar(QStringLiteral("SELECT E_CIKAN FROM STOKHAREKET WHERE DURUM = 'GIRIS'")).toDouble();
+        };
+        QCOMPARE(consumed(), 4.0);
+
+        const QStringList remove{QStringLiteral("voucher"),  QStringLiteral("delete"),  QStringLiteral("--kind"), QStringLiteral("cikis"),
+                                 QStringLiteral("--number"), QStringLiteral("0000001"), QStringLiteral("--db"),   b.dbName};
+        o = admin(b.ini, remove);
+        QVERIFY2(o.exitCode == 0, qPrintable(o.err));
+        QCOMPARE(o.out.trimmed(), QStringLiteral("0000001"));
+        QCOMPARE(consumed(), 0.0);
+        QCOMPARE(books.scalar(QStringLiteral("SELECT COUNT(*) FROM CSTOKFIS")).toInt(), 0);
+        QCOMPARE(books.scalar(QStringLiteral("SELECT COUNT(*) FROM CIKISLOT")).toInt(), 0);
+        QCOMPARE(books.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKFIS")).toInt(), 1); // the entry of the same number stays
+
+        o = admin(b.ini, remove);
+        QCOMPARE(o.exitCode, 1);
+        QVERIFY2(o.err.contains(QStringLiteral("0000001")), qPrintable(o.err));
     }
 
     // "voucher list" reads what a voucher list shows, by month of the books' year or all;
@@ -631,7 +688,7 @@ private Q_SLOTS:
                   {QStringLiteral("voucher"), QStringLiteral("lines"), QStringLiteral("--kind"), QStringLiteral("giris"),
                    QStringLiteral("--fisno"), QStringLiteral("0000002"), QStringLiteral("--db"), b.dbName});
         QVERIFY2(o.exitCode == 0, qPrintable(o.err));
-        QCOMPARE(o.out, QStringLiteral("150.01;Kağıt;PAKET;4;2,5;10\n"));
+        QCOMPARE(o.out, QStringLiteral("15001;Kağıt;PAKET;4;2,5;10\n"));
         o = admin(b.ini,
                   {QStringLiteral("voucher"), QStringLiteral("lines"), QStringLiteral("--kind"), QStringLiteral("cikis"),
                    QStringLiteral("--fisno"), QStringLiteral("0000002"), QStringLiteral("--db"), b.dbName});
@@ -652,7 +709,7 @@ private Q_SLOTS:
                   {QStringLiteral("stock"), QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("KAĞ"),
                    QStringLiteral("--depot"), QStringLiteral("01"), QStringLiteral("--db"), b.dbName});
         QVERIFY2(o.exitCode == 0, qPrintable(o.err));
-        QCOMPARE(o.out, QStringLiteral("150.01;Kağıt;PAKET;20;;7,5\n"));
+        QCOMPARE(o.out, QStringLiteral("15001;Kağıt;PAKET;20;;7,5\n"));
         o = admin(b.ini,
                   {QStringLiteral("stock"), QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("ğıt"),
                    QStringLiteral("--db"), b.dbName});
@@ -686,6 +743,9 @@ private Q_SLOTS:
         QTest::newRow("a person code that is no number")
             << (exit + QStringList{QStringLiteral("--field"), QStringLiteral("TESLIMEDEN=Ali")}) << QByteArray("150.01;1\n") << 2
             << QStringLiteral("TESLIMEDEN");
+        QTest::newRow("a transfer into the issuing depot")
+            << (exitWithPerson + QStringList{QStringLiteral("--to-depot"), QStringLiteral("01")}) << QByteArray("150.01;1\n") << 1
+            << QStringLiteral("Çıkış ve giriş deposu aynı olamaz.");
         QTest::newRow("an unknown stock card") << exitWithPerson << QByteArray("150.01;1\n999;2\n") << 1 << QStringLiteral("satır 2");
         QTest::newRow("a quantity that is no number") << exitWithPerson << QByteArray("150.01;bir\n") << 1 << QStringLiteral("satır 1");
         QTest::newRow("an entry line without its price")
@@ -698,6 +758,16 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("--kind"), QStringLiteral("istek"),      QStringLiteral("--depot"),
                            QStringLiteral("01"),     QStringLiteral("--to-depot"), QStringLiteral("02")}
             << QByteArray("150.01;1\n") << 2 << QStringLiteral("--to-depot");
+        const QStringList request{QStringLiteral("--kind"),  QStringLiteral("istek"),     QStringLiteral("--depot"),
+                                  QStringLiteral("02"),      QStringLiteral("--field"),   QStringLiteral("KAYITYET=1"),
+                                  QStringLiteral("--field"), QStringLiteral("BIRIMYON=3")};
+        QTest::newRow("a negative quantity met") << request << QByteArray("150.01;2;-1\n") << 1 << QStringLiteral("satır 1");
+        QTest::newRow("lines both from a file and from a voucher")
+            << (request + QStringList{QStringLiteral("--from-voucher"), QStringLiteral("cikis:0000001")}) << QByteArray("150.01;1\n") << 2
+            << QStringLiteral("--from-voucher");
+        QTest::newRow("lines from a voucher for an exit")
+            << (exitWithPerson + QStringList{QStringLiteral("--from-voucher"), QStringLiteral("giris:0000001")}) << QByteArray("150.01;1\n")
+            << 2 << QStringLiteral("--from-voucher");
         QTest::newRow("an unknown kind") << QStringList{QStringLiteral("--kind"), QStringLiteral("iade"), QStringLiteral("--depot"),
                                                         QStringLiteral("01")}
                                          << QByteArray("150.01;1\n") << 2 << QStringLiteral("--kind");

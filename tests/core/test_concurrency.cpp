@@ -18,7 +18,9 @@
 #include <QSqlQuery>
 #include <QThread>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -130,6 +132,25 @@ void checkLotsDrawnOnce(Connection &db, double drawnInAll)
     QCOMPARE(fresh.linesRepriced + fresh.lotsChanged + fresh.drawsRewritten + fresh.headersUpdated, 0);
 }
 
+// Lets a number of threads go at once: each waits at the line until all have come.
+class StartLine {
+public:
+    explicit StartLine(int runners) : m_waiting(runners) { }
+    void arriveAndWait()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (--m_waiting == 0)
+            m_go.notify_all();
+        else
+            m_go.wait(lock, [this] { return m_waiting == 0; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_go;
+    int m_waiting;
+};
+
 struct Snapshot {
     QList<double> values;
     bool operator==(const Snapshot &other) const { return values == other.values; }
@@ -203,6 +224,54 @@ private Q_SLOTS:
         if (fullRun) // 5 + 8 drawn from the lots in order: the saver's line took 5 at 2,00 and 3 at 3,00
             QCOMPARE(db.scalar(QStringLiteral("SELECT FIYAT FROM STOKHAREKET WHERE FISNO = 'C1' AND DURUM = 'CIKIS'")).toDouble(),
                      (5 * 2.0 + 3 * 3.0) / 8);
+    }
+
+    // Two clerks press "&Kaydet" on exits of the same stock code at the same moment, round after
+    // round, with nothing holding them back: both saves succeed, and the lots are drawn once each and
+    // in order — the exit lines, all of one date, cost the oldest lots first in the order they were
+    // written, whichever workstation wrote them. Each exit has many small lines, so the two saves
+    // overlap; each round is checked before the next one's costing could mend it.
+    void racingExitSavesDrawTheLotsInOrder()
+    {
+        TestCompany company;
+        Connection &db = company.books();
+        const VoucherStore entries(db, VoucherKind::Entry, Rights::all());
+        const int rounds = 3;
+        for (int lot = 0; lot < rounds; ++lot) { // 10 at 2,00, 10 at 3,00, 10 at 4,00
+            Voucher in = entryVoucher(entries, QStringLiteral("G%1").arg(lot + 1), lot + 1, 10, 2.0 + lot);
+            entries.save(in);
+        }
+        const int linesPerExit = 40; // of 0,125: 5 in all
+        QList<double> expected;
+        for (int round = 0; round < rounds; ++round) {
+            StartLine start(2);
+            std::vector<QString> errors(2);
+            std::vector<std::thread> workstations;
+            for (int i = 0; i < 2; ++i)
+                workstations.emplace_back([&, i] {
+                    errors[std::size_t(i)] = asWorkstation(company.server().settings(), db.databaseName(), [&, i](Connection &other) {
+                        const VoucherStore exits(other, VoucherKind::Exit, Rights::all());
+                        Voucher v = exitVoucher(exits, QStringLiteral("R%1-%2").arg(round).arg(i), 5, 0.125);
+                        v.lines.assign(linesPerExit, v.lines.front());
+                        start.arriveAndWait(); // both connections are open: go
+                        exits.save(v);
+                    });
+                });
+            for (std::thread &t : workstations)
+                t.join();
+            for (const QString &error : errors)
+                QVERIFY2(error.isEmpty(), qPrintable(error));
+
+            QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM CSTOKFIS")).toInt(), 2 * (round + 1));
+            QList<double> prices;
+            QSqlQuery lines = db.exec(QStringLiteral("SELECT FIYAT FROM STOKHAREKET WHERE DURUM = 'CIKIS' ORDER BY ID"));
+            while (lines.next())
+                prices << lines.value(0).toDouble();
+            for (int l = 0; l < 2 * linesPerExit; ++l)
+                expected << 2.0 + round; // this round's two exits take exactly the next lot
+            QCOMPARE(prices, expected);
+            checkLotsDrawnOnce(db, 10.0 * (round + 1));
+        }
     }
 
     void lockHeldPastTheTimeoutSavesNothing_data()

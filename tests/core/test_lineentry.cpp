@@ -48,6 +48,16 @@ private Q_SLOTS:
                                        << "Fiyat alanına sayı girin";
         QTest::newRow("rate negative") << LineNumber::VatRate << "-18"
                                        << "KDV% eksi olamaz";
+        QTest::newRow("requested empty") << LineNumber::Requested << ""
+                                         << "İstek Adeti sıfırdan büyük olmalı";
+        QTest::newRow("requested letters") << LineNumber::Requested << "beş"
+                                           << "İstek Adeti alanına sayı girin";
+        QTest::newRow("met empty: nothing met yet") << LineNumber::Met << ""
+                                                    << "";
+        QTest::newRow("met zero") << LineNumber::Met << "0"
+                                  << "";
+        QTest::newRow("met negative") << LineNumber::Met << "-1"
+                                      << "Karşılanan eksi olamaz";
     }
     void lineNumbers()
     {
@@ -94,6 +104,9 @@ private Q_SLOTS:
         QTest::addColumn<double>("price");
         QTest::addColumn<QString>("error");
         QTest::newRow("fine") << "150.01.01" << 2.0 << 3.0 << "";
+        // A code is typed dotted or as stored: both name the same card.
+        QTest::newRow("typed as stored") << "1500101" << 2.0 << 3.0 << "";
+        QTest::newRow("typed with spaces") << " 150 01 01 " << 2.0 << 3.0 << "";
         QTest::newRow("unknown code") << "999" << 2.0 << 3.0 << "\"999\" kodlu stok kartı yok";
         QTest::newRow("quantity 0") << "150.01.01" << 0.0 << 3.0 << "Adet sıfırdan büyük olmalı";
         QTest::newRow("negative price") << "150.01.01" << 1.0 << -3.0 << "Fiyat eksi olamaz";
@@ -106,7 +119,7 @@ private Q_SLOTS:
         QFETCH(QString, error);
         TestCompany company;
         Connection &books = company.books();
-        books.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI) VALUES ('150.01.01', 'Kalem')"));
+        books.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI) VALUES ('1500101', 'Kalem')"));
         VoucherLine ok;
         ok.stockCode = QStringLiteral("150.01.01");
         ok.quantity = 1;
@@ -125,6 +138,89 @@ private Q_SLOTS:
         QVERIFY(problem);
         QCOMPARE(problem->line, 2);
         QVERIFY2(problem->message.contains(error), qPrintable(problem->message));
+    }
+
+    // A request line is checked on its requested and met quantities; prices and rates mean nothing
+    // there. A met quantity above the requested one passes the check and is asked about instead.
+    void requestLinesCheckedBeforeSaving_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<double>("requested");
+        QTest::addColumn<double>("met");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("fine") << "150.01.01" << 4.0 << 4.0 << "" << false;
+        QTest::newRow("nothing met yet") << "150.01.01" << 4.0 << 0.0 << "" << false;
+        QTest::newRow("met above requested: asked, not refused") << "150.01.01" << 4.0 << 5.0 << "" << true;
+        QTest::newRow("unknown code") << "999" << 1.0 << 0.0 << "\"999\" kodlu stok kartı yok" << false;
+        QTest::newRow("requested 0") << "150.01.01" << 0.0 << 0.0 << "İstek Adeti sıfırdan büyük olmalı" << false;
+        QTest::newRow("met negative") << "150.01.01" << 2.0 << -1.0 << "Karşılanan eksi olamaz" << false;
+    }
+    void requestLinesCheckedBeforeSaving()
+    {
+        QFETCH(QString, code);
+        QFETCH(double, requested);
+        QFETCH(double, met);
+        QFETCH(QString, error);
+        QFETCH(bool, asked);
+        TestCompany company;
+        Connection &books = company.books();
+        books.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI) VALUES ('1500101', 'Kalem')"));
+        VoucherLine ok;
+        ok.stockCode = QStringLiteral("150.01.01");
+        ok.quantity = 1;
+        ok.price = -5; // no price on a request: never looked at
+        VoucherLine line;
+        line.stockCode = code;
+        line.stockName = QStringLiteral("Kalem");
+        line.quantity = requested;
+        line.met = met;
+        const std::vector<VoucherLine> lines{ok, line};
+        const auto problem = checkLines(books, lines, VoucherKind::Request);
+        if (error.isEmpty()) {
+            QVERIFY2(!problem, problem ? qPrintable(problem->message) : "");
+        } else {
+            QVERIFY(problem);
+            QCOMPARE(problem->line, 1);
+            QVERIFY2(problem->message.contains(error), qPrintable(problem->message));
+        }
+        const std::optional<int> above = firstMetAboveRequested(lines);
+        QCOMPARE(above.has_value(), asked);
+        if (asked) {
+            QCOMPARE(*above, 1);
+            QCOMPARE(metAboveRequestedQuestion(*above, line),
+                     QStringLiteral("2. satırda (Kalem) karşılanan adet (5) istenenden (4) fazla.\nYine de kaydedilsin mi?"));
+        }
+    }
+
+    // Lines of an entry or exit become request lines with the quantity both requested and met; lines
+    // that would not be saved are left out, and no more than a voucher holds are taken.
+    void copiedRequestLinesTakeTheQuantityTwice()
+    {
+        std::vector<VoucherLine> moved;
+        for (int i = 0; i < kMaxVoucherLines + 5; ++i) {
+            VoucherLine line;
+            line.stockCode = QStringLiteral(" 150.01.0%1 ").arg(i % 3 + 1);
+            line.stockName = QStringLiteral("Kalem");
+            line.unit = QStringLiteral("ADET");
+            line.quantity = i + 1;
+            line.price = 2.5;
+            line.vatRate = 18;
+            line.amount = 2.5 * (i + 1);
+            moved.push_back(line);
+        }
+        moved[1].marked = false;
+        const std::vector<VoucherLine> copied = copiedRequestLines(moved);
+        QCOMPARE(int(copied.size()), kMaxVoucherLines);
+        QCOMPARE(copied[0].stockCode, QStringLiteral("150.01.01"));
+        QCOMPARE(copied[0].unit, QStringLiteral("ADET"));
+        QCOMPARE(copied[0].quantity, 1.0);
+        QCOMPARE(copied[0].met, 1.0);
+        QCOMPARE(copied[1].quantity, 3.0); // the unmarked line is not copied
+        QCOMPARE(copied[1].met, 3.0);
+        QCOMPARE(copied[1].price, 0.0);
+        QCOMPARE(copied[1].amount, 0.0);
+        QCOMPARE(copied[1].vatRate, 0.0);
     }
 
     void stockSearch_data()

@@ -248,6 +248,58 @@ private Q_SLOTS:
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET")), 1);
     }
 
+    // An exit's header refused before anything is written: a transfer into the depot it leaves, and
+    // the required fields in the form's words; an issue with no receiving depot is fine.
+    void exitHeaderRefusals_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("correction"); // refused when a saved exit is corrected that way
+        QTest::addColumn<QString>("message"); // empty: saved
+        QTest::newRow("issue") << "01"
+                               << "" << false << "";
+        QTest::newRow("transfer") << "01"
+                                  << "02" << false << "";
+        QTest::newRow("transfer into the same depot") << "01"
+                                                      << "01" << false << VoucherStore::sameDepotMessage();
+        QTest::newRow("the same depot, typed with a space") << "01"
+                                                            << "01 " << false << VoucherStore::sameDepotMessage();
+        QTest::newRow("a correction into the same depot") << "02"
+                                                          << "02" << true << VoucherStore::sameDepotMessage();
+        QTest::newRow("no issuing depot") << ""
+                                          << "02" << false << "-Çıkış Depo Seçin";
+    }
+    void exitHeaderRefusals()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, correction);
+        QFETCH(QString, message);
+        TestCompany company;
+        Connection &db = company.books();
+        const VoucherStore exits(db, VoucherKind::Exit, Rights::all());
+        Voucher v = exits.startNew();
+        fillExitHeader(v, correction ? QStringLiteral("01") : from, correction ? QString() : to);
+        v.lines = {voucherLine(QStringLiteral("A"), 1, 1)};
+        if (correction) {
+            exits.save(v);
+            v = exits.beginCorrection(v.id);
+            fillExitHeader(v, from, to);
+        }
+        const int lines = count(db, QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET"));
+        try {
+            exits.save(v);
+            QVERIFY2(message.isEmpty(), "saved where it should have been refused");
+            QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE CDEPO = ?"), {from}), 1);
+        } catch (const Refusal &refusal) {
+            QCOMPARE(refusal.message(), message);
+            if (message == VoucherStore::sameDepotMessage())
+                QCOMPARE(refusal.field(), QStringLiteral("GDEPO"));
+            QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET")), lines);
+            QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE GDEPO = CDEPO")), 0);
+        }
+    }
+
     void rightsAreCheckedInCore()
     {
         TestCompany company;
@@ -266,6 +318,8 @@ private Q_SLOTS:
         }));
         QVERIFY(refusedForMissingRight([&] { readOnly.remove(v); }));
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM CSTOKFIS")), 1);
+        QVERIFY(!readOnly.mayRemove());
+        QVERIFY(readOnly.mayDeleteLines()); // a grid line of an entry or exit goes without the right
 
         // A request voucher's deletion needs no right.
         const VoucherStore requests(db, VoucherKind::Request, Rights::all());
@@ -279,9 +333,34 @@ private Q_SLOTS:
         requests.save(r);
         QCOMPARE(db.scalar(QStringLiteral("SELECT DEPO FROM ISTEKHAREKET")).toString(), QStringLiteral("02"));
         QCOMPARE(db.scalar(QStringLiteral("SELECT KARSILANAN FROM ISTEKHAREKET")).toDouble(), 3.0);
-        VoucherStore(db, VoucherKind::Request, Rights{}).remove(r);
+        const VoucherStore requestsWithoutRights(db, VoucherKind::Request, Rights{});
+        QVERIFY(requestsWithoutRights.mayRemove());
+        QVERIFY(!requestsWithoutRights.mayDeleteLines()); // a request's grid line needs the right to delete
+        requestsWithoutRights.remove(r);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM ISTEKFIS")), 0);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM ISTEKHAREKET")), 0);
+    }
+
+    // A stock code typed dotted is saved as the card's stored digits, so the costing and the balance
+    // find it with the lines typed as stored.
+    void typedStockCodesAreStoredAsDigits()
+    {
+        TestCompany company;
+        Connection &db = company.books();
+        const VoucherStore entries(db, VoucherKind::Entry, Rights::all());
+        Voucher in = entries.startNew();
+        fillEntryHeader(in);
+        in.lines = {voucherLine(QStringLiteral("150.01.01.18"), 10, 2)};
+        entries.save(in);
+        QCOMPARE(in.lines.front().stockCode, QStringLiteral("150010118"));
+        const VoucherStore exits(db, VoucherKind::Exit, Rights::all());
+        Voucher out = exits.startNew();
+        fillExitHeader(out, QStringLiteral("01"));
+        out.lines = {voucherLine(QStringLiteral("150010118"), 4, 0), voucherLine(QStringLiteral(" 150.01.01.18 "), 1, 0)};
+        exits.save(out);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE STOKKODU = '150010118'")), 3);
+        QCOMPARE(StockBalance(db).of(QStringLiteral("01"), QStringLiteral("150010118")), 5.0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT E_CIKAN FROM STOKHAREKET WHERE DURUM = 'GIRIS'")).toDouble(), 5.0);
     }
 
     // A saved exit draws from the lots through the costing; a transfer moves the balance.

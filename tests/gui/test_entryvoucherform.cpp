@@ -11,8 +11,10 @@
 #include "gui/vouchers/unitpricedialog.h"
 #include "gui/vouchers/voucherlinegrid.h"
 #include "masterdatatest.h"
+#include "vouchertest.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QTemporaryDir>
 
 using namespace stokdepo;
@@ -37,8 +39,8 @@ struct Books {
         books.exec(QStringLiteral("INSERT INTO ISIM (KODU, ADI, UNVAN) VALUES (1, 'Ayşe Yılmaz', 'Ambar Memuru'), "
                                   "(2, 'Bülent Işık', 'Müdür'), (3, 'Cemil Öz', 'Memur')"));
         books.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI, MUHASEBEKODU, BIRIM, KDVORAN, BARKOD) VALUES "
-                                  "('150.01.01', 'Kurşun kalem', '150.01', 'ADET', 18, '8690001'), "
-                                  "('150.01.02', 'İğne', '150.01', 'PAKET', 8, '8690002')"));
+                                  "('1500101', 'Kurşun kalem', '150.01', 'ADET', 18, '8690001'), "
+                                  "('1500102', 'İğne', '150.01', 'PAKET', 8, '8690002')"));
     }
     ~Books()
     {
@@ -47,24 +49,6 @@ struct Books {
     }
     int count(const QString &sql, const QVariantList &values = {}) { return books.scalar(sql, values).toInt(); }
 };
-
-// Types into whatever has the focus, one key at a time (a grid cell's editor appears with the first).
-void typeFocused(const QString &text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(QApplication::focusWidget(), &press);
-        QApplication::processEvents();
-    }
-}
-
-void pressFocused(Qt::Key key)
-{
-    QTest::keyClick(QApplication::focusWidget(), key);
-    QApplication::processEvents();
-}
-
-QString cell(const VoucherLineGrid *grid, int row, int column) { return grid->item(row, column)->text(); }
 
 // A header a save accepts, set straight into the fields.
 void fillHeader(EntryVoucherForm &form)
@@ -76,23 +60,6 @@ void fillHeader(EntryVoucherForm &form)
                               {"chairLookup", "Bülent Işık"},
                               {"receiverLookup", "Cemil Öz"}})
         child<QComboBox>(form, name)->setCurrentText(QString::fromUtf8(text));
-}
-
-// Types `text` into a cell of the line grid and presses Enter.
-void typeIntoCell(EntryVoucherForm &form, int row, int column, const QString &text)
-{
-    VoucherLineGrid *grid = form.linesGrid();
-    form.activateWindow();
-    if (!QTest::qWaitForWindowActive(&form))
-        qWarning("the form did not become active again");
-    {
-        const QSignalBlocker quiet(grid);
-        grid->setCurrentCell(row, column);
-    }
-    grid->setFocus(Qt::ActiveWindowFocusReason);
-    QApplication::processEvents();
-    typeFocused(text);
-    pressFocused(Qt::Key_Return);
 }
 
 } // namespace
@@ -133,7 +100,7 @@ private Q_SLOTS:
             QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
             typeFocused(typed);
         }
-        QCOMPARE(child<QLineEdit>(*form, "dateEdit")->text(), QStringLiteral("05.03.%1").arg(kYear));
+        QCOMPARE(child<QDateEdit>(*form, "dateEdit")->text(), QStringLiteral("05.03.%1").arg(kYear));
         child(*form, "depotLookup")->setFocus();
         typeFocused(QStringLiteral("M"));
         pressFocused(Qt::Key_Return);
@@ -167,7 +134,7 @@ private Q_SLOTS:
         });
         pressFocused(Qt::Key_Return);
         QTRY_COMPARE(picker.count(), 1);
-        QCOMPARE(shown, QStringList{"150.01.01"});
+        QCOMPARE(shown, QStringList{"1500101"});
         VoucherLineGrid *grid = form->linesGrid();
         QCOMPARE(cell(grid, 0, VoucherLineGrid::Marker), QStringLiteral("+"));
         QCOMPARE(cell(grid, 0, VoucherLineGrid::Name), QStringLiteral("Kurşun kalem"));
@@ -195,7 +162,7 @@ private Q_SLOTS:
                                             "FROM STOKHAREKET"))
                      .toString()
                      .replace(QStringLiteral(".0|"), QStringLiteral("|")),
-                 QStringLiteral("150.01.01|3|10|GIRIS|GFISI"));
+                 QStringLiteral("1500101|3|10|GIRIS|GFISI"));
     }
 
     // "Düzelt" loads the lines into the grid; a new number and a changed quantity are saved over the
@@ -275,7 +242,7 @@ private Q_SLOTS:
         auto form = shown(new EntryVoucherForm(b.books, user));
         form->startNew();
         fillHeader(*form);
-        form->linesGrid()->putStock(0, {QStringLiteral("150.01.01"), QStringLiteral("Kurşun kalem"), QStringLiteral("ADET"), 18, {}},
+        form->linesGrid()->putStock(0, {QStringLiteral("1500101"), QStringLiteral("Kurşun kalem"), QStringLiteral("ADET"), 18, {}},
                                     QStringLiteral("4"), 2.5);
         click(*form, "saveButton");
         QCOMPARE(m_dialogs.texts(QStringLiteral("error")).size(), 1);
@@ -333,8 +300,8 @@ private Q_SLOTS:
         form->startNew();
         fillHeader(*form);
         VoucherLineGrid *grid = form->linesGrid();
-        grid->putStock(0, {QStringLiteral("150.01.01"), QStringLiteral("Kurşun kalem"), QStringLiteral("ADET"), 18, {}},
-                       QStringLiteral("4"), 2.5);
+        grid->putStock(0, {QStringLiteral("1500101"), QStringLiteral("Kurşun kalem"), QStringLiteral("ADET"), 18, {}}, QStringLiteral("4"),
+                       2.5);
 
         const QString kind = input.section(QLatin1Char(':'), 0, 0);
         const QString value = input.section(QLatin1Char(':'), 1);
@@ -355,7 +322,7 @@ private Q_SLOTS:
         } else if (kind == QLatin1String("clear")) {
             child<QComboBox>(*form, value.toLatin1().constData())->setCurrentIndex(0);
         } else if (kind == QLatin1String("date")) {
-            typeInto(child<QLineEdit>(*form, "dateEdit"), value);
+            typeInto(child<QDateEdit>(*form, "dateEdit"), value);
             kept = value;
             m_dialogs.answer(2); // "Hayır" to saving outside the working year
         } else if (kind == QLatin1String("taken")) {
@@ -371,7 +338,7 @@ private Q_SLOTS:
         QCOMPARE(form->modeCaption(), QStringLiteral("Yeni"));
         QCOMPARE(cell(grid, 0, VoucherLineGrid::Name), QStringLiteral("Kurşun kalem"));
         if (kind == QLatin1String("date"))
-            QCOMPARE(child<QLineEdit>(*form, "dateEdit")->text(), kept);
+            QCOMPARE(child<QDateEdit>(*form, "dateEdit")->text(), kept);
         else if (kind == QLatin1String("code"))
             QCOMPARE(cell(grid, 1, VoucherLineGrid::Code), kept);
         else if (!kept.isEmpty())
@@ -385,7 +352,7 @@ private Q_SLOTS:
         const tkullanici user = clerk();
         auto form = shown(new EntryVoucherForm(b.books, user));
         form->startNew();
-        form->linesGrid()->putStock(0, {QStringLiteral("150.01.01"), QStringLiteral("Kurşun kalem"), QStringLiteral("ADET"), 18, {}},
+        form->linesGrid()->putStock(0, {QStringLiteral("1500101"), QStringLiteral("Kurşun kalem"), QStringLiteral("ADET"), 18, {}},
                                     QStringLiteral("1"), 1.0);
         m_dialogs.answer(2);
         QVERIFY(!form->close());

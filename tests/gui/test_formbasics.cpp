@@ -186,35 +186,56 @@ private Q_SLOTS:
     }
 
     // A date typed whole over the field counts as soon as it is one; a text that is no date leaves
-    // the date as it was.
+    // the date as it was. A field that may be empty (an inspection date) starts empty, is emptied by
+    // rubbing its text out, and reads an empty field as no date; one that may not keeps its date.
     void typedDates_data()
     {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QDate>("date");
-        QTest::newRow("d.M.yyyy") << "1.3.2016" << QDate(2016, 3, 1);
-        QTest::newRow("dd.MM.yyyy") << "01.03.2016" << QDate(2016, 3, 1);
-        QTest::newRow("d.M.yy") << "5.11.16" << QDate(2016, 11, 5);
-        QTest::newRow("leap day") << "29.2.2016" << QDate(2016, 2, 29);
-        QTest::newRow("no such day") << "31.2.2016" << QDate(2020, 6, 15);
-        QTest::newRow("letters") << "dun" << QDate(2020, 6, 15);
+        QTest::addColumn<bool>("emptyAllowed");
+        QTest::addColumn<bool>("startEmpty");
+        QTest::addColumn<QString>("typed"); // "<BS>" rubs out what the field shows
+        QTest::addColumn<QDate>("date");    // invalid: empty
+        QTest::newRow("d.M.yyyy") << false << false << "1.3.2016" << QDate(2016, 3, 1);
+        QTest::newRow("dd.MM.yyyy") << false << false << "01.03.2016" << QDate(2016, 3, 1);
+        QTest::newRow("d.M.yy") << false << false << "5.11.16" << QDate(2016, 11, 5);
+        QTest::newRow("leap day") << false << false << "29.2.2016" << QDate(2016, 2, 29);
+        QTest::newRow("no such day") << false << false << "31.2.2016" << QDate(2020, 6, 15);
+        QTest::newRow("letters") << false << false << "dun" << QDate(2020, 6, 15);
+        QTest::newRow("rubbed out, empty not allowed") << false << false << "<BS>" << QDate(2020, 6, 15);
+        QTest::newRow("may be empty: typed") << true << true << "5.3.2026" << QDate(2026, 3, 5);
+        QTest::newRow("may be empty: rubbed out") << true << false << "<BS>" << QDate();
+        QTest::newRow("may be empty: no date typed") << true << true << "31.2.2016" << QDate();
+        QTest::newRow("may be empty: left alone") << true << true << "" << QDate();
     }
     void typedDates()
     {
+        QFETCH(bool, emptyAllowed);
+        QFETCH(bool, startEmpty);
         QFETCH(QString, typed);
         QFETCH(QDate, date);
         QWidget window;
         auto *edit = new DateEdit(&window);
         auto *next = new DateEdit(&window);
-        edit->setDate(QDate(2020, 6, 15));
+        edit->setEmptyAllowed(emptyAllowed);
+        QCOMPARE(edit->dateOrEmpty().isValid(), !emptyAllowed);
+        edit->setDateOrEmpty(startEmpty ? QDate() : QDate(2020, 6, 15));
+        QCOMPARE(edit->text().isEmpty(), startEmpty);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         edit->setFocus();
         edit->selectAll();
-        QTest::keyClicks(edit, typed); // ASCII only: QTest aborts on other letters
+        if (typed == QLatin1String("<BS>"))
+            for (int i = 0; i < 10; ++i)
+                QTest::keyClick(edit, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(edit, typed); // ASCII only: QTest aborts on other letters
+        // A text being typed that is no date cannot be taken yet (a save refuses it); leaving the field
+        // gives the date back.
+        QCOMPARE(edit->isReadable(), typed != QLatin1String("31.2.2016"));
         QTest::keyClick(edit, Qt::Key_Tab);
-        QCOMPARE(edit->date(), date);
+        QCOMPARE(edit->dateOrEmpty(), date);
         QVERIFY(next->hasFocus());
-        QCOMPARE(edit->text(), date.toString(QStringLiteral("dd.MM.yyyy")));
+        QCOMPARE(edit->text(), date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString());
+        QVERIFY(edit->isReadable());
     }
 };
 

@@ -284,7 +284,7 @@ private Q_SLOTS:
                                "(2, 'Ömer Güneş', 'Komisyon Başkanı')"));
         db.exec(QStringLiteral("INSERT INTO SATICI (KODU, UNVANI) VALUES ('S001', 'Öztürk Kırtasiye')"));
         db.exec(QStringLiteral("INSERT INTO DEPO (KODU, ADI) VALUES ('01', 'Merkez Ambarı')"));
-        db.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI, BIRIM) VALUES ('150.01.001', 'Çelik dolap <büyük>', 'ADET')"));
+        db.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI, BIRIM) VALUES ('15001001', 'Çelik dolap <büyük>', 'ADET')"));
         const VoucherStore store(db, VoucherKind::Entry, Rights::all());
         Voucher voucher = store.startNew();
         voucher.setField(QStringLiteral("ISLEMTIPI"), QStringLiteral("SATIN ALMA"));

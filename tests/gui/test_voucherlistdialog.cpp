@@ -10,7 +10,10 @@
 #include "dialogsfixture.h"
 #include "gui/reports/outputchoicedialog.h"
 #include "gui/vouchers/entryvoucherform.h"
+#include "gui/vouchers/exitvoucherform.h"
+#include "gui/vouchers/requestvoucherform.h"
 #include "gui/vouchers/voucherforms.h"
+#include "gui/vouchers/voucherlinegrid.h"
 #include "gui/vouchers/voucherlistdialog.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/gridexport.h"
@@ -282,16 +285,35 @@ private Q_SLOTS:
         QVERIFY(!readOnly->grid()->locate(QStringLiteral("FISNO"), QStringLiteral("0000002"))); // the list read again
     }
 
-    // Until the exit and request forms join, their lists say so instead of opening one.
-    void formsNotYetThereAreTold()
+    // "Göster" on the exit and request lists opens their own forms on the voucher chosen.
+    void showOpensTheFormOfTheKind_data()
     {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("exit") << int(VoucherKind::Exit);
+        QTest::newRow("request") << int(VoucherKind::Request);
+    }
+    void showOpensTheFormOfTheKind()
+    {
+        QFETCH(int, kind);
         Books b;
-        b.fill(VoucherKind::Exit);
+        b.fill(VoucherKind(kind));
         const tkullanici user = clerk();
-        auto list = shown(new VoucherListDialog(b.books, user, VoucherKind::Exit));
-        list->selectTab(0);
+        auto list = shown(new VoucherListDialog(b.books, user, VoucherKind(kind)));
+        if (VoucherKind(kind) != VoucherKind::Request)
+            list->selectTab(0);
+        QVERIFY(!numbersShown(*list->grid()).isEmpty());
+        const QString number = list->grid()->value(list->grid()->currentRow(), QStringLiteral("FISNO")).toString();
+        QString shownNumber;
+        const auto look = [&](VoucherForm &form) {
+            shownNumber = form.voucher().number;
+            form.close();
+        };
+        ModalHandler<ExitVoucherForm> exitForm(look);
+        ModalHandler<RequestVoucherForm> requestForm(look);
         click(*list, "showButton");
-        QCOMPARE(m_dialogs.texts(QStringLiteral("information")), QStringList{QStringLiteral("Bu fiş formu henüz yok.")});
+        QCOMPARE(exitForm.count() + requestForm.count(), 1);
+        QCOMPARE(shownNumber, number);
+        QVERIFY(m_dialogs.texts(QStringLiteral("information")).isEmpty());
     }
 
     // "Listeyi Kaydet" keeps the column layout in the list's file, only with the right to change;
@@ -413,6 +435,49 @@ private Q_SLOTS:
         QVERIFY(none);
         QVERIFY(none->empty());
         QVERIFY(m_dialogs.shown().isEmpty());
+    }
+
+    // The voucher forms' list commands open the list in transfer mode and take what it hands back.
+    void formsTakeTheLinesTheirListHandsBack_data()
+    {
+        QTest::addColumn<VoucherKind>("listed");
+        QTest::addColumn<VoucherKind>("target");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("exit from entries") << VoucherKind::Entry << VoucherKind::Exit << QStringLiteral("copyFromEntryListAction");
+        QTest::newRow("request from entries") << VoucherKind::Entry << VoucherKind::Request << QStringLiteral("copyFromEntryListAction");
+        QTest::newRow("request from exits") << VoucherKind::Exit << VoucherKind::Request << QStringLiteral("copyFromExitListAction");
+    }
+    void formsTakeTheLinesTheirListHandsBack()
+    {
+        QFETCH(VoucherKind, listed);
+        QFETCH(VoucherKind, target);
+        QFETCH(QString, action);
+        Books b;
+        b.fill(listed);
+        b.save(listed, QStringLiteral("0000009"), QDate(kYear, 3, 31),
+               {voucherLine(QStringLiteral("150010102"), 4, 5, 10), voucherLine(QStringLiteral("150010101"), 6, 2)});
+        const tkullanici user = clerk();
+        std::unique_ptr<VoucherForm> form;
+        if (target == VoucherKind::Exit)
+            form = std::make_unique<ExitVoucherForm>(b.books, user);
+        else
+            form = std::make_unique<RequestVoucherForm>(b.books, user);
+        form->show();
+        form->startNew();
+        bool transferMode = false;
+        whenModal<VoucherListDialog>([&](VoucherListDialog &list) {
+            transferMode = list.transferMode();
+            list.selectTab(3);
+            click(list, "transferButton");
+        });
+        form->findChild<QAction *>(action)->trigger();
+        QVERIFY(transferMode);
+        const std::vector<VoucherLine> lines = form->linesGrid()->lines();
+        QVERIFY(lines.size() >= 2);
+        QCOMPARE(lines.at(0).stockCode, QStringLiteral("150010102"));
+        QCOMPARE(lines.at(1).quantity, 6.0);
+        if (target == VoucherKind::Request)
+            QCOMPARE(lines.at(1).met, 6.0);
     }
 };
 

@@ -27,4 +27,11 @@ std::vector<RegisterChoice> registerChoices(const Connection &books, RegisterKin
     return choices;
 }
 
+QString personTitle(const Connection &books, const QVariant &code)
+{
+    if (code.isNull() || code.toString().trimmed().isEmpty())
+        return QString();
+    return books.scalar(QStringLiteral("SELECT UNVAN FROM ISIM WHERE KODU = ?"), {code}).toString();
+}
+
 } // namespace stokdepo

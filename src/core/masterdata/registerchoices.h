@@ -22,4 +22,7 @@ struct RegisterChoice {
 // by UNVANI, persons by ADI); depots by code.
 std::vector<RegisterChoice> registerChoices(const Connection &books, RegisterKind kind);
 
+// The title (ISIM.UNVAN) of the person `code`; empty for no person or an unknown code.
+QString personTitle(const Connection &books, const QVariant &code);
+
 } // namespace stokdepo

@@ -1,5 +1,6 @@
 #include "core/vouchers/lineentry.h"
 
+#include "core/common/stockcode.h"
 #include "core/common/turkishtext.h"
 #include "core/costing/lotcost.h"
 #include "core/db/connection.h"
@@ -13,12 +14,13 @@ QString voucherFullMessage() { return QStringLiteral("Bir fişe en fazla %1 sat�
 
 LineNumberInput readLineNumber(LineNumber which, const QString &text)
 {
-    static const char *const names[] = {"KDV%", "Adet", "Fiyat"};
+    static const char *const names[] = {"KDV%", "Adet", "Fiyat", "İstek Adeti", "Karşılanan"};
     const QString name = QString::fromUtf8(names[int(which)]);
+    const bool aboveZero = which == LineNumber::Quantity || which == LineNumber::Requested;
     LineNumberInput input;
     if (text.trimmed().isEmpty()) {
-        if (which == LineNumber::Quantity)
-            input.error = QStringLiteral("Adet sıfırdan büyük olmalı.");
+        if (aboveZero)
+            input.error = QStringLiteral("%1 sıfırdan büyük olmalı.").arg(name);
         return input;
     }
     const std::optional<double> value = parseTurkishNumber(text);
@@ -27,11 +29,47 @@ LineNumberInput readLineNumber(LineNumber which, const QString &text)
         return input;
     }
     input.value = *value;
-    if (which == LineNumber::Quantity && *value <= 0)
-        input.error = QStringLiteral("Adet sıfırdan büyük olmalı.");
+    if (aboveZero && *value <= 0)
+        input.error = QStringLiteral("%1 sıfırdan büyük olmalı.").arg(name);
     else if (*value < 0)
         input.error = QStringLiteral("%1 eksi olamaz.").arg(name);
     return input;
+}
+
+std::optional<int> firstMetAboveRequested(const std::vector<VoucherLine> &lines)
+{
+    for (int i = 0; i < int(lines.size()); ++i)
+        if (lines[size_t(i)].isSaved() && lines[size_t(i)].met > lines[size_t(i)].quantity + kQuantityEpsilon)
+            return i;
+    return std::nullopt;
+}
+
+QString metAboveRequestedQuestion(int lineIndex, const VoucherLine &line)
+{
+    static const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    return QStringLiteral("%1. satırda (%2) karşılanan adet (%3) istenenden (%4) fazla.\nYine de kaydedilsin mi?")
+        .arg(lineIndex + 1)
+        .arg(line.stockName.trimmed().isEmpty() ? line.stockCode.trimmed() : line.stockName.trimmed(), turkish.toString(line.met, 'g', 15),
+             turkish.toString(line.quantity, 'g', 15));
+}
+
+std::vector<VoucherLine> copiedRequestLines(const std::vector<VoucherLine> &lines)
+{
+    std::vector<VoucherLine> copied;
+    for (const VoucherLine &line : lines) {
+        if (!line.isSaved())
+            continue;
+        if (int(copied.size()) == kMaxVoucherLines)
+            break;
+        VoucherLine request;
+        request.stockCode = line.stockCode.trimmed();
+        request.stockName = line.stockName;
+        request.unit = line.unit;
+        request.quantity = line.quantity;
+        request.met = line.quantity;
+        copied.push_back(request);
+    }
+    return copied;
 }
 
 QString unknownStockCodeMessage(const QString &code)
@@ -39,7 +77,7 @@ QString unknownStockCodeMessage(const QString &code)
     return QStringLiteral("\"%1\" kodlu stok kartı yok. Kodu düzeltin ya da stok listesinden seçin (F9).").arg(code.trimmed());
 }
 
-std::optional<LineProblem> checkLines(const Connection &books, const std::vector<VoucherLine> &lines)
+std::optional<LineProblem> checkLines(const Connection &books, const std::vector<VoucherLine> &lines, VoucherKind kind)
 {
     for (int i = 0; i < int(lines.size()); ++i) {
         const VoucherLine &line = lines[size_t(i)];
@@ -47,6 +85,13 @@ std::optional<LineProblem> checkLines(const Connection &books, const std::vector
             continue;
         if (!findStockCard(books, line.stockCode))
             return LineProblem{i, LineNumber::Quantity, true, unknownStockCodeMessage(line.stockCode)};
+        if (kind == VoucherKind::Request) {
+            if (line.quantity <= 0)
+                return LineProblem{i, LineNumber::Requested, false, QStringLiteral("İstek Adeti sıfırdan büyük olmalı.")};
+            if (line.met < 0)
+                return LineProblem{i, LineNumber::Met, false, QStringLiteral("Karşılanan eksi olamaz.")};
+            continue;
+        }
         if (line.quantity <= 0)
             return LineProblem{i, LineNumber::Quantity, false, QStringLiteral("Adet sıfırdan büyük olmalı.")};
         if (line.price < 0)
@@ -59,10 +104,10 @@ std::optional<LineProblem> checkLines(const Connection &books, const std::vector
 
 std::optional<StockCardLine> findStockCard(const Connection &books, const QString &code)
 {
-    if (code.trimmed().isEmpty())
+    const QString stored = storedStockCode(code);
+    if (stored.isEmpty())
         return std::nullopt;
-    QSqlQuery row =
-        books.exec(QStringLiteral("SELECT STOKKODU, STOKADI, BIRIM, KDVORAN, BARKOD FROM STOK WHERE STOKKODU = ?"), {code.trimmed()});
+    QSqlQuery row = books.exec(QStringLiteral("SELECT STOKKODU, STOKADI, BIRIM, KDVORAN, BARKOD FROM STOK WHERE STOKKODU = ?"), {stored});
     if (!row.next())
         return std::nullopt;
     return StockCardLine{row.value(0).toString(), row.value(1).toString(), row.value(2).toString(), row.value(3).toDouble(),

@@ -20,8 +20,9 @@ class Connection;
 inline constexpr int kMaxVoucherLines = 250;
 QString voucherFullMessage();
 
-// The numeric columns of a line.
-enum class LineNumber { VatRate, Quantity, Price };
+// The numeric columns of a line: entry and exit lines have rate, quantity and price; request lines
+// the quantity requested ("İstek Adeti") and the quantity met ("Karşılanan").
+enum class LineNumber { VatRate, Quantity, Price, Requested, Met };
 
 // One number typed into a line: its value, or why it cannot be taken. Empty text counts as 0 (and a
 // quantity of 0 is refused).
@@ -39,12 +40,24 @@ struct LineProblem {
     bool stockCode = false; // the stock code is the problem (then `column` means nothing)
     QString message;
 };
-// The first problem of the lines that would be saved (marked, with a stock code): a quantity not
-// above 0, a negative price or rate, a stock code with no card. Nothing when all is well.
-std::optional<LineProblem> checkLines(const Connection &books, const std::vector<VoucherLine> &lines);
+// The first problem of the lines that would be saved (marked, with a stock code): a stock code with
+// no card; for entries and exits a quantity not above 0, a negative price or rate; for requests a
+// quantity requested not above 0 or a negative quantity met. Nothing when all is well.
+std::optional<LineProblem> checkLines(const Connection &books, const std::vector<VoucherLine> &lines,
+                                      VoucherKind kind = VoucherKind::Entry);
+
+// A request line whose quantity met is above the quantity requested is allowed (goods may be given
+// in a bigger pack), but the clerk is asked first: the first such line to be saved, and the question.
+std::optional<int> firstMetAboveRequested(const std::vector<VoucherLine> &lines);
+QString metAboveRequestedQuestion(int lineIndex, const VoucherLine &line);
+
+// The lines of a saved entry or exit voucher as request lines: code, name and unit kept, the quantity
+// moved both requested and met, nothing else. A request is at most kMaxVoucherLines long.
+std::vector<VoucherLine> copiedRequestLines(const std::vector<VoucherLine> &lines);
 QString unknownStockCodeMessage(const QString &code);
 
-// The card of a stock code, as a line takes it over.
+// The card of a stock code typed dotted or as stored ("150.01.01.18" and "150010118" are one card,
+// stockcode.h), as a line takes it over; its `code` is the stored one.
 struct StockCardLine {
     QString code;
     QString name;

@@ -30,7 +30,8 @@ VoucherKindInfo entry()
              {QStringLiteral("KAYITYET"), QStringLiteral("-Kayıt Yetkilisini Seçin")},
              {QStringLiteral("KOMBASKAN"), QStringLiteral("-Komisyon Başkan Seçin")}},
             names({"KAYITYET", "KOMBASKAN", "TESLIMALAN", "GDEPO", "UYE1", "UYE2", "ISLEMTIPI"}),
-            true};
+            true,
+            false};
 }
 
 VoucherKindInfo exit()
@@ -46,7 +47,8 @@ VoucherKindInfo exit()
              {QStringLiteral("TESLIMEDEN"), QStringLiteral("-Teslim Eden Seçin")},
              {kNumber, QStringLiteral("-Fiş No Girin")}},
             names({"KAYITYET", "KOMBASKAN", "TESLIMEDEN", "ISLEMTIPI", "CDEPO"}),
-            true};
+            true,
+            false};
 }
 
 VoucherKindInfo request()
@@ -62,7 +64,8 @@ VoucherKindInfo request()
              {QStringLiteral("KAYITYET"), QStringLiteral("-Kayıt Yetkilisini Seçin")},
              {QStringLiteral("BIRIMYON"), QStringLiteral("-Birim Yöneticisi Seçin")}},
             names({"KAYITYET", "BIRIMYON"}),
-            false};
+            false,
+            true};
 }
 
 } // namespace

@@ -23,6 +23,7 @@ struct VoucherKindInfo {
     std::vector<std::pair<QString, QString>> required; // column (or "FISNO" for the number field), message
     QStringList defaultsFromLast;                      // copied from the voucher inserted last
     bool deletionNeedsRight;                           // the request voucher's deletion needs none
+    bool lineDeletionNeedsRight;                       // only the request voucher's "Satır Sil Stok" needs it
 
     static const VoucherKindInfo &of(VoucherKind kind);
 };

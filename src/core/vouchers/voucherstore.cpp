@@ -1,6 +1,7 @@
 #include "core/vouchers/voucherstore.h"
 
 #include "core/common/numberwords.h"
+#include "core/common/stockcode.h"
 #include "core/costing/costinglocks.h"
 #include "core/db/bulkwriter.h"
 #include "core/db/connection.h"
@@ -161,17 +162,32 @@ QString VoucherStore::missingFields(const Voucher &voucher) const
     return messages;
 }
 
+QString VoucherStore::sameDepotMessage() { return QStringLiteral("Çıkış ve giriş deposu aynı olamaz."); }
+
+void VoucherStore::checkHeader(const Voucher &voucher) const
+{
+    if (m_kind != VoucherKind::Exit)
+        return;
+    const QString from = voucher.field(QStringLiteral("CDEPO")).toString().trimmed();
+    const QString to = voucher.field(QStringLiteral("GDEPO")).toString().trimmed();
+    if (!to.isEmpty() && to == from) // a transfer into the depot it leaves would move nothing and count twice
+        throw Refusal(sameDepotMessage(), QStringLiteral("GDEPO"));
+}
+
 SaveOutcome VoucherStore::save(Voucher &voucher) const
 {
     requireRight(voucher.isNew() ? m_rights.ekle : m_rights.duzelt);
     const QString missing = missingFields(voucher);
     if (!missing.isEmpty())
         throw Refusal(missing, QString(), Refusal::Reason::MissingFields);
+    checkHeader(voucher);
     const VoucherNumbering numbering(m_books, m_kind);
     if (numbering.isTakenBeforeSave(voucher.number, voucher.id))
         throw Refusal(VoucherNumbering::takenBeforeSaveMessage(), QString(), Refusal::Reason::NumberTaken);
 
     Voucher working = voucher;
+    for (VoucherLine &line : working.lines) // a code typed dotted is stored as its digits
+        line.stockCode = storedStockCode(line.stockCode);
     if (m_kind != VoucherKind::Request) // what is stored is computed here, to the kuruş, whatever the form showed
         for (VoucherLine &line : working.lines)
             hesapla(line);
@@ -358,11 +374,14 @@ void VoucherStore::insertLines(const Voucher &voucher) const
     lines.flush();
 }
 
+bool VoucherStore::mayRemove() const { return !VoucherKindInfo::of(m_kind).deletionNeedsRight || m_rights.sil; }
+
+bool VoucherStore::mayDeleteLines() const { return !VoucherKindInfo::of(m_kind).lineDeletionNeedsRight || m_rights.sil; }
+
 void VoucherStore::remove(const Voucher &voucher) const
 {
     const VoucherKindInfo &info = VoucherKindInfo::of(m_kind);
-    if (info.deletionNeedsRight)
-        requireRight(m_rights.sil);
+    requireRight(mayRemove());
     if (voucher.isNew())
         return;
     const QString number = voucher.originalNumber.isEmpty() ? voucher.number : voucher.originalNumber;

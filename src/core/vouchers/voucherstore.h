@@ -42,12 +42,25 @@ public:
     // The joined messages of the missing required fields, in order; empty when nothing is missing.
     QString missingFields(const Voucher &voucher) const;
 
+    // The rules of the header beyond its required fields: an exit that names a receiving depot (a
+    // transfer) must name another depot than the issuing one. Throws Refusal with the column to put
+    // right; save checks it too.
+    void checkHeader(const Voucher &voucher) const;
+    static QString sameDepotMessage();
+
     // Saves a new voucher or a correction. Throws Refusal (right, fields, number) before
     // writing anything, or DbError after rolling back.
     SaveOutcome save(Voucher &voucher) const;
 
     // Deletes a saved voucher: its lines, then its header; an exit's stock codes are costed again.
+    // Entry and exit vouchers need the right to delete; a request voucher needs none.
     void remove(const Voucher &voucher) const;
+
+    // Whether the user may delete a saved voucher of this kind, and a line from the grid of one being
+    // entered (only the request voucher asks the right to delete for that): a form whose command is
+    // not allowed does nothing and says nothing.
+    bool mayRemove() const;
+    bool mayDeleteLines() const;
 
     // "3( üç ) Kalem" and "12( oniki ) Adet": the entry voucher's line count and quantity in words.
     static QString lineCountText(int count);

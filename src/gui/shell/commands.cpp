@@ -13,6 +13,7 @@
 #include "gui/shell/aboutdialog.h"
 #include "gui/shell/mainwindow.h"
 #include "gui/vouchers/entryvoucherform.h"
+#include "gui/vouchers/exitvoucherform.h"
 #include "gui/vouchers/voucherlistdialog.h"
 #include "gui/widgets/modalcommand.h"
 
@@ -86,6 +87,13 @@ ModalCommand voucherList(MainWindow &w, VoucherKind kind)
 ModalCommand requestVoucherList(MainWindow &w) { return voucherList(w, VoucherKind::Request); }
 ModalCommand entryVoucherList(MainWindow &w) { return voucherList(w, VoucherKind::Entry); }
 ModalCommand issueVoucherList(MainWindow &w) { return voucherList(w, VoucherKind::Exit); }
+ModalCommand newExitVoucher(MainWindow &w)
+{
+    ModalCommand command =
+        ModalCommand::of<ExitVoucherForm>([&w](QWidget *owner) { return new ExitVoucherForm(w.books(), w.user(), owner); });
+    command.beforeShow = [](QDialog &form) { static_cast<ExitVoucherForm &>(form).startNew(); };
+    return command;
+}
 ModalCommand about(MainWindow &)
 {
     return ModalCommand::of<AboutDialog>([](QWidget *owner) { return new AboutDialog(owner); });
@@ -128,7 +136,7 @@ const std::vector<CommandRow> &commandTable()
         {C::RequestVoucherList,         vouchers,    "Talep Fiş Listesi",                                      anyone,      Qt::Key_F2, "F2   Talep Fiş Listesi",      false,  line,   opens(requestVoucherList)},
         {C::NewEntryVoucher,            vouchers,    "Yeni Giriş Fişi",                                        Right::Ekle, Qt::Key_F3, "F3   Yeni Giriş Fişi",        false,  false,  opens(newEntryVoucher)},
         {C::EntryVoucherList,           vouchers,    "Giriş Fiş Listesi",                                      anyone,      Qt::Key_F4, "F4   Giriş Fiş Listesi",      false,  line,   opens(entryVoucherList)},
-        {C::NewIssueVoucher,            vouchers,    "Yeni Çıkış Fişi",                                        Right::Ekle, Qt::Key_F5, "F5   Yeni Çıkış Fişi",        false,  false,  notBuilt},
+        {C::NewIssueVoucher,            vouchers,    "Yeni Çıkış Fişi",                                        Right::Ekle, Qt::Key_F5, "F5   Yeni Çıkış Fişi",        false,  false,  opens(newExitVoucher)},
         {C::IssueVoucherList,           vouchers,    "Çıkış Fiş Listesi",                                      anyone,      Qt::Key_F6, "F6  Çıkış Fiş Listesi ",      false,  false,  opens(issueVoucherList)},
 
         {C::ConsumablesLedger,          ledgers,     "Tüketim Malzeme Defteri",                                anyone,      0,          nullptr,                       false,  false,  notBuilt},

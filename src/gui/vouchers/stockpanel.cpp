@@ -6,7 +6,6 @@
 #include "gui/widgets/gridparts.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -31,6 +30,7 @@ StockPanel::StockPanel(Connection &books, QWidget *parent) : QFrame(parent), m_b
     m_grid->setSummary(QStringLiteral("STOKKODU"), GridSummary::Count);
     m_grid->setKeyField(QStringLiteral("ID"));
     m_grid->setAccessibleName(QStringLiteral("Stok Listesi"));
+    m_grid->view()->setAccessibleName(QStringLiteral("Stok Listesi"));
     connect(m_grid, &DataGrid::rowActivated, this, &StockPanel::chooseCurrent);
 
     auto *title = new QLabel(QStringLiteral("S t o k    &L i s t e s i"), this);
@@ -48,8 +48,9 @@ StockPanel::StockPanel(Connection &books, QWidget *parent) : QFrame(parent), m_b
     layout->addLayout(top);
     layout->addWidget(m_grid, 1);
 
-    for (const auto &[key, slot] : {std::pair{QKeySequence(Qt::Key_F12), &StockPanel::chooseCurrent},
-                                    std::pair{QKeySequence(Qt::Key_Escape), &StockPanel::dismiss}}) {
+    const std::pair<QKeySequence, void (StockPanel::*)()> keys[] = {{QKeySequence(Qt::Key_F12), &StockPanel::chooseCurrent},
+                                                                    {QKeySequence(Qt::Key_Escape), &StockPanel::dismiss}};
+    for (const auto &[key, slot] : keys) {
         auto *shortcut = new QShortcut(key, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, slot);
@@ -62,14 +63,13 @@ void StockPanel::open(const QPoint &topLeft)
 {
     m_grid->setQuery(m_books, statements::stockCards());
     m_grid->view()->sortByColumn(m_grid->table()->fieldIndex(QStringLiteral("STOKADI")), Qt::AscendingOrder);
-    if (auto *owner = parentWidget()) {
-        const int height = qMin(300, qMax(150, owner->height() - topLeft.y()));
-        setGeometry(QRect(topLeft, QSize(qMin(640, owner->width() - topLeft.x()), height)));
-    }
+    if (QWidget *owner = parentWidget())
+        setGeometry(QRect(topLeft, QSize(qMin(640, owner->width() - topLeft.x()), qMin(300, qMax(150, owner->height() - topLeft.y())))));
     show();
     raise();
-    if (m_grid->view()->model()->rowCount() > 0 && !m_grid->view()->currentIndex().isValid())
-        m_grid->view()->setCurrentIndex(m_grid->view()->model()->index(0, 0));
+    QAbstractItemModel *rows = m_grid->view()->model();
+    if (rows->rowCount() > 0 && !m_grid->view()->currentIndex().isValid())
+        m_grid->view()->setCurrentIndex(rows->index(0, 0));
     m_grid->view()->setFocus(Qt::OtherFocusReason);
 }
 
@@ -80,11 +80,10 @@ void StockPanel::chooseCurrent()
     const int row = m_grid->currentRow();
     if (row < 0)
         return;
-    const StockCardLine card{m_grid->value(row, QStringLiteral("STOKKODU")).toString(),
-                             m_grid->value(row, QStringLiteral("STOKADI")).toString(),
-                             m_grid->value(row, QStringLiteral("BIRIM")).toString(),
-                             m_grid->value(row, QStringLiteral("KDVORAN")).toDouble(),
-                             m_grid->value(row, QStringLiteral("BARKOD")).toString()};
+    const StockCardLine card{
+        m_grid->value(row, QStringLiteral("STOKKODU")).toString(), m_grid->value(row, QStringLiteral("STOKADI")).toString(),
+        m_grid->value(row, QStringLiteral("BIRIM")).toString(), m_grid->value(row, QStringLiteral("KDVORAN")).toDouble(),
+        m_grid->value(row, QStringLiteral("BARKOD")).toString()};
     // The list moves on to the next card, so a following line starts there.
     const QModelIndex current = m_grid->view()->currentIndex();
     if (current.row() + 1 < m_grid->view()->model()->rowCount())

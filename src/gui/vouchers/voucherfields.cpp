@@ -1,6 +1,5 @@
 #include "gui/vouchers/voucherfields.h"
 
-#include "core/common/turkishtext.h"
 #include "core/masterdata/registerchoices.h"
 
 #include <QEvent>
@@ -48,19 +47,6 @@ public:
 void selectOnEntry(QLineEdit *edit) { edit->installEventFilter(new SelectAllOnFocus(edit)); }
 
 } // namespace voucherfields
-
-DateField::DateField(QWidget *parent) : QLineEdit(parent)
-{
-    setPlaceholderText(QStringLiteral("gg.aa.yyyy"));
-    setMaxLength(10);
-    voucherfields::selectOnEntry(this);
-}
-
-QDate DateField::date() const { return parseTurkishDate(text()); }
-
-void DateField::setDate(const QDate &date) { setText(date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString()); }
-
-bool DateField::isValidOrEmpty() const { return text().trimmed().isEmpty() || date().isValid(); }
 
 RegisterLookup::RegisterLookup(Connection &books, RegisterKind kind, QWidget *parent) : QComboBox(parent), m_books(books), m_kind(kind)
 {

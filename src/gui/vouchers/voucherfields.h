@@ -3,7 +3,6 @@
 #include "core/masterdata/registers.h"
 
 #include <QComboBox>
-#include <QDate>
 #include <QLineEdit>
 #include <QVariant>
 
@@ -25,17 +24,6 @@ void name(QWidget *field, const QString &name);
 void selectOnEntry(QLineEdit *edit);
 
 } // namespace voucherfields
-
-// A date typed the Turkish way ("05.03.2026", "5.3.2026"); empty means no date.
-class DateField : public QLineEdit {
-    Q_OBJECT
-public:
-    explicit DateField(QWidget *parent = nullptr);
-    QDate date() const;
-    void setDate(const QDate &date);
-    // Empty, or a date that can be read.
-    bool isValidOrEmpty() const;
-};
 
 // A pick-only lookup over a register (suppliers, persons, depots): it shows names, keeps codes. The
 // first row is empty; typing jumps to the names that begin with the letters typed; Delete empties it.

@@ -3,6 +3,8 @@
 #include "core/auth/signedinuser.h"
 #include "core/vouchers/voucherlist.h"
 #include "gui/vouchers/entryvoucherform.h"
+#include "gui/vouchers/exitvoucherform.h"
+#include "gui/vouchers/requestvoucherform.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/guarded.h"
 #include "gui/widgets/modalcommand.h"
@@ -42,12 +44,9 @@ void openVoucherForm(QWidget *parent, Connection &books, const tkullanici &user,
 {
     switch (kind) {
     case VoucherKind::Entry: openForm<EntryVoucherForm>(parent, books, user, kind, number); return;
-    // Not built yet: the exit and request voucher forms come in here the same way, e.g.
-    // openForm<ExitVoucherForm>(parent, books, user, kind, number).
-    case VoucherKind::Exit:
-    case VoucherKind::Request: break;
+    case VoucherKind::Exit: openForm<ExitVoucherForm>(parent, books, user, kind, number); return;
+    case VoucherKind::Request: openForm<RequestVoucherForm>(parent, books, user, kind, number); return;
     }
-    dialogs().information(QStringLiteral("Bu fiş formu henüz yok."));
 }
 
 } // namespace stokdepo

@@ -15,18 +15,6 @@ namespace {
 constexpr int kValueRole = Qt::UserRole + 1;
 constexpr int kBelowZeroRole = Qt::UserRole + 2;
 
-LineNumber numberOf(int column)
-{
-    return column == VoucherLineGrid::VatRate ? LineNumber::VatRate
-        : column == VoucherLineGrid::Quantity ? LineNumber::Quantity
-                                              : LineNumber::Price;
-}
-
-bool isNumberInput(int column)
-{
-    return column == VoucherLineGrid::VatRate || column == VoucherLineGrid::Quantity || column == VoucherLineGrid::Price;
-}
-
 // Enter in a cell editor commits and goes on to the next cell; a number editor starts with its text
 // selected, so typing replaces it.
 class LineCellDelegate : public QStyledItemDelegate {
@@ -63,24 +51,62 @@ protected:
 
 } // namespace
 
-VoucherLineGrid::VoucherLineGrid(QWidget *parent) : QTableWidget(kMaxVoucherLines, ColumnCount, parent)
+VoucherLineGrid::VoucherLineGrid(QWidget *parent, Layout layout) : QTableWidget(kMaxVoucherLines, ColumnCount, parent), m_layout(layout)
 {
+    const bool request = layout == Layout::Request;
     setHorizontalHeaderLabels({QStringLiteral("-"), QStringLiteral("Stok Kodu"), QStringLiteral("Açıklama"), QStringLiteral("Birim"),
-                               QStringLiteral("KDV%"), QStringLiteral("Adet"), QStringLiteral("Fiyat"), QStringLiteral("KDV Tutarı"),
-                               QStringLiteral("Tutarı")});
+                               QStringLiteral("KDV%"), request ? QStringLiteral("İstek Adeti") : QStringLiteral("Adet"),
+                               QStringLiteral("Fiyat"), QStringLiteral("KDV Tutarı"), QStringLiteral("Tutarı"),
+                               QStringLiteral("Karşılanan")});
+    for (int c : {VatRate, Price, VatAmount, Amount})
+        setColumnHidden(c, request);
+    setColumnHidden(Met, !request);
     setItemDelegate(new LineCellDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked);
     setTabKeyNavigation(true);
     verticalHeader()->setDefaultSectionSize(22);
     horizontalHeader()->setStretchLastSection(false);
-    const int widths[] = {20, 110, 260, 55, 50, 70, 90, 90, 100};
+    const int widths[] = {20, 110, 260, 55, 50, 70, 90, 90, 100, 70};
     for (int c = 0; c < ColumnCount; ++c)
         setColumnWidth(c, widths[c]);
     setAccessibleName(QStringLiteral("Fiş Satırları"));
     clearLines();
     connect(this, &QTableWidget::itemChanged, this, &VoucherLineGrid::cellChanged);
     setCurrentCell(0, Code);
+}
+
+bool VoucherLineGrid::isNumberInput(int column) const
+{
+    if (m_layout == Layout::Request)
+        return column == Quantity || column == Met;
+    return column == VatRate || column == Quantity || column == Price;
+}
+
+LineNumber VoucherLineGrid::numberOf(int column) const
+{
+    switch (column) {
+    case VatRate: return LineNumber::VatRate;
+    case Price: return LineNumber::Price;
+    case Met: return LineNumber::Met;
+    default: return m_layout == Layout::Request ? LineNumber::Requested : LineNumber::Quantity;
+    }
+}
+
+int VoucherLineGrid::lastColumn() const { return m_layout == Layout::Request ? int(Met) : int(Amount); }
+
+int VoucherLineGrid::columnOf(const LineProblem &problem) const
+{
+    if (problem.stockCode)
+        return Code;
+    switch (problem.column) {
+    case LineNumber::VatRate: return VatRate;
+    case LineNumber::Price: return Price;
+    case LineNumber::Met: return Met;
+    case LineNumber::Quantity:
+    case LineNumber::Requested: break;
+    }
+    return Quantity;
 }
 
 QString VoucherLineGrid::numberText(double value)
@@ -151,8 +177,9 @@ std::vector<VoucherLine> VoucherLineGrid::lines() const
         line.stockName = text(r, Name);
         line.unit = text(r, Unit);
         line.vatRate = readLineNumber(LineNumber::VatRate, text(r, VatRate)).value;
-        line.quantity = readLineNumber(LineNumber::Quantity, text(r, Quantity)).value;
+        line.quantity = readLineNumber(numberOf(Quantity), text(r, Quantity)).value;
         line.price = readLineNumber(LineNumber::Price, text(r, Price)).value;
+        line.met = readLineNumber(LineNumber::Met, text(r, Met)).value;
         line.vatAmount = item(r, VatAmount)->data(kValueRole).toDouble();
         line.amount = item(r, Amount)->data(kValueRole).toDouble();
         result.push_back(line);
@@ -160,23 +187,40 @@ std::vector<VoucherLine> VoucherLineGrid::lines() const
     return result;
 }
 
+void VoucherLineGrid::writeLine(int r, const VoucherLine &line)
+{
+    const bool writing = m_writing;
+    m_writing = true;
+    setText(r, Marker, QStringLiteral("+"));
+    setText(r, Code, line.stockCode);
+    setText(r, Name, line.stockName);
+    setText(r, Unit, line.unit);
+    setText(r, VatRate, numberText(line.vatRate));
+    setText(r, Quantity, numberText(line.quantity));
+    setText(r, Price, numberText(line.price));
+    setText(r, Met, m_layout == Layout::Request ? numberText(line.met) : QString());
+    for (int c : {Code, VatRate, Quantity, Price, Met})
+        item(r, c)->setForeground(QBrush());
+    setAmount(r, VatAmount, line.vatAmount);
+    setAmount(r, Amount, line.amount);
+    m_writing = writing;
+}
+
 void VoucherLineGrid::setLines(const std::vector<VoucherLine> &lines)
 {
     clearLines();
-    m_writing = true;
+    for (int r = 0; r < int(lines.size()) && r < rowCount(); ++r)
+        writeLine(r, lines[size_t(r)]);
+    Q_EMIT totalsChanged();
+}
+
+void VoucherLineGrid::putLines(const std::vector<VoucherLine> &lines)
+{
     for (int r = 0; r < int(lines.size()) && r < rowCount(); ++r) {
-        const VoucherLine &line = lines[size_t(r)];
-        setText(r, Marker, QStringLiteral("+"));
-        setText(r, Code, line.stockCode);
-        setText(r, Name, line.stockName);
-        setText(r, Unit, line.unit);
-        setText(r, VatRate, numberText(line.vatRate));
-        setText(r, Quantity, numberText(line.quantity));
-        setText(r, Price, numberText(line.price));
-        setAmount(r, VatAmount, line.vatAmount);
-        setAmount(r, Amount, line.amount);
+        writeLine(r, lines[size_t(r)]);
+        setBelowZero(r, false);
+        computeRow(r);
     }
-    m_writing = false;
     Q_EMIT totalsChanged();
 }
 
@@ -211,6 +255,14 @@ void VoucherLineGrid::setPrice(int row, double price)
     computeRow(row);
 }
 
+void VoucherLineGrid::markUnknownCode(int row, bool unknown)
+{
+    const bool writing = m_writing;
+    m_writing = true;
+    item(row, Code)->setForeground(unknown ? QBrush(Qt::red) : QBrush());
+    m_writing = writing;
+}
+
 void VoucherLineGrid::markRow(int row)
 {
     setText(row, Marker, QStringLiteral("+"));
@@ -225,7 +277,7 @@ void VoucherLineGrid::computeRow(int row)
         return;
     const LineAmounts amounts =
         hesapla(readLineNumber(LineNumber::VatRate, text(row, VatRate)).value,
-                readLineNumber(LineNumber::Quantity, text(row, Quantity)).value, readLineNumber(LineNumber::Price, text(row, Price)).value);
+                readLineNumber(numberOf(Quantity), text(row, Quantity)).value, readLineNumber(LineNumber::Price, text(row, Price)).value);
     setAmount(row, VatAmount, amounts.vatAmount);
     setAmount(row, Amount, amounts.amount);
     Q_EMIT totalsChanged();
@@ -255,7 +307,9 @@ std::optional<VoucherLineGrid::BadCell> VoucherLineGrid::firstBadCell() const
     for (int r = 0; r < rowCount(); ++r) {
         if (text(r, Marker) != QLatin1String("+") || text(r, Code).trimmed().isEmpty())
             continue;
-        for (int c : {Quantity, Price, VatRate}) {
+        for (int c : {Quantity, Price, VatRate, Met}) {
+            if (!isNumberInput(c))
+                continue;
             const LineNumberInput input = readLineNumber(numberOf(c), text(r, c));
             if (!input.ok())
                 return BadCell{r, c, input.error};
@@ -309,8 +363,13 @@ QModelIndex VoucherLineGrid::moveCursor(CursorAction action, Qt::KeyboardModifie
     if (action == MoveNext) {
         const QModelIndex here = currentIndex();
         if (here.isValid()) {
-            const int row = here.column() >= Amount ? here.row() + 1 : here.row();
-            const int column = here.column() >= Amount ? int(Code) : here.column() + 1;
+            int column = here.column() + 1;
+            while (column < ColumnCount && isColumnHidden(column))
+                ++column;
+            const bool nextRow = here.column() >= lastColumn() || column >= ColumnCount;
+            const int row = nextRow ? here.row() + 1 : here.row();
+            if (nextRow)
+                column = Code;
             if (row < rowCount()) {
                 QTimer::singleShot(0, this, [this, row, column] { arrivedAt(row, column); });
                 return model()->index(row, column);
@@ -319,6 +378,18 @@ QModelIndex VoucherLineGrid::moveCursor(CursorAction action, Qt::KeyboardModifie
         }
     }
     return QTableWidget::moveCursor(action, modifiers);
+}
+
+void VoucherLineGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Enter in the last column's editor goes on to the next row's code without opening an editor
+    // there, so an empty row can ask for the stock list as it does when Enter is pressed outside one.
+    if (hint == QAbstractItemDelegate::EditNextItem && currentColumn() == lastColumn()) {
+        QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        setCurrentIndex(moveCursor(MoveNext, Qt::NoModifier));
+        return;
+    }
+    QTableWidget::closeEditor(editor, hint);
 }
 
 void VoucherLineGrid::arrivedAt(int row, int column)

@@ -8,6 +8,13 @@
 
 namespace stokdepo {
 
+namespace {
+
+// The value an empty field holds: far below any date a clerk types, shown as no text.
+const QDate kNoDate(100, 1, 1);
+
+} // namespace
+
 DateEdit::DateEdit(QWidget *parent) : QDateEdit(parent)
 {
     setLocale(turkishLocale());
@@ -16,10 +23,67 @@ DateEdit::DateEdit(QWidget *parent) : QDateEdit(parent)
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
 }
 
+void DateEdit::setEmptyAllowed(bool allowed)
+{
+    if (allowed == m_emptyAllowed)
+        return;
+    m_emptyAllowed = allowed;
+    if (allowed) {
+        setMinimumDate(kNoDate);
+        setDate(kNoDate);
+    } else {
+        const QDate shown = date();
+        clearMinimumDate();
+        if (shown == kNoDate)
+            setDate(QDate::currentDate());
+    }
+    lineEdit()->setText(textFromDateTime(QDateTime(date(), QTime(0, 0))));
+}
+
+bool DateEdit::isEmptyText(const QString &text) const { return m_emptyAllowed && text.trimmed().isEmpty(); }
+
+QDate DateEdit::dateOrEmpty() const
+{
+    if (m_typing) {
+        const QString typed = lineEdit()->text();
+        if (isEmptyText(typed))
+            return QDate();
+        const QDate date = parseDate(typed);
+        if (date.isValid())
+            return date;
+    }
+    return m_emptyAllowed && date() == kNoDate ? QDate() : date();
+}
+
+void DateEdit::setDateOrEmpty(const QDate &date)
+{
+    m_typing = false;
+    if (date.isValid())
+        setDate(date);
+    else if (m_emptyAllowed)
+        setDate(kNoDate);
+    lineEdit()->setText(textFromDateTime(QDateTime(this->date(), QTime(0, 0))));
+}
+
+bool DateEdit::isReadable() const
+{
+    if (!m_typing)
+        return true;
+    const QString typed = lineEdit()->text();
+    return isEmptyText(typed) || parseDate(typed).isValid();
+}
+
+QString DateEdit::textFromDateTime(const QDateTime &dateTime) const
+{
+    if (m_emptyAllowed && dateTime.date() == kNoDate)
+        return QString();
+    return QDateEdit::textFromDateTime(dateTime);
+}
+
 QValidator::State DateEdit::validate(QString &input, int &pos) const
 {
     Q_UNUSED(pos);
-    if (parseDate(input).isValid())
+    if (parseDate(input).isValid() || isEmptyText(input))
         return QValidator::Acceptable;
     for (const QChar c : input)
         if (!c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char('-'))
@@ -29,6 +93,8 @@ QValidator::State DateEdit::validate(QString &input, int &pos) const
 
 QDateTime DateEdit::dateTimeFromText(const QString &text) const
 {
+    if (isEmptyText(text))
+        return QDateTime(kNoDate, QTime(0, 0));
     const QDate date = parseDate(text);
     return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime(this->date(), QTime(0, 0));
 }
@@ -57,9 +123,14 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
-    if (plain && event->key() == Qt::Key_Backspace && m_typing) {
+    if (plain && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) && (m_typing || m_emptyAllowed)) {
+        // Rubbing out is typing too: a field that may be empty is emptied this way.
+        m_typing = true;
         const QSignalBlocker quiet(lineEdit());
-        lineEdit()->backspace();
+        if (event->key() == Qt::Key_Backspace)
+            lineEdit()->backspace();
+        else
+            lineEdit()->del();
         return;
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
@@ -70,6 +141,11 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
 void DateEdit::focusInEvent(QFocusEvent *event)
 {
     m_typing = false;
+    if (m_emptyAllowed && date() == kNoDate) {
+        // Nothing shown, so no day, month or year section to select.
+        QAbstractSpinBox::focusInEvent(event);
+        return;
+    }
     QDateEdit::focusInEvent(event);
 }
 
@@ -84,7 +160,7 @@ void DateEdit::commitTyped()
     if (!m_typing)
         return;
     m_typing = false;
-    const QDate typed = parseDate(lineEdit()->text());
+    const QDate typed = isEmptyText(lineEdit()->text()) ? kNoDate : parseDate(lineEdit()->text());
     const QDate kept = date();
     setDate(typed.isValid() ? typed : kept);
     lineEdit()->setText(textFromDateTime(QDateTime(date(), QTime(0, 0)))); // the whole date, as shown
