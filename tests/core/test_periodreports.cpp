@@ -5,6 +5,7 @@
 
 #include "core/auth/signedinuser.h"
 #include "core/common/refusal.h"
+#include "core/company/defaultlayouts.h"
 #include "core/costing/stockbalance.h"
 #include "core/db/connection.h"
 #include "core/db/transaction.h"
@@ -15,6 +16,8 @@
 #include "core/reports/periodreports.h"
 #include "core/reports/periodtotals.h"
 #include "core/reports/reportdata.h"
+#include "core/reports/reportdefinitions.h"
+#include "core/reports/templaterenderer.h"
 #include "core/vouchers/voucherstore.h"
 #include "support/testdatabases.h"
 #include "support/voucherlines.h"
@@ -595,14 +598,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QStringList>("own");
-        QTest::newRow("SCARITOPLA") << "SCARITOPLA" << QStringList{"QSTOKTOP"};
-        QTest::newRow("GIRISCIKISKALAN") << "GIRISCIKISKALAN" << QStringList{"QSTOKTOP"};
-        QTest::newRow("CARITOPLALISTE") << "CARITOPLALISTE" << QStringList{"QSTOKTOP"};
-        QTest::newRow("STOKTOPLAGIRIS") << "STOKTOPLAGIRIS" << QStringList{"QSTOKTOP"};
-        QTest::newRow("DEVIRTESLIM") << "DEVIRTESLIM" << QStringList{"QDEVIR"};
-        QTest::newRow("AMBARSAYIMTUT") << "AMBARSAYIMTUT" << QStringList{"QSAYIM"};
-        QTest::newRow("TUKETIMDEFTER") << "TUKETIMDEFTER" << QStringList{"DMQT_DEF", "DMQDTD", "DMQISIM", "DMQS_HARE", "DMQS_EKLER"};
-        QTest::newRow("HARBIRIMTAS") << "HARBIRIMTAS" << QStringList{"QSAYIM", "QHESAPTOP"};
+        QTest::addColumn<QString>("printed"); // a cell the layout prints
+        // Issues of depot 01 in the year: Kağıt 12 + 5, amount 26 + 15.
+        QTest::newRow("SCARITOPLA") << "SCARITOPLA" << QStringList{"QSTOKTOP", "QSTOKTOPTOPLAM"}
+                                    << "<td class=\"sayi\">86,00</td>";
+        QTest::newRow("GIRISCIKISKALAN") << "GIRISCIKISKALAN" << QStringList{"QSTOKTOP", "QSTOKTOPTOPLAM"} << ">39,00</a>";
+        QTest::newRow("CARITOPLALISTE") << "CARITOPLALISTE" << QStringList{"QSTOKTOP"} << ">150.01.01.01</td>";
+        QTest::newRow("STOKTOPLAGIRIS") << "STOKTOPLAGIRIS" << QStringList{"QSTOKTOP"} << ">230,00</td>";
+        QTest::newRow("DEVIRTESLIM") << "DEVIRTESLIM" << QStringList{"QDEVIR"} << "<td class=\"sayi\">13</td>";
+        QTest::newRow("AMBARSAYIMTUT") << "AMBARSAYIMTUT" << QStringList{"QSAYIM"} << "<td class=\"sayi\">30</td>";
+        QTest::newRow("TUKETIMDEFTER") << "TUKETIMDEFTER" << QStringList{"DMQT_DEF", "DMQDTD", "DMQISIM", "DMQS_HARE", "DMQS_EKLER"}
+                                       << "Mustafa Doğan – Unvan 3";
+        QTest::newRow("HARBIRIMTAS") << "HARBIRIMTAS" << QStringList{"QSAYIM", "QHESAPTOP"} << ">84,00</a>";
     }
     void datasetsForEveryKey()
     {
@@ -624,6 +631,16 @@ private Q_SLOTS:
             QVERIFY2(findDataset(datasets, name), qPrintable(name));
         const Dataset *rows = findDataset(datasets, own.first());
         QVERIFY(!rows->rows.empty());
+
+        // The shipped layout of the key is offered for these datasets and prints their figures.
+        const auto layout = std::find_if(defaultLayouts().begin(), defaultLayouts().end(),
+                                         [&](const DefaultLayout &l) { return l.key == key; });
+        QVERIFY(layout != defaultLayouts().end());
+        QVERIFY(templateFits(shippedTemplate(layout->id), datasets));
+        QFETCH(QString, printed);
+        const QString html = renderTemplate(shippedTemplate(layout->id), datasets);
+        QVERIFY2(html.contains(printed), qPrintable(html.right(3000)));
+        QVERIFY(html.contains(QStringLiteral("Deneme Kurumu")));
         QCOMPARE(findDataset(datasets, QStringLiteral("dmADOTDEPO"))->value(0, QStringLiteral("ADI")).toString(), QStringLiteral("Merkez Ambarı"));
         if (key == QLatin1String("SCARITOPLA")) {
             for (int i = 0; i < int(rows->rows.size()); ++i)

@@ -280,7 +280,7 @@ private Q_SLOTS:
         QVERIFY(list.contains(QStringLiteral("Kalem")));
         QVERIFY(!list.contains(QStringLiteral("Kağıt")));
 
-        QVERIFY_THROWS_EXCEPTION(Refusal, datasetsForKey(db, QStringLiteral("HARBIRIMTAS")));
+        QVERIFY_THROWS_EXCEPTION(Refusal, datasetsForKey(db, QStringLiteral("BOYLERAPORYOK")));
         QVERIFY_THROWS_EXCEPTION(Refusal, datasetsForKey(db, keys::entryVoucher()));
     }
 

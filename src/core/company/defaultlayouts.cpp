@@ -27,6 +27,15 @@ const std::vector<DefaultLayout> &defaultLayouts()
         {5, QStringLiteral("SATICILISTE"), QStringLiteral("Satıcı Listesi"), 1, resourceOf("SATICILISTE")},
         // The account plan prints under the stock list's key, as its own layout.
         {6, QStringLiteral("STOKLISTE"), QStringLiteral("Hesap Planı Listesi"), 2, resourceOf("HESAPLISTE")},
+        // The period reports, the handover and count reports and the two books.
+        {40, QStringLiteral("SCARITOPLA"), QStringLiteral("Stok Raporu Cari Toplamlı"), 1, resourceOf("SCARITOPLA")},
+        {41, QStringLiteral("GIRISCIKISKALAN"), QStringLiteral("Giriş - Çıkış = Kalan"), 1, resourceOf("GIRISCIKISKALAN")},
+        {42, QStringLiteral("CARITOPLALISTE"), QStringLiteral("Çıkış Toplamları"), 1, resourceOf("CARITOPLALISTE")},
+        {43, QStringLiteral("STOKTOPLAGIRIS"), QStringLiteral("Giriş Toplamları"), 1, resourceOf("STOKTOPLAGIRIS")},
+        {44, QStringLiteral("DEVIRTESLIM"), QStringLiteral("Ambar Devir ve Teslim Tutanağı"), 1, resourceOf("DEVIRTESLIM")},
+        {45, QStringLiteral("AMBARSAYIMTUT"), QStringLiteral("Sayım Tutanağı"), 1, resourceOf("AMBARSAYIMTUT")},
+        {46, QStringLiteral("TUKETIMDEFTER"), QStringLiteral("Tüketim Malzemeleri Defteri"), 1, resourceOf("TUKETIMDEFTER")},
+        {47, QStringLiteral("HARBIRIMTAS"), QStringLiteral("Harcama Birimi Taşınır Yönetim Hesabı Cetveli"), 1, resourceOf("HARBIRIMTAS")},
     };
     return layouts;
 }

@@ -94,10 +94,10 @@ Dataset consumablesLedger(const Connection &books, const LedgerFilter &filter)
     // Both in one walk, per card: a day's receipts come before its issues.
     Dataset lines = query(
         books, QStringLiteral("QDEFTER"),
-        QStringLiteral("SELECT L.STOKKODU, L.TARIH, L.FISNO, L.ISLEM, CASE WHEN L.YON = 0 THEN L.ADET ELSE 0 END AS GIRENADET, "
-                       "CASE WHEN L.YON = 0 THEN L.FIYAT END AS GIRENFIYAT, CASE WHEN L.YON = 0 THEN L.TUTAR ELSE 0 END AS GIRENTUTAR, "
-                       "CASE WHEN L.YON = 1 THEN L.ADET ELSE 0 END AS CIKANADET, CASE WHEN L.YON = 1 THEN L.FIYAT END AS CIKANFIYAT, "
-                       "CASE WHEN L.YON = 1 THEN L.TUTAR ELSE 0 END AS CIKANTUTAR, I.ADI AS T_ADI, I.UNVAN, I.TCNO "
+        QStringLiteral("SELECT L.STOKKODU, L.TARIH, L.FISNO, L.ISLEM, CASE WHEN L.YON = 0 THEN L.ADET ELSE 0 END AS \"GIRENADET\", "
+                       "CASE WHEN L.YON = 0 THEN L.FIYAT END AS \"GIRENFIYAT\", CASE WHEN L.YON = 0 THEN L.TUTAR ELSE 0 END AS \"GIRENTUTAR\", "
+                       "CASE WHEN L.YON = 1 THEN L.ADET ELSE 0 END AS \"CIKANADET\", CASE WHEN L.YON = 1 THEN L.FIYAT END AS \"CIKANFIYAT\", "
+                       "CASE WHEN L.YON = 1 THEN L.TUTAR ELSE 0 END AS \"CIKANTUTAR\", I.ADI AS T_ADI, I.UNVAN, I.TCNO "
                        "FROM (SELECT H.ID, H.STOKKODU, H.TARIH, H.FISNO, H.ISLEM, H.ADET, H.FIYAT, H.TUTAR, H.TALAN, "
                        "CASE WHEN (%1) THEN 0 ELSE 1 END AS YON FROM STOKHAREKET H WHERE ((%1) OR (%2))%3) L "
                        "LEFT JOIN ISIM I ON I.KODU = L.TALAN AND L.YON = 1 ORDER BY L.STOKKODU, L.TARIH, L.YON, L.ID")

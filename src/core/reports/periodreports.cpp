@@ -37,8 +37,11 @@ DatasetList withShared(const Connection &books, const ReportRequest &request, co
 {
     DatasetList datasets = sharedDatasets(books, filterText, selection);
     datasets.push_back(depotsDataset(books, request.depot.trimmed()));
-    for (const Dataset &d : own)
+    for (const Dataset &d : own) {
         datasets.push_back(d);
+        if (d.name == QLatin1String("QSTOKTOP"))
+            datasets.push_back(totalsDataset(d, QStringLiteral("QSTOKTOPTOPLAM")));
+    }
     return datasets;
 }
 
@@ -58,6 +61,27 @@ std::vector<ReportKeyInfo> periodReportKeys()
         {keys::consumablesLedger(), QStringLiteral("Tüketim Malzeme Defteri"), {depot, stock}},
         {keys::managementAccount(), QStringLiteral("Harcama Birimi Taşınır Yönetim Hesabı Cetveli"), {from, to}},
     };
+}
+
+Dataset totalsDataset(const Dataset &rows, const QString &name)
+{
+    Dataset totals;
+    totals.name = name;
+    QVector<QVariant> values;
+    for (int f = 0; f < rows.fields.size(); ++f) {
+        const QString &field = rows.fields.at(f);
+        if (!field.endsWith(QLatin1String("ADET")) && !field.endsWith(QLatin1String("TUTAR")))
+            continue;
+        double sum = 0;
+        for (const DataRow &row : rows.rows)
+            sum += row.values.value(f).toDouble();
+        totals.fields << field;
+        values << sum;
+    }
+    totals.fields << QStringLiteral("SATIRSAYISI");
+    values << int(rows.rows.size());
+    totals.addRow(values);
+    return totals;
 }
 
 Dataset depotsDataset(const Connection &books, const QString &code)

@@ -28,8 +28,8 @@ inline QString managementAccount() { return QStringLiteral("HARBIRIMTAS"); }
 std::vector<ReportKeyInfo> periodReportKeys();
 // The datasets of `key` for `request`, or nothing when `key` is not one of periodReportKeys().
 //
-// Totals (SCARITOPLA, GIRISCIKISKALAN, CARITOPLALISTE, STOKTOPLAGIRIS): "QSTOKTOP" for --from/--to and
-// --depot; SCARITOPLA takes the direction from a condition DURUM = GIRIS or CIKIS (both without).
+// Totals (SCARITOPLA, GIRISCIKISKALAN, CARITOPLALISTE, STOKTOPLAGIRIS): "QSTOKTOP" and its totals
+// "QSTOKTOPTOPLAM" for --from/--to and --depot; SCARITOPLA takes the direction from a condition DURUM = GIRIS or CIKIS (both without).
 // Handover and count (DEVIRTESLIM, AMBARSAYIMTUT): "QDEVIR" / "QSAYIM" of --depot as stored, or with
 // --date a fresh sheet from the books on that date (not stored).
 // TUKETIMDEFTER: "DMQT_DEF" and "DMQDTD" with their details for --depot and --stock (a code prefix),
@@ -37,6 +37,10 @@ std::vector<ReportKeyInfo> periodReportKeys();
 // HARBIRIMTAS: "QSAYIM" with "QALT" nested, and "QHESAPTOP", for --from/--to.
 // Every key also gets "DMTBLBASLIK", "DMSIRKET" and "dmADOTDEPO" (the chosen depot, or every depot).
 std::optional<DatasetList> periodReportDatasets(const Connection &books, const QString &key, const ReportRequest &request);
+
+// One row named `name` with the sum of every ADET and TUTAR field of `rows` (GIRENADET, KALANTUTAR,
+// ...) and SATIRSAYISI, the number of rows: the totals line a template prints under a table.
+Dataset totalsDataset(const Dataset &rows, const QString &name);
 
 // The depot rows "dmADOTDEPO": the depot `code`, or every depot when it is empty.
 Dataset depotsDataset(const Connection &books, const QString &code);

@@ -1,5 +1,6 @@
 #include "core/reports/periodtotals.h"
 
+#include "core/common/stockcode.h"
 #include "core/db/connection.h"
 
 namespace stokdepo::reports {
@@ -12,7 +13,13 @@ const char *const kAveragePrice = "CASE WHEN SUM(H.ADET) <> 0 THEN SUM(H.TUTAR) 
 Dataset read(const Connection &books, const QString &sql, const QVariantList &values)
 {
     QSqlQuery query = books.exec(sql, values);
-    return datasetFromQuery(QStringLiteral("QSTOKTOP"), query);
+    Dataset rows = datasetFromQuery(QStringLiteral("QSTOKTOP"), query);
+    // TASINIRKODU: the stock code dotted by level, as the printed forms show it.
+    const int code = rows.fieldIndex(QStringLiteral("STOKKODU"));
+    rows.fields << QStringLiteral("TASINIRKODU");
+    for (DataRow &row : rows.rows)
+        row.values << QVariant(dottedStockCode(row.values.value(code).toString()));
+    return rows;
 }
 
 } // namespace
@@ -55,11 +62,11 @@ Dataset inOutRemaining(const Connection &books, const Period &period, const QStr
 
     // Over the whole book every depot shows, with or without movements.
     const bool everyDepot = period.isWhole();
-    QString sql = QStringLiteral("SELECT D.ADI AS DEPOADI, D.KODU AS DEPOKODU, X.STOKKODU, ST.SFIYAT, ST.MUHASEBEKODU, ST.STOKADI, "
-                                 "COALESCE(X.GIRENADET, 0) AS GIRENADET, COALESCE(X.GIRENTUTAR, 0) AS GIRENTUTAR, "
-                                 "COALESCE(X.CIKANADET, 0) AS CIKANADET, COALESCE(X.CIKANTUTAR, 0) AS CIKANTUTAR, "
-                                 "COALESCE(X.GIRENADET, 0) - COALESCE(X.CIKANADET, 0) AS KALANADET, "
-                                 "(COALESCE(X.GIRENADET, 0) - COALESCE(X.CIKANADET, 0)) * COALESCE(ST.SFIYAT, 0) AS KALANTUTAR "
+    QString sql = QStringLiteral("SELECT D.ADI AS DEPOADI, D.KODU AS \"DEPOKODU\", X.STOKKODU, ST.SFIYAT, ST.MUHASEBEKODU, ST.STOKADI, "
+                                 "COALESCE(X.GIRENADET, 0) AS \"GIRENADET\", COALESCE(X.GIRENTUTAR, 0) AS \"GIRENTUTAR\", "
+                                 "COALESCE(X.CIKANADET, 0) AS \"CIKANADET\", COALESCE(X.CIKANTUTAR, 0) AS \"CIKANTUTAR\", "
+                                 "COALESCE(X.GIRENADET, 0) - COALESCE(X.CIKANADET, 0) AS \"KALANADET\", "
+                                 "(COALESCE(X.GIRENADET, 0) - COALESCE(X.CIKANADET, 0)) * COALESCE(ST.SFIYAT, 0) AS \"KALANTUTAR\" "
                                  "FROM DEPO D %1 JOIN (SELECT DEPOKODU, STOKKODU, SUM(GA) AS GIRENADET, SUM(GT) AS GIRENTUTAR, "
                                  "SUM(CA) AS CIKANADET, SUM(CT) AS CIKANTUTAR FROM (%2 UNION ALL %3) U GROUP BY DEPOKODU, STOKKODU) X "
                                  "ON X.DEPOKODU = D.KODU LEFT JOIN STOK ST ON ST.STOKKODU = X.STOKKODU")
