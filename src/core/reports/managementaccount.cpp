@@ -41,16 +41,20 @@ Dataset managementAccountGroups(const Connection &books, const Period &period)
     // One pass over the lines up to the period's end, summed per seven-character prefix.
     const QString opening = QStringLiteral("COALESCE(H.ISLEM, '') = 'DEVIR GIRIS'");
     const QString internal = QStringLiteral("(H.DURUM = 'CIKIS' AND H.GDEPO IS NOT NULL AND H.GDEPO <> '')");
+    // The period's end is tested inside the sums, not in a WHERE: a date index would be read for
+    // nearly every line and cost a lookup per line.
     const QString sql =
         QStringLiteral(
             "SELECT SUBSTR(H.STOKKODU, 1, 7) AS STK, "
-            "SUM(CASE WHEN %1 THEN H.ADET WHEN H.TARIH < ? AND H.DURUM = 'GIRIS' THEN H.ADET WHEN H.TARIH < ? AND H.DURUM = 'CIKIS' THEN -H.ADET ELSE 0 END), "
-            "SUM(CASE WHEN %1 THEN H.TUTAR WHEN H.TARIH < ? AND H.DURUM = 'GIRIS' THEN H.TUTAR WHEN H.TARIH < ? AND H.DURUM = 'CIKIS' THEN -H.TUTAR ELSE 0 END), "
-            "SUM(CASE WHEN H.TARIH >= ? AND H.DURUM = 'GIRIS' AND NOT (%1) THEN H.ADET ELSE 0 END), "
-            "SUM(CASE WHEN H.TARIH >= ? AND H.DURUM = 'GIRIS' AND NOT (%1) THEN H.TUTAR ELSE 0 END), "
-            "SUM(CASE WHEN H.TARIH >= ? AND H.DURUM = 'CIKIS' THEN H.ADET ELSE 0 END), "
-            "SUM(CASE WHEN H.TARIH >= ? AND H.DURUM = 'CIKIS' THEN H.TUTAR ELSE 0 END) "
-            "FROM STOKHAREKET H WHERE H.TARIH <= ? AND NOT %2 AND (H.DURUM = 'GIRIS' OR H.DURUM = 'CIKIS') "
+            "SUM(CASE WHEN H.TARIH > ? THEN 0 WHEN %1 THEN H.ADET WHEN H.TARIH < ? AND H.DURUM = 'GIRIS' THEN H.ADET "
+            "WHEN H.TARIH < ? THEN -H.ADET ELSE 0 END), "
+            "SUM(CASE WHEN H.TARIH > ? THEN 0 WHEN %1 THEN H.TUTAR WHEN H.TARIH < ? AND H.DURUM = 'GIRIS' THEN H.TUTAR "
+            "WHEN H.TARIH < ? THEN -H.TUTAR ELSE 0 END), "
+            "SUM(CASE WHEN H.TARIH BETWEEN ? AND ? AND H.DURUM = 'GIRIS' AND NOT %1 THEN H.ADET ELSE 0 END), "
+            "SUM(CASE WHEN H.TARIH BETWEEN ? AND ? AND H.DURUM = 'GIRIS' AND NOT %1 THEN H.TUTAR ELSE 0 END), "
+            "SUM(CASE WHEN H.TARIH BETWEEN ? AND ? AND H.DURUM = 'CIKIS' THEN H.ADET ELSE 0 END), "
+            "SUM(CASE WHEN H.TARIH BETWEEN ? AND ? AND H.DURUM = 'CIKIS' THEN H.TUTAR ELSE 0 END) "
+            "FROM STOKHAREKET H WHERE (H.DURUM = 'GIRIS' OR (H.DURUM = 'CIKIS' AND NOT %2)) "
             "GROUP BY SUBSTR(H.STOKKODU, 1, 7) ORDER BY 1")
             .arg(opening, internal);
     // The level names, few rows: read once, before the sums (one result at a time).
@@ -64,9 +68,9 @@ Dataset managementAccountGroups(const Connection &books, const Period &period)
             secondLevel.insert(second.value(0).toString().trimmed() + second.value(1).toString().trimmed() + second.value(2).toString().trimmed(),
                                second.value(3).toString());
     }
-
     const QDate from = period.first();
-    QSqlQuery q = books.exec(sql, {from, from, from, from, from, from, from, from, period.last()});
+    const QDate to = period.last();
+    QSqlQuery q = books.exec(sql, {to, from, from, to, from, from, from, to, from, to, from, to, from, to});
 
     Dataset detailShape;
     detailShape.name = QStringLiteral("QALT");
