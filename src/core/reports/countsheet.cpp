@@ -78,15 +78,16 @@ static QString fillSelect(const Connection &books, CountSheetKind kind)
 {
     // The depot's lines up to the date are summed once per stock code, in one pass over the lines (the
     // date is tested inside the sums: a date index would be read for nearly every line and cost a
-    // lookup per line); every card with a movement line anywhere is listed, a card the depot never
+    // lookup per line, and so would the stock code index if the grouping could walk it, hence the
+    // grouping by an expression); every card with a movement line anywhere is listed, a card the depot never
     // held with 0.
     const QString received = QStringLiteral("CAST(ROUND(CAST(COALESCE(B.GIREN, 0) AS NUMERIC), 3) AS DOUBLE PRECISION)");
     const QString held = QStringLiteral("CAST(ROUND(CAST(COALESCE(B.GIREN, 0) - COALESCE(B.CIKAN, 0) AS NUMERIC), 3) AS DOUBLE PRECISION)");
     const bool count = kind == CountSheetKind::Count;
     return QStringLiteral("SELECT CAST(? AS VARCHAR(10)) AS DEPO, %1S.STOKKODU, S.STOKADI, S.BIRIM, %2 AS MIKTAR%3 FROM STOK S "
-                          "LEFT JOIN (SELECT STOKKODU, SUM(CASE WHEN GDEPO = ? AND TARIH <= ? THEN ADET ELSE 0 END) AS GIREN, "
+                          "LEFT JOIN (SELECT STOKKODU || '' AS STOKKODU, SUM(CASE WHEN GDEPO = ? AND TARIH <= ? THEN ADET ELSE 0 END) AS GIREN, "
                           "SUM(CASE WHEN CDEPO = ? AND TARIH <= ? THEN ADET ELSE 0 END) AS CIKAN FROM STOKHAREKET "
-                          "WHERE GDEPO = ? OR CDEPO = ? GROUP BY STOKKODU) B ON B.STOKKODU = S.STOKKODU "
+                          "WHERE GDEPO = ? OR CDEPO = ? GROUP BY STOKKODU || '') B ON B.STOKKODU = S.STOKKODU "
                           "WHERE EXISTS (SELECT 1 FROM STOKHAREKET H WHERE H.STOKKODU = S.STOKKODU) ORDER BY %4, S.STOKKODU")
         .arg(count ? QStringLiteral("S.DKODU2, ") : QString(), held, count ? QStringLiteral(", %1 AS M1").arg(received) : QString(),
              books.dialect().orderText(QStringLiteral("S.STOKADI")));
