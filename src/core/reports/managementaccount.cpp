@@ -2,6 +2,9 @@
 
 #include "core/common/stockcode.h"
 #include "core/db/connection.h"
+#include "core/db/rowcursor.h"
+
+#include <map>
 
 #include <QHash>
 #include <QMap>
@@ -34,15 +37,61 @@ QVector<QVariant> values(const Sums &sums)
     return list;
 }
 
-} // namespace
-
-Dataset managementAccountGroups(const Connection &books, const Period &period)
+// Opening, receipts and issues (quantity and value each) and the closing per seven-character stock
+// code prefix, in prefix order.
+std::map<QString, Sums> sumsByPrefix(const Connection &books, const Period &period)
 {
-    // One pass over the lines up to the period's end, summed per seven-character prefix.
+    const QDate from = period.first();
+    const QDate to = period.last();
     const QString opening = QStringLiteral("COALESCE(H.ISLEM, '') = 'DEVIR GIRIS'");
-    const QString internal = QStringLiteral("(H.DURUM = 'CIKIS' AND H.GDEPO IS NOT NULL AND H.GDEPO <> '')");
-    // The period's end is tested inside the sums, not in a WHERE: a date index would be read for
-    // nearly every line and cost a lookup per line.
+    // The lines that leave or enter the books: receipts, and issues that go to no other depot.
+    const QString external = QStringLiteral("(H.DURUM = 'GIRIS' OR (H.DURUM = 'CIKIS' AND (H.GDEPO IS NULL OR H.GDEPO = '')))");
+    std::map<QString, Sums> sums;
+    const auto close = [](Sums &s) {
+        s[6] = s[0] + s[2] - s[4];
+        s[7] = s[1] + s[3] - s[5];
+    };
+
+    if (books.dialect().isSqlite()) {
+        // SQLite groups by sorting every line; sorting a million lines costs more than reading them, so
+        // the lines are classed here (0 opening in, 1 opening out, 2 receipt, 3 issue, -1 none) and
+        // summed while they are read. The period's end is tested in the class, not in a WHERE: a date
+        // index would be read for nearly every line and cost a lookup per line.
+        RowCursor lines(books,
+                        QStringLiteral("SELECT SUBSTR(H.STOKKODU, 1, 7), CASE WHEN H.TARIH > ? THEN -1 WHEN %1 THEN 0 "
+                                       "WHEN H.TARIH < ? AND H.DURUM = 'GIRIS' THEN 0 WHEN H.TARIH < ? THEN 1 "
+                                       "WHEN H.TARIH >= ? AND H.DURUM = 'GIRIS' THEN 2 WHEN H.TARIH >= ? THEN 3 ELSE -1 END, "
+                                       "H.ADET, H.TUTAR FROM STOKHAREKET H WHERE %2")
+                            .arg(opening, external),
+                        {to.toString(Qt::ISODate), from.toString(Qt::ISODate), from.toString(Qt::ISODate), from.toString(Qt::ISODate),
+                         from.toString(Qt::ISODate)});
+        QHash<QByteArray, Sums *> byPrefix;
+        while (lines.next()) {
+            const int kind = lines.integer(1);
+            if (kind < 0)
+                continue;
+            const QByteArray prefix = lines.utf8(0);
+            auto it = byPrefix.find(prefix);
+            if (it == byPrefix.end()) {
+                const QByteArray owned(prefix.constData(), prefix.size());
+                it = byPrefix.insert(owned, &sums[QString::fromUtf8(owned)]);
+            }
+            Sums &s = **it;
+            const double quantity = lines.real(2), amount = lines.real(3);
+            switch (kind) {
+            case 0: s[0] += quantity; s[1] += amount; break;
+            case 1: s[0] -= quantity; s[1] -= amount; break;
+            case 2: s[2] += quantity; s[3] += amount; break;
+            default: s[4] += quantity; s[5] += amount; break;
+            }
+        }
+        for (auto &entry : sums)
+            close(entry.second);
+        return sums;
+    }
+
+    // PostgreSQL groups by hashing; the period's end is tested inside the sums, so that no date index
+    // is read for nearly every line.
     const QString sql =
         QStringLiteral(
             "SELECT SUBSTR(H.STOKKODU, 1, 7) AS STK, "
@@ -54,9 +103,22 @@ Dataset managementAccountGroups(const Connection &books, const Period &period)
             "SUM(CASE WHEN H.TARIH BETWEEN ? AND ? AND H.DURUM = 'GIRIS' AND NOT %1 THEN H.TUTAR ELSE 0 END), "
             "SUM(CASE WHEN H.TARIH BETWEEN ? AND ? AND H.DURUM = 'CIKIS' THEN H.ADET ELSE 0 END), "
             "SUM(CASE WHEN H.TARIH BETWEEN ? AND ? AND H.DURUM = 'CIKIS' THEN H.TUTAR ELSE 0 END) "
-            "FROM STOKHAREKET H WHERE (H.DURUM = 'GIRIS' OR (H.DURUM = 'CIKIS' AND NOT %2)) "
-            "GROUP BY SUBSTR(H.STOKKODU, 1, 7) ORDER BY 1")
-            .arg(opening, internal);
+            "FROM STOKHAREKET H WHERE %2 GROUP BY SUBSTR(H.STOKKODU, 1, 7)")
+            .arg(opening, external);
+    QSqlQuery q = books.exec(sql, {to, from, from, to, from, from, from, to, from, to, from, to, from, to});
+    while (q.next()) {
+        Sums &s = sums[q.value(0).toString()];
+        for (int i = 0; i < 6; ++i)
+            s[std::size_t(i)] = q.value(i + 1).toDouble();
+        close(s);
+    }
+    return sums;
+}
+
+} // namespace
+
+Dataset managementAccountGroups(const Connection &books, const Period &period)
+{
     // The level names, few rows: read once, before the sums (one result at a time).
     QHash<QString, QString> firstLevel, secondLevel;
     {
@@ -68,30 +130,21 @@ Dataset managementAccountGroups(const Connection &books, const Period &period)
             secondLevel.insert(second.value(0).toString().trimmed() + second.value(1).toString().trimmed() + second.value(2).toString().trimmed(),
                                second.value(3).toString());
     }
-    const QDate from = period.first();
-    const QDate to = period.last();
-    QSqlQuery q = books.exec(sql, {to, from, from, to, from, from, from, to, from, to, from, to, from, to});
-
+    const std::map<QString, Sums> sums = sumsByPrefix(books, period);
     Dataset detailShape;
     detailShape.name = QStringLiteral("QALT");
     detailShape.fields = QStringList{QStringLiteral("STK"), QStringLiteral("STK1"), QStringLiteral("DUZEYADI2"), QStringLiteral("STOKX")}
         + sumFields();
 
-    // Groups in STK1 order; the statement hands the prefixes in order.
+    // Groups in STK1 order.
     QMap<QString, std::pair<Sums, Dataset>> groups;
-    while (q.next()) {
-        const QString stk = q.value(0).toString();
-        Sums sums{};
-        for (int i = 0; i < 6; ++i)
-            sums[std::size_t(i)] = q.value(i + 1).toDouble();
-        sums[6] = sums[0] + sums[2] - sums[4];
-        sums[7] = sums[1] + sums[3] - sums[5];
+    for (const auto &[stk, prefixSums] : sums) {
         const QString stk1 = stk.left(5);
         auto it = groups.find(stk1);
         if (it == groups.end())
             it = groups.insert(stk1, {Sums{}, detailShape});
-        add(it->first, sums);
-        it->second.addRow(QVector<QVariant>{stk, stk1, secondLevel.value(stk), dottedStockCode(stk)} + values(sums));
+        add(it->first, prefixSums);
+        it->second.addRow(QVector<QVariant>{stk, stk1, secondLevel.value(stk), dottedStockCode(stk)} + values(prefixSums));
     }
 
     Dataset result;
