@@ -76,34 +76,37 @@ QString CountSheet::refilledElsewhereMessage()
 
 static QString fillSelect(const Connection &books, CountSheetKind kind)
 {
-    // The depot's lines up to the date are summed once per stock code, in one pass over the lines (the
-    // date is tested inside the sums: a date index would be read for nearly every line and cost a
-    // lookup per line, and so would the stock code index if the grouping could walk it, hence the
-    // grouping by an expression); every card with a movement line anywhere is listed, a card the depot never
-    // held with 0.
-    const QString received = QStringLiteral("CAST(ROUND(CAST(COALESCE(B.GIREN, 0) AS NUMERIC), 3) AS DOUBLE PRECISION)");
-    const QString held = QStringLiteral("CAST(ROUND(CAST(COALESCE(B.GIREN, 0) - COALESCE(B.CIKAN, 0) AS NUMERIC), 3) AS DOUBLE PRECISION)");
+    // Per card, the depot's lines up to the date through the (stock, depot, date) indexes: a seek and
+    // the depot's own lines, never a pass over every line. Every card with a movement line anywhere
+    // is listed, a card the depot never held with 0.
+    const QString received = QStringLiteral("COALESCE((SELECT SUM(H.ADET) FROM STOKHAREKET H WHERE H.STOKKODU = S.STOKKODU "
+                                            "AND H.GDEPO = ? AND H.TARIH <= ?), 0)");
+    const QString issued = QStringLiteral("COALESCE((SELECT SUM(H.ADET) FROM STOKHAREKET H WHERE H.STOKKODU = S.STOKKODU "
+                                          "AND H.CDEPO = ? AND H.TARIH <= ?), 0)");
+    const auto rounded = [](const QString &expression) {
+        return QStringLiteral("CAST(ROUND(CAST(%1 AS NUMERIC), 3) AS DOUBLE PRECISION)").arg(expression);
+    };
     const bool count = kind == CountSheetKind::Count;
     return QStringLiteral("SELECT CAST(? AS VARCHAR(10)) AS DEPO, %1S.STOKKODU, S.STOKADI, S.BIRIM, %2 AS MIKTAR%3 FROM STOK S "
-                          "LEFT JOIN (SELECT STOKKODU || '' AS STOKKODU, SUM(CASE WHEN GDEPO = ? AND TARIH <= ? THEN ADET ELSE 0 END) AS GIREN, "
-                          "SUM(CASE WHEN CDEPO = ? AND TARIH <= ? THEN ADET ELSE 0 END) AS CIKAN FROM STOKHAREKET "
-                          "WHERE GDEPO = ? OR CDEPO = ? GROUP BY STOKKODU || '') B ON B.STOKKODU = S.STOKKODU "
                           "WHERE EXISTS (SELECT 1 FROM STOKHAREKET H WHERE H.STOKKODU = S.STOKKODU) ORDER BY %4, S.STOKKODU")
-        .arg(count ? QStringLiteral("S.DKODU2, ") : QString(), held, count ? QStringLiteral(", %1 AS M1").arg(received) : QString(),
-             books.dialect().orderText(QStringLiteral("S.STOKADI")));
+        .arg(count ? QStringLiteral("S.DKODU2, ") : QString(), rounded(received + QStringLiteral(" - ") + issued),
+             count ? QStringLiteral(", %1 AS M1").arg(rounded(received)) : QString(), books.dialect().orderText(QStringLiteral("S.STOKADI")));
 }
 
-static QVariantList fillValues(const QString &depot, const QDate &date)
+static QVariantList fillValues(CountSheetKind kind, const QString &depot, const QDate &date)
 {
     if (depot.trimmed().isEmpty())
         throw Refusal(OpeningEntries::missingDepotMessage(), QStringLiteral("DEPO"));
     const QDate day = date.isValid() ? date : QDate::currentDate();
-    return {depot, depot, day, depot, day, depot, depot};
+    QVariantList values{depot, depot, day, depot, day};
+    if (kind == CountSheetKind::Count)
+        values << depot << day;
+    return values;
 }
 
 void CountSheet::refill(const QString &depot, const QDate &date)
 {
-    const QVariantList values = fillValues(depot, date);
+    const QVariantList values = fillValues(m_kind, depot, date);
     TransactionGuard transaction(m_books);
     if (m_books.dialect().isPostgres())
         m_books.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {QStringLiteral("%1 %2").arg(table(), depot)});
@@ -174,7 +177,7 @@ Dataset CountSheet::dataset(const QString &depot) const { return countSheetDatas
 
 Dataset freshCountSheetDataset(const Connection &books, CountSheetKind kind, const QString &depot, const QDate &date)
 {
-    QSqlQuery q = books.exec(fillSelect(books, kind), fillValues(depot, date));
+    QSqlQuery q = books.exec(fillSelect(books, kind), fillValues(kind, depot, date));
     Dataset rows = datasetFromQuery(CountSheet::datasetNameOf(kind), q);
     addDottedCodes(rows);
     return rows;
