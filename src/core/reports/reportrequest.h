@@ -29,6 +29,7 @@ struct ReportRequest {
     QString stock; // one stock code; empty for every card
     std::vector<FilterCondition> conditions;
     QString sortField; // empty for the report's own order
+    bool sortDescending = false; // "Z->A"
 };
 
 // A report key that can be run without its form: the key, a Turkish title, and the parameters it
