@@ -4,10 +4,12 @@
 // main window's commands that open them.
 
 #include "core/db/connection.h"
+#include "core/reports/dataset.h"
 #include "dialogsfixture.h"
 #include "gui/reports/bookforms.h"
 #include "gui/reports/countsheetform.h"
 #include "gui/reports/periodtotalsform.h"
+#include "gui/reports/reportform.h"
 #include "gui/shell/commands.h"
 #include "gui/widgets/datagrid.h"
 #include "guitest.h"
@@ -117,26 +119,30 @@ private Q_SLOTS:
         TestCompany company;
         Connection &db = company.books();
         fillLedger(db);
-        PeriodTotalsForm form(db, PeriodTotalsForm::Kind::InOutRemaining);
+        ReportForm form(db, periodTotalsSetup(PeriodTotalsKind::InOutRemaining));
         form.show();
-        QCOMPARE(form.reportKey(), QStringLiteral("GIRISCIKISKALAN"));
-        form.findChild<QDateEdit *>(QStringLiteral("fromDateEdit"))->setDate(day(1, 2));
-        form.findChild<QDateEdit *>(QStringLiteral("toDateEdit"))->setDate(day(12, 31));
-        button(form, "filterButton")->click();
+        QCOMPARE(form.setup().reportKey, QStringLiteral("GIRISCIKISKALAN"));
+        form.setPeriod(day(1, 2), day(12, 31));
+        QVERIFY(form.list());
         QCOMPARE(form.grid()->totalRowCount(), 2); // depot 01 and 02 issued and received Kağıt after 01.01
         QCOMPARE(form.grid()->value(0, QStringLiteral("CIKANADET")).toDouble(), 6.0);
-        button(form, "allButton")->click(); // the whole book: both cards of 01, Kağıt of 02
-        QCOMPARE(form.grid()->totalRowCount(), 3);
+        form.setPeriod(day(1), day(12, 31));
+        form.selectDepot(QStringLiteral("01"));
+        QCOMPARE(form.grid()->totalRowCount(), 2); // both cards of 01
+        QCOMPARE(reports::findDataset(form.printDatasets(), QStringLiteral("QSTOKTOPTOPLAM"))->value(0, QStringLiteral("KALANADET")).toDouble(),
+                 4.0 + 5.0);
 
-        PeriodTotalsForm receipts(db, PeriodTotalsForm::Kind::MovementTotals);
-        receipts.show();
-        receipts.findChild<QDateEdit *>(QStringLiteral("fromDateEdit"))->setDate(day(1));
-        receipts.findChild<QDateEdit *>(QStringLiteral("toDateEdit"))->setDate(day(12, 31));
-        chooseDepot(receipts.findChild<QComboBox *>(QStringLiteral("depotCombo")), QStringLiteral("02"));
-        receipts.findChild<QComboBox *>(QStringLiteral("directionCombo"))->setCurrentText(QStringLiteral("CIKIS"));
-        button(receipts, "filterButton")->click();
-        QCOMPARE(receipts.grid()->totalRowCount(), 1); // the transfer into 02
-        QCOMPARE(receipts.grid()->summaryText(QStringLiteral("ADET")), QStringLiteral("2"));
+        // Receipts and issues: the grid starts with the receipts; depot 02 only received the transfer.
+        ReportForm movements(db, periodTotalsSetup(PeriodTotalsKind::MovementTotals));
+        movements.show();
+        movements.setPeriod(day(1), day(12, 31));
+        movements.selectDepot(QStringLiteral("02"));
+        QVERIFY(movements.list());
+        QCOMPARE(movements.grid()->totalRowCount(), 1);
+        QCOMPARE(movements.grid()->rowsUserSees().size(), 0);
+        movements.grid()->clearConditions();
+        QCOMPARE(movements.grid()->rowsUserSees().size(), 1);
+        QCOMPARE(movements.grid()->summaryText(QStringLiteral("ADET")), QStringLiteral("2"));
     }
 
     void ledgerOpensFilledAndFollowsTheCard()

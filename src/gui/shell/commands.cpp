@@ -106,15 +106,15 @@ ModalCommand managementAccount(MainWindow &w)
     return ModalCommand::of<ManagementAccountForm>(
         [&w](QWidget *owner) { return new ManagementAccountForm(w.books(), signersOf(w), owner); });
 }
-ModalCommand periodTotals(MainWindow &w, PeriodTotalsForm::Kind kind)
+ModalCommand periodTotals(MainWindow &w, PeriodTotalsKind kind)
 {
-    return ModalCommand::of<PeriodTotalsForm>([&w, kind](QWidget *owner) { return new PeriodTotalsForm(w.books(), kind, owner); });
+    return ModalCommand::of<ReportForm>([&w, kind](QWidget *owner) { return new ReportForm(w.books(), periodTotalsSetup(kind), owner); });
 }
-ModalCommand movementTotals(MainWindow &w) { return periodTotals(w, PeriodTotalsForm::Kind::MovementTotals); }
-ModalCommand inOutRemaining(MainWindow &w) { return periodTotals(w, PeriodTotalsForm::Kind::InOutRemaining); }
+ModalCommand movementTotals(MainWindow &w) { return periodTotals(w, PeriodTotalsKind::MovementTotals); }
+ModalCommand inOutRemaining(MainWindow &w) { return periodTotals(w, PeriodTotalsKind::InOutRemaining); }
 // The main menu pairs "(Alışlar)" with the issue totals and "(Çıkışlar)" with the receipt totals.
-ModalCommand issueTotals(MainWindow &w) { return periodTotals(w, PeriodTotalsForm::Kind::IssueTotals); }
-ModalCommand receiptTotals(MainWindow &w) { return periodTotals(w, PeriodTotalsForm::Kind::ReceiptTotals); }
+ModalCommand issueTotals(MainWindow &w) { return periodTotals(w, PeriodTotalsKind::IssueTotals); }
+ModalCommand receiptTotals(MainWindow &w) { return periodTotals(w, PeriodTotalsKind::ReceiptTotals); }
 void leave(MainWindow &w) { w.leaveAtOnce(); }
 
 } // namespace
