@@ -74,46 +74,63 @@ QString CountSheet::refilledElsewhereMessage()
     return QStringLiteral("Bu liste başka bir iş istasyonunda yeniden dolduruldu; \"&Tüm Liste\" ile yeniden alın.");
 }
 
-static QString fillSelect(const Connection &books, CountSheetKind kind)
-{
-    // Per card, the depot's lines up to the date through the (stock, depot, date) indexes: a seek and
-    // the depot's own lines, never a pass over every line. Every card with a movement line anywhere
-    // is listed, a card the depot never held with 0.
-    const QString received = QStringLiteral("COALESCE((SELECT SUM(H.ADET) FROM STOKHAREKET H WHERE H.STOKKODU = S.STOKKODU "
-                                            "AND H.GDEPO = ? AND H.TARIH <= ?), 0)");
-    const QString issued = QStringLiteral("COALESCE((SELECT SUM(H.ADET) FROM STOKHAREKET H WHERE H.STOKKODU = S.STOKKODU "
-                                          "AND H.CDEPO = ? AND H.TARIH <= ?), 0)");
-    const auto rounded = [](const QString &expression) {
-        return QStringLiteral("CAST(ROUND(CAST(%1 AS NUMERIC), 3) AS DOUBLE PRECISION)").arg(expression);
-    };
-    const bool count = kind == CountSheetKind::Count;
-    return QStringLiteral("SELECT CAST(? AS VARCHAR(10)) AS DEPO, %1S.STOKKODU, S.STOKADI, S.BIRIM, %2 AS MIKTAR%3 FROM STOK S "
-                          "WHERE EXISTS (SELECT 1 FROM STOKHAREKET H WHERE H.STOKKODU = S.STOKKODU) ORDER BY %4, S.STOKKODU")
-        .arg(count ? QStringLiteral("S.DKODU2, ") : QString(), rounded(received + QStringLiteral(" - ") + issued),
-             count ? QStringLiteral(", %1 AS M1").arg(rounded(received)) : QString(), books.dialect().orderText(QStringLiteral("S.STOKADI")));
-}
+struct FillStatement {
+    QString sql;
+    QVariantList values;
+};
 
-static QVariantList fillValues(CountSheetKind kind, const QString &depot, const QDate &date)
+// The rows a refill writes: every card with a movement line anywhere (a card the depot never held
+// with 0), MIKTAR what the depot holds on the date, M1 what it received up to it (count sheet).
+static FillStatement fillStatement(const Connection &books, CountSheetKind kind, const QString &depot, const QDate &date)
 {
     if (depot.trimmed().isEmpty())
         throw Refusal(OpeningEntries::missingDepotMessage(), QStringLiteral("DEPO"));
     const QDate day = date.isValid() ? date : QDate::currentDate();
-    QVariantList values{depot, depot, day, depot, day};
-    if (kind == CountSheetKind::Count)
-        values << depot << day;
-    return values;
+    const bool count = kind == CountSheetKind::Count;
+    const auto rounded = [](const QString &expression) {
+        return QStringLiteral("CAST(ROUND(CAST(%1 AS NUMERIC), 3) AS DOUBLE PRECISION)").arg(expression);
+    };
+    QString received, issued, from;
+    QVariantList values{depot};
+    if (books.dialect().isSqlite()) {
+        // Per card through the (stock, depot, date) indexes: a seek and the depot's own lines. (A
+        // grouped pass joined to the cards makes SQLite rescan the sums for every card.)
+        received = QStringLiteral("COALESCE((SELECT SUM(H.ADET) FROM STOKHAREKET H WHERE H.STOKKODU = S.STOKKODU "
+                                  "AND H.GDEPO = ? AND H.TARIH <= ?), 0)");
+        issued = QStringLiteral("COALESCE((SELECT SUM(H.ADET) FROM STOKHAREKET H WHERE H.STOKKODU = S.STOKKODU "
+                                "AND H.CDEPO = ? AND H.TARIH <= ?), 0)");
+        from = QStringLiteral("STOK S");
+        values << depot << day << depot << day;
+        if (count)
+            values << depot << day;
+    } else {
+        // One pass over the depot's lines, summed per card and hash-joined to the cards (a lookup
+        // per card would cost an index scan each).
+        received = QStringLiteral("COALESCE(B.GIREN, 0)");
+        issued = QStringLiteral("COALESCE(B.CIKAN, 0)");
+        from = QStringLiteral("STOK S LEFT JOIN (SELECT STOKKODU, SUM(CASE WHEN GDEPO = ? AND TARIH <= ? THEN ADET ELSE 0 END) AS GIREN, "
+                              "SUM(CASE WHEN CDEPO = ? AND TARIH <= ? THEN ADET ELSE 0 END) AS CIKAN FROM STOKHAREKET "
+                              "WHERE GDEPO = ? OR CDEPO = ? GROUP BY STOKKODU) B ON B.STOKKODU = S.STOKKODU");
+        values << depot << day << depot << day << depot << depot;
+    }
+    const QString sql = QStringLiteral("SELECT CAST(? AS VARCHAR(10)) AS DEPO, %1S.STOKKODU, S.STOKADI, S.BIRIM, %2 AS MIKTAR%3 FROM %4 "
+                                       "WHERE EXISTS (SELECT 1 FROM STOKHAREKET H WHERE H.STOKKODU = S.STOKKODU) ORDER BY %5, S.STOKKODU")
+                            .arg(count ? QStringLiteral("S.DKODU2, ") : QString(), rounded(received + QStringLiteral(" - ") + issued),
+                                 count ? QStringLiteral(", %1 AS M1").arg(rounded(received)) : QString(), from,
+                                 books.dialect().orderText(QStringLiteral("S.STOKADI")));
+    return {sql, values};
 }
 
 void CountSheet::refill(const QString &depot, const QDate &date)
 {
-    const QVariantList values = fillValues(m_kind, depot, date);
+    const FillStatement fill = fillStatement(m_books, m_kind, depot, date);
     TransactionGuard transaction(m_books);
     if (m_books.dialect().isPostgres())
         m_books.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {QStringLiteral("%1 %2").arg(table(), depot)});
     m_books.exec(QStringLiteral("DELETE FROM %1 WHERE DEPO = ?").arg(table()), {depot});
     const QString columns = m_kind == CountSheetKind::Count ? QStringLiteral("DEPO, DKODU2, STOKKODU, STOKADI, BIRIM, MIKTAR, M1")
                                                             : QStringLiteral("DEPO, STOKKODU, STOKADI, BIRIM, MIKTAR");
-    m_books.exec(QStringLiteral("INSERT INTO %1 (%2) %3").arg(table(), columns, fillSelect(m_books, m_kind)), values);
+    m_books.exec(QStringLiteral("INSERT INTO %1 (%2) %3").arg(table(), columns, fill.sql), fill.values);
     transaction.commit();
 }
 
@@ -177,7 +194,8 @@ Dataset CountSheet::dataset(const QString &depot) const { return countSheetDatas
 
 Dataset freshCountSheetDataset(const Connection &books, CountSheetKind kind, const QString &depot, const QDate &date)
 {
-    QSqlQuery q = books.exec(fillSelect(books, kind), fillValues(kind, depot, date));
+    const FillStatement fill = fillStatement(books, kind, depot, date);
+    QSqlQuery q = books.exec(fill.sql, fill.values);
     Dataset rows = datasetFromQuery(CountSheet::datasetNameOf(kind), q);
     addDottedCodes(rows);
     return rows;

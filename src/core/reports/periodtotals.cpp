@@ -3,6 +3,14 @@
 #include "core/common/stockcode.h"
 #include "core/db/connection.h"
 
+#include <QHash>
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
+
+#include <vector>
+
 namespace stokdepo::reports {
 
 namespace {
@@ -46,8 +54,10 @@ Dataset movementTotals(const Connection &books, const Period &period, const QStr
 
 Dataset inOutRemaining(const Connection &books, const Period &period, const QString &depot)
 {
-    // One pass per side over the period's lines, summed per depot and stock before anything is
-    // joined: a join on "receiving or issuing depot" would read the lines once per depot.
+    // One pass per side over the period's lines, summed per depot and stock; the names and prices of
+    // depots and cards are looked up here, not joined: a join on "receiving or issuing depot" reads
+    // the lines once per depot, and the planners misjudge the size of the sums and join the cards
+    // row by row.
     const QString side = QStringLiteral("SELECT %1 AS DEPOKODU, STOKKODU, %2 FROM STOKHAREKET "
                                         "WHERE TARIH BETWEEN ? AND ? AND %1 IS NOT NULL AND %1 <> ''%3");
     const auto depotTest = [&](const QString &column) { return depot.isEmpty() ? QString() : QStringLiteral(" AND %1 = ?").arg(column); };
@@ -60,23 +70,65 @@ Dataset inOutRemaining(const Connection &books, const Period &period, const QStr
     const QVariantList oneSide = values;
     values += oneSide;
 
-    // Over the whole book every depot shows, with or without movements.
-    const bool everyDepot = period.isWhole();
-    QString sql = QStringLiteral("SELECT D.ADI AS DEPOADI, D.KODU AS \"DEPOKODU\", X.STOKKODU, ST.SFIYAT, ST.MUHASEBEKODU, ST.STOKADI, "
-                                 "COALESCE(X.GIRENADET, 0) AS \"GIRENADET\", COALESCE(X.GIRENTUTAR, 0) AS \"GIRENTUTAR\", "
-                                 "COALESCE(X.CIKANADET, 0) AS \"CIKANADET\", COALESCE(X.CIKANTUTAR, 0) AS \"CIKANTUTAR\", "
-                                 "COALESCE(X.GIRENADET, 0) - COALESCE(X.CIKANADET, 0) AS \"KALANADET\", "
-                                 "(COALESCE(X.GIRENADET, 0) - COALESCE(X.CIKANADET, 0)) * COALESCE(ST.SFIYAT, 0) AS \"KALANTUTAR\" "
-                                 "FROM DEPO D %1 JOIN (SELECT DEPOKODU, STOKKODU, SUM(GA) AS GIRENADET, SUM(GT) AS GIRENTUTAR, "
-                                 "SUM(CA) AS CIKANADET, SUM(CT) AS CIKANTUTAR FROM (%2 UNION ALL %3) U GROUP BY DEPOKODU, STOKKODU) X "
-                                 "ON X.DEPOKODU = D.KODU LEFT JOIN STOK ST ON ST.STOKKODU = X.STOKKODU")
-                      .arg(everyDepot ? QStringLiteral("LEFT") : QStringLiteral("INNER"), in, out);
-    if (!depot.isEmpty()) {
-        sql += QStringLiteral(" WHERE D.KODU = ?");
-        values << depot;
+    QMap<QString, QString> depots; // code -> name, in code order
+    {
+        QSqlQuery q = books.exec(depot.isEmpty() ? QStringLiteral("SELECT KODU, ADI FROM DEPO")
+                                                 : QStringLiteral("SELECT KODU, ADI FROM DEPO WHERE KODU = ?"),
+                                 depot.isEmpty() ? QVariantList{} : QVariantList{depot});
+        while (q.next())
+            depots.insert(q.value(0).toString(), q.value(1).toString());
     }
-    sql += QStringLiteral(" ORDER BY D.KODU, X.STOKKODU");
-    return read(books, sql, values);
+    struct Card {
+        QVariant lastPrice;
+        QVariant account;
+        QVariant name;
+    };
+    QHash<QString, Card> cards;
+    {
+        QSqlQuery q = books.exec(QStringLiteral("SELECT STOKKODU, SFIYAT, MUHASEBEKODU, STOKADI FROM STOK"));
+        while (q.next())
+            cards.insert(q.value(0).toString(), {q.value(1), q.value(2), q.value(3)});
+    }
+
+    Dataset rows;
+    rows.name = QStringLiteral("QSTOKTOP");
+    rows.fields = QStringList{QStringLiteral("DEPOADI"),    QStringLiteral("DEPOKODU"),   QStringLiteral("STOKKODU"),
+                              QStringLiteral("SFIYAT"),     QStringLiteral("MUHASEBEKODU"), QStringLiteral("STOKADI"),
+                              QStringLiteral("GIRENADET"),  QStringLiteral("GIRENTUTAR"), QStringLiteral("CIKANADET"),
+                              QStringLiteral("CIKANTUTAR"), QStringLiteral("KALANADET"),  QStringLiteral("KALANTUTAR"),
+                              QStringLiteral("TASINIRKODU")};
+    QSqlQuery q = books.exec(QStringLiteral("SELECT DEPOKODU, STOKKODU, SUM(GA), SUM(GT), SUM(CA), SUM(CT) FROM (%1 UNION ALL %2) U "
+                                            "GROUP BY DEPOKODU, STOKKODU")
+                                 .arg(in, out),
+                             values);
+    QSet<QString> moved;
+    while (q.next()) {
+        const QString code = q.value(0).toString();
+        const auto known = depots.constFind(code);
+        if (known == depots.constEnd()) // a depot the books do not define
+            continue;
+        moved.insert(code);
+        const QString stock = q.value(1).toString();
+        const Card card = cards.value(stock);
+        const double inQty = q.value(2).toDouble(), inAmount = q.value(3).toDouble();
+        const double outQty = q.value(4).toDouble(), outAmount = q.value(5).toDouble();
+        rows.addRow({known.value(), code, stock, card.lastPrice, card.account, card.name, inQty, inAmount, outQty, outAmount,
+                     inQty - outQty, (inQty - outQty) * card.lastPrice.toDouble(), dottedStockCode(stock)});
+    }
+    // Over the whole book every depot shows, a depot without movements as one row with no stock.
+    if (period.isWhole()) {
+        const QVariant noText(QMetaType::fromType<QString>());
+        const QVariant noNumber(QMetaType::fromType<double>());
+        for (auto it = depots.constBegin(); it != depots.constEnd(); ++it)
+            if (!moved.contains(it.key()))
+                rows.addRow({it.value(), it.key(), noText, noNumber, noText, noText, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, QString()});
+    }
+    // By depot code, then stock code.
+    std::sort(rows.rows.begin(), rows.rows.end(), [](const DataRow &a, const DataRow &b) {
+        const int depotOrder = a.values[1].toString().compare(b.values[1].toString());
+        return depotOrder != 0 ? depotOrder < 0 : a.values[2].toString() < b.values[2].toString();
+    });
+    return rows;
 }
 
 Dataset issueTotals(const Connection &books, const Period &period, const QString &depot)
