@@ -56,16 +56,17 @@ void measurePeriodReports(Connection &books, int runs, double scan, QTextStream 
     report(QStringLiteral("yönetim hesabı cetveli, bir yıl (%1 grup)").arg(rows), account, QStringLiteral("≤ 500"));
 
     // The depot with the most lines.
-    const QString depot = books.scalar(QStringLiteral("SELECT GDEPO FROM STOKHAREKET WHERE GDEPO IS NOT NULL GROUP BY GDEPO "
-                                                      "ORDER BY COUNT(*) DESC LIMIT 1"))
+    const QString depot = books
+                              .scalar(QStringLiteral("SELECT GDEPO FROM STOKHAREKET WHERE GDEPO IS NOT NULL GROUP BY GDEPO "
+                                                     "ORDER BY COUNT(*) DESC LIMIT 1"))
                               .toString();
     reports::CountSheet sheet(books, reports::CountSheetKind::Count);
     const double refill = medianMs(n, [&] { sheet.refill(depot, year.to); });
     report(QStringLiteral("sayım listesini doldurma, bir depo"), refill, QStringLiteral("≤ 300"));
     books.exec(QStringLiteral("DELETE FROM SAYIM WHERE DEPO = ?"), {depot});
 
-    const QString card = books.scalar(QStringLiteral("SELECT STOKKODU FROM STOKHAREKET GROUP BY STOKKODU ORDER BY COUNT(*) DESC LIMIT 1"))
-                             .toString();
+    const QString card =
+        books.scalar(QStringLiteral("SELECT STOKKODU FROM STOKHAREKET GROUP BY STOKKODU ORDER BY COUNT(*) DESC LIMIT 1")).toString();
     const double ledger = medianMs(n, [&] { reports::consumablesLedger(books, reports::LedgerFilter{QString(), card, QString()}); });
     report(QStringLiteral("tüketim defteri, bir kart"), ledger, QStringLiteral("-"));
 }

@@ -60,7 +60,8 @@ void buildLedger(Connection &db)
                            "(?, 'Kağıt', 'PAKET', '150', '01', '01', '150.01.01'), (?, 'Kalem', 'ADET', '150', '01', '01', '150.01.01'), "
                            "(?, 'Toner', 'ADET', '150', '02', '01', '150.02.01'), (?, 'Zarf', 'ADET', '150', '02', '01', '150.02.01')"),
             {kPaper, kPen, kToner, kUnused});
-    db.exec(QStringLiteral("INSERT INTO duzeykodu1 (hkodu, duzeykodu1, DUZEYADI1) VALUES ('150', '01', 'Kırtasiye'), ('150', '02', 'Büro')"));
+    db.exec(
+        QStringLiteral("INSERT INTO duzeykodu1 (hkodu, duzeykodu1, DUZEYADI1) VALUES ('150', '01', 'Kırtasiye'), ('150', '02', 'Büro')"));
     db.exec(QStringLiteral("INSERT INTO DUZEYKODU2 (HKODU, DK1, DUZEYKODU2, DUZEYADI2) VALUES ('150', '01', '01', 'Kağıt ve Kalem')"));
 
     tkullanici clerk;
@@ -219,7 +220,8 @@ private Q_SLOTS:
         const Dataset whole = reports::inOutRemaining(company.books(), Period{}, QString());
         QStringList keys;
         for (int i = 0; i < int(whole.rows.size()); ++i)
-            keys << whole.value(i, QStringLiteral("DEPOKODU")).toString() + QLatin1Char('/') + whole.value(i, QStringLiteral("STOKKODU")).toString();
+            keys << whole.value(i, QStringLiteral("DEPOKODU")).toString() + QLatin1Char('/') +
+                    whole.value(i, QStringLiteral("STOKKODU")).toString();
         QCOMPARE(keys, (QStringList{"01/" + kPaper, "01/" + kPen, "01/" + kToner, "02/" + kPaper, "02/" + kToner, "03/"}));
         QCOMPARE(whole.value(5, QStringLiteral("GIRENADET")).toDouble(), 0.0);
 
@@ -320,7 +322,8 @@ private Q_SLOTS:
         QCOMPARE(order, (QStringList{"15001", "15002", "15099"}));
         QCOMPARE(groups.value(0, QStringLiteral("DUZEYADI")).toString(), QStringLiteral("Kırtasiye"));
         QCOMPARE(groups.value(0, QStringLiteral("DKODU1")).toString(), QStringLiteral("01"));
-        QCOMPARE(detailOf(groups, 0, QStringLiteral("QALT")).value(0, QStringLiteral("DUZEYADI2")).toString(), QStringLiteral("Kağıt ve Kalem"));
+        QCOMPARE(detailOf(groups, 0, QStringLiteral("QALT")).value(0, QStringLiteral("DUZEYADI2")).toString(),
+                 QStringLiteral("Kağıt ve Kalem"));
         QCOMPARE(groups.value(2, QStringLiteral("DUZEYADI")).toString(), QString());
         QCOMPARE(groups.value(2, QStringLiteral("KTUTARTOP")).toDouble(), 7.0);
 
@@ -405,7 +408,8 @@ private Q_SLOTS:
         const Dataset cards = ledgerCardsWithDetails(db, LedgerFilter{});
         QCOMPARE(cards.name, QStringLiteral("DMQDTD"));
         QCOMPARE(int(cards.rows.size()), 3);
-        QCOMPARE(detailOf(cards, 0, QStringLiteral("DMQG")).value(1, QStringLiteral("UNVANI")).toString(), QStringLiteral("Kırtasiye Ltd."));
+        QCOMPARE(detailOf(cards, 0, QStringLiteral("DMQG")).value(1, QStringLiteral("UNVANI")).toString(),
+                 QStringLiteral("Kırtasiye Ltd."));
         QCOMPARE(detailOf(cards, 0, QStringLiteral("DMQC")).value(0, QStringLiteral("T_ADI")).toString(), QStringLiteral("Mustafa Doğan"));
     }
 
@@ -528,10 +532,10 @@ private Q_SLOTS:
         buildLedger(db);
         CountSheet sheet(db, CountSheetKind::Handover);
         sheet.refill(QStringLiteral("01"), day(12, 31));
-        QCOMPARE(asWorkstation(company, [](Connection &other) {
-                     CountSheet(other, CountSheetKind::Handover).refill(QStringLiteral("02"), day(12, 31));
-                 }),
-                 QString());
+        QCOMPARE(
+            asWorkstation(company,
+                          [](Connection &other) { CountSheet(other, CountSheetKind::Handover).refill(QStringLiteral("02"), day(12, 31)); }),
+            QString());
         std::vector<CountSheetRow> rows = sheet.rows(QStringLiteral("01"));
         QCOMPARE(int(rows.size()), 3);
         rows[0].m[0] = 10.0; // Kağıt: 13 on the books
@@ -543,10 +547,10 @@ private Q_SLOTS:
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM DEVIR")).toInt(), 6);
 
         // The other workstation fills depot 01 again: the stale row is refused and nothing of 02 changes.
-        QCOMPARE(asWorkstation(company, [](Connection &other) {
-                     CountSheet(other, CountSheetKind::Handover).refill(QStringLiteral("01"), day(12, 31));
-                 }),
-                 QString());
+        QCOMPARE(
+            asWorkstation(company,
+                          [](Connection &other) { CountSheet(other, CountSheetKind::Handover).refill(QStringLiteral("01"), day(12, 31)); }),
+            QString());
         rows[1].m[0] = 1.0;
         try {
             sheet.save(rows[1]);
@@ -600,8 +604,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("own");
         QTest::addColumn<QString>("printed"); // a cell the layout prints
         // Issues of depot 01 in the year: Kağıt 12 + 5, amount 26 + 15.
-        QTest::newRow("SCARITOPLA") << "SCARITOPLA" << QStringList{"QSTOKTOP", "QSTOKTOPTOPLAM"}
-                                    << "<td class=\"sayi\">86,00</td>";
+        QTest::newRow("SCARITOPLA") << "SCARITOPLA" << QStringList{"QSTOKTOP", "QSTOKTOPTOPLAM"} << "<td class=\"sayi\">86,00</td>";
         QTest::newRow("GIRISCIKISKALAN") << "GIRISCIKISKALAN" << QStringList{"QSTOKTOP", "QSTOKTOPTOPLAM"} << ">39,00</a>";
         QTest::newRow("CARITOPLALISTE") << "CARITOPLALISTE" << QStringList{"QSTOKTOP"} << ">150.01.01.01</td>";
         QTest::newRow("STOKTOPLAGIRIS") << "STOKTOPLAGIRIS" << QStringList{"QSTOKTOP"} << ">230,00</td>";
@@ -633,15 +636,16 @@ private Q_SLOTS:
         QVERIFY(!rows->rows.empty());
 
         // The shipped layout of the key is offered for these datasets and prints their figures.
-        const auto layout = std::find_if(defaultLayouts().begin(), defaultLayouts().end(),
-                                         [&](const DefaultLayout &l) { return l.key == key; });
+        const auto layout =
+            std::find_if(defaultLayouts().begin(), defaultLayouts().end(), [&](const DefaultLayout &l) { return l.key == key; });
         QVERIFY(layout != defaultLayouts().end());
         QVERIFY(templateFits(shippedTemplate(layout->id), datasets));
         QFETCH(QString, printed);
         const QString html = renderTemplate(shippedTemplate(layout->id), datasets);
         QVERIFY2(html.contains(printed), qPrintable(html.right(3000)));
         QVERIFY(html.contains(QStringLiteral("Deneme Kurumu")));
-        QCOMPARE(findDataset(datasets, QStringLiteral("dmADOTDEPO"))->value(0, QStringLiteral("ADI")).toString(), QStringLiteral("Merkez Ambarı"));
+        QCOMPARE(findDataset(datasets, QStringLiteral("dmADOTDEPO"))->value(0, QStringLiteral("ADI")).toString(),
+                 QStringLiteral("Merkez Ambarı"));
         if (key == QLatin1String("SCARITOPLA")) {
             for (int i = 0; i < int(rows->rows.size()); ++i)
                 QCOMPARE(rows->value(i, QStringLiteral("DURUM")).toString(), QStringLiteral("CIKIS"));

@@ -302,11 +302,11 @@ private Q_SLOTS:
         SignedInWindow w(Rights::all());
         for (const Command c : {Command::ChangePassword, Command::Users, Command::Institution, Command::About, Command::Exit,
                                 Command::RecostIssues, Command::ApplyLastPurchasePrices, Command::Depots, Command::Suppliers,
-                                Command::Persons, Command::StockList, Command::AccountPlan})
+                                Command::Persons, Command::StockList, Command::AccountPlan, Command::CountReport,
+                                Command::ConsumablesLedger, Command::ManagementAccountTable})
             QVERIFY2(w.action(c)->isEnabled(), qPrintable(w.action(c)->text()));
         QVERIFY(w.button(Command::StockList)->isEnabled());
-        for (const Command c :
-             {Command::RequestVoucherList, Command::CountReport, Command::ConsumablesLedger, Command::ManagementAccountTable})
+        for (const Command c : {Command::RequestVoucherList, Command::GeneralMovementReport})
             QVERIFY2(!w.action(c)->isEnabled(), qPrintable(w.action(c)->text()));
         QVERIFY(!w.button(Command::RequestVoucherList)->isEnabled());
 
@@ -319,9 +319,9 @@ private Q_SLOTS:
         QCOMPARE(log, (QStringList{"talep listesi", "talep listesi"}));
 
         int runs = 0;
-        w.window->setAction(Command::CountReport, [&runs] { ++runs; });
-        QVERIFY(w.action(Command::CountReport)->isEnabled());
-        w.action(Command::CountReport)->trigger();
+        w.window->setAction(Command::GeneralMovementReport, [&runs] { ++runs; });
+        QVERIFY(w.action(Command::GeneralMovementReport)->isEnabled());
+        w.action(Command::GeneralMovementReport)->trigger();
         QCOMPARE(runs, 1);
     }
 

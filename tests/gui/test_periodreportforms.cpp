@@ -35,8 +35,9 @@ void fillLedger(Connection &db)
     db.exec(QStringLiteral("INSERT INTO ISIM (KODU, ADI, UNVAN) VALUES (1, 'Ahmet Yılmaz', 'Memur')"));
     db.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI, BIRIM, HESAPKODU, DKODU1, DKODU2) VALUES "
                            "('150010101', 'Kağıt', 'PAKET', '150', '01', '01'), ('150010102', 'Kalem', 'ADET', '150', '01', '01')"));
-    const QString line = QStringLiteral("INSERT INTO STOKHAREKET (FISNO, STOKKODU, TARIH, DURUM, ISLEM, GDEPO, CDEPO, ADET, FIYAT, TUTAR, TALAN) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 2, ?, ?)");
+    const QString line =
+        QStringLiteral("INSERT INTO STOKHAREKET (FISNO, STOKKODU, TARIH, DURUM, ISLEM, GDEPO, CDEPO, ADET, FIYAT, TUTAR, TALAN) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 2, ?, ?)");
     const QVariant none(QMetaType::fromType<QString>());
     const QVariant nobody(QMetaType::fromType<int>());
     db.exec(line, {"G1", "150010101", day(1), "GIRIS", "SATIN ALMA", "01", none, 10, 20, nobody});
@@ -129,8 +130,9 @@ private Q_SLOTS:
         form.setPeriod(day(1), day(12, 31));
         form.selectDepot(QStringLiteral("01"));
         QCOMPARE(form.grid()->totalRowCount(), 2); // both cards of 01
-        QCOMPARE(reports::findDataset(form.printDatasets(), QStringLiteral("QSTOKTOPTOPLAM"))->value(0, QStringLiteral("KALANADET")).toDouble(),
-                 4.0 + 5.0);
+        QCOMPARE(
+            reports::findDataset(form.printDatasets(), QStringLiteral("QSTOKTOPTOPLAM"))->value(0, QStringLiteral("KALANADET")).toDouble(),
+            4.0 + 5.0);
 
         // Receipts and issues: the grid starts with the receipts; depot 02 only received the transfer.
         ReportForm movements(db, periodTotalsSetup(PeriodTotalsKind::MovementTotals));
@@ -186,9 +188,9 @@ private Q_SLOTS:
     // "Defterler", "Tutanaklar" and the period reports open their forms.
     void commandsAreBuilt()
     {
-        for (const Command command : {Command::ConsumablesLedger, Command::ManagementAccountTable, Command::HandoverReport,
-                                      Command::CountReport, Command::DepotTotalsReport, Command::PeriodIssueTotals,
-                                      Command::PeriodEntryTotals, Command::PeriodBalance}) {
+        for (const Command command :
+             {Command::ConsumablesLedger, Command::ManagementAccountTable, Command::HandoverReport, Command::CountReport,
+              Command::DepotTotalsReport, Command::PeriodIssueTotals, Command::PeriodEntryTotals, Command::PeriodBalance}) {
             const CommandRow &row = commandRow(command);
             QVERIFY2(row.target.form != nullptr, row.caption);
         }

@@ -32,7 +32,7 @@ struct LedgerFilter {
 //              GIRENADET, GIRENFIYAT, GIRENTUTAR, CIKANADET, CIKANFIYAT, CIKANTUTAR, KALANADET,
 //              KALANTUTAR (the running balance), T_ADI, UNVAN, TCNO.
 // Each card row also carries the totals GIRENADET, GIRENTUTAR, CIKANADET, CIKANTUTAR, KALANADET and
-// KALANTUTAR.
+// KALANTUTAR, and TASINIRKODU (the code dotted by level).
 Dataset consumablesLedger(const Connection &books, const LedgerFilter &filter);
 
 // The same cards and lines under the names the data module's templates use: "DMQDTD" (the cards)

@@ -57,7 +57,10 @@ void deriveCount(CountSheetRow &row)
         row.m[5] = c + (k + b - a);
 }
 
-QString CountSheet::tableOf(CountSheetKind kind) { return kind == CountSheetKind::Handover ? QStringLiteral("DEVIR") : QStringLiteral("SAYIM"); }
+QString CountSheet::tableOf(CountSheetKind kind)
+{
+    return kind == CountSheetKind::Handover ? QStringLiteral("DEVIR") : QStringLiteral("SAYIM");
+}
 
 QString CountSheet::datasetNameOf(CountSheetKind kind)
 {

@@ -36,7 +36,7 @@ struct CountSheetRow {
     QString stockCode;
     QString stockName;
     QString unit;
-    QString levelCode; // DKODU2, count sheet only
+    QString levelCode;       // DKODU2, count sheet only
     double bookQuantity = 0; // MIKTAR
     std::array<std::optional<double>, 6> m{};
     QString remark; // ACIKLAMA

@@ -79,10 +79,22 @@ std::map<QString, Sums> sumsByPrefix(const Connection &books, const Period &peri
             Sums &s = **it;
             const double quantity = lines.real(2), amount = lines.real(3);
             switch (kind) {
-            case 0: s[0] += quantity; s[1] += amount; break;
-            case 1: s[0] -= quantity; s[1] -= amount; break;
-            case 2: s[2] += quantity; s[3] += amount; break;
-            default: s[4] += quantity; s[5] += amount; break;
+            case 0:
+                s[0] += quantity;
+                s[1] += amount;
+                break;
+            case 1:
+                s[0] -= quantity;
+                s[1] -= amount;
+                break;
+            case 2:
+                s[2] += quantity;
+                s[3] += amount;
+                break;
+            default:
+                s[4] += quantity;
+                s[5] += amount;
+                break;
             }
         }
         for (auto &entry : sums)
@@ -93,17 +105,16 @@ std::map<QString, Sums> sumsByPrefix(const Connection &books, const Period &peri
     // PostgreSQL groups by hashing; the period's end is tested inside the sums, so that no date index
     // is read for nearly every line.
     const QString sql =
-        QStringLiteral(
-            "SELECT SUBSTR(H.STOKKODU, 1, 7) AS STK, "
-            "SUM(CASE WHEN H.TARIH > ? THEN 0 WHEN %1 THEN H.ADET WHEN H.TARIH < ? AND H.DURUM = 'GIRIS' THEN H.ADET "
-            "WHEN H.TARIH < ? THEN -H.ADET ELSE 0 END), "
-            "SUM(CASE WHEN H.TARIH > ? THEN 0 WHEN %1 THEN H.TUTAR WHEN H.TARIH < ? AND H.DURUM = 'GIRIS' THEN H.TUTAR "
-            "WHEN H.TARIH < ? THEN -H.TUTAR ELSE 0 END), "
-            "SUM(CASE WHEN H.TARIH BETWEEN ? AND ? AND H.DURUM = 'GIRIS' AND NOT %1 THEN H.ADET ELSE 0 END), "
-            "SUM(CASE WHEN H.TARIH BETWEEN ? AND ? AND H.DURUM = 'GIRIS' AND NOT %1 THEN H.TUTAR ELSE 0 END), "
-            "SUM(CASE WHEN H.TARIH BETWEEN ? AND ? AND H.DURUM = 'CIKIS' THEN H.ADET ELSE 0 END), "
-            "SUM(CASE WHEN H.TARIH BETWEEN ? AND ? AND H.DURUM = 'CIKIS' THEN H.TUTAR ELSE 0 END) "
-            "FROM STOKHAREKET H WHERE %2 GROUP BY SUBSTR(H.STOKKODU, 1, 7)")
+        QStringLiteral("SELECT SUBSTR(H.STOKKODU, 1, 7) AS STK, "
+                       "SUM(CASE WHEN H.TARIH > ? THEN 0 WHEN %1 THEN H.ADET WHEN H.TARIH < ? AND H.DURUM = 'GIRIS' THEN H.ADET "
+                       "WHEN H.TARIH < ? THEN -H.ADET ELSE 0 END), "
+                       "SUM(CASE WHEN H.TARIH > ? THEN 0 WHEN %1 THEN H.TUTAR WHEN H.TARIH < ? AND H.DURUM = 'GIRIS' THEN H.TUTAR "
+                       "WHEN H.TARIH < ? THEN -H.TUTAR ELSE 0 END), "
+                       "SUM(CASE WHEN H.TARIH BETWEEN ? AND ? AND H.DURUM = 'GIRIS' AND NOT %1 THEN H.ADET ELSE 0 END), "
+                       "SUM(CASE WHEN H.TARIH BETWEEN ? AND ? AND H.DURUM = 'GIRIS' AND NOT %1 THEN H.TUTAR ELSE 0 END), "
+                       "SUM(CASE WHEN H.TARIH BETWEEN ? AND ? AND H.DURUM = 'CIKIS' THEN H.ADET ELSE 0 END), "
+                       "SUM(CASE WHEN H.TARIH BETWEEN ? AND ? AND H.DURUM = 'CIKIS' THEN H.TUTAR ELSE 0 END) "
+                       "FROM STOKHAREKET H WHERE %2 GROUP BY SUBSTR(H.STOKKODU, 1, 7)")
             .arg(opening, external);
     QSqlQuery q = books.exec(sql, {to, from, from, to, from, from, from, to, from, to, from, to, from, to});
     while (q.next()) {
@@ -127,14 +138,15 @@ Dataset managementAccountGroups(const Connection &books, const Period &period)
             firstLevel.insert(names.value(0).toString().trimmed() + names.value(1).toString().trimmed(), names.value(2).toString());
         QSqlQuery second = books.exec(QStringLiteral("SELECT HKODU, DK1, DUZEYKODU2, DUZEYADI2 FROM DUZEYKODU2"));
         while (second.next())
-            secondLevel.insert(second.value(0).toString().trimmed() + second.value(1).toString().trimmed() + second.value(2).toString().trimmed(),
+            secondLevel.insert(second.value(0).toString().trimmed() + second.value(1).toString().trimmed() +
+                                   second.value(2).toString().trimmed(),
                                second.value(3).toString());
     }
     const std::map<QString, Sums> sums = sumsByPrefix(books, period);
     Dataset detailShape;
     detailShape.name = QStringLiteral("QALT");
-    detailShape.fields = QStringList{QStringLiteral("STK"), QStringLiteral("STK1"), QStringLiteral("DUZEYADI2"), QStringLiteral("STOKX")}
-        + sumFields();
+    detailShape.fields =
+        QStringList{QStringLiteral("STK"), QStringLiteral("STK1"), QStringLiteral("DUZEYADI2"), QStringLiteral("STOKX")} + sumFields();
 
     // Groups in STK1 order.
     QMap<QString, std::pair<Sums, Dataset>> groups;
@@ -150,8 +162,8 @@ Dataset managementAccountGroups(const Connection &books, const Period &period)
     Dataset result;
     result.name = QStringLiteral("QSAYIM");
     result.fields = QStringList{QStringLiteral("STK1"), QStringLiteral("DKODU1"), QStringLiteral("DUZEYADI"), QStringLiteral("STK2"),
-                                QStringLiteral("HESAPKODU")}
-        + sumFields();
+                                QStringLiteral("HESAPKODU")} +
+        sumFields();
     for (auto it = groups.begin(); it != groups.end(); ++it) {
         const QString stk1 = it.key();
         result.addRow(QVector<QVariant>{stk1, stk1.mid(3, 2), firstLevel.value(stk1), stk1, stk1.left(3)} + values(it->first));

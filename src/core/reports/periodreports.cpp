@@ -12,15 +12,18 @@ namespace stokdepo::reports {
 
 namespace {
 
-QString dayText(const QDate &date) { return date.isValid() ? QStringLiteral("'%1'").arg(date.toString(QStringLiteral("dd.MM.yyyy"))) : QString(); }
+QString dayText(const QDate &date)
+{
+    return date.isValid() ? QStringLiteral("'%1'").arg(date.toString(QStringLiteral("dd.MM.yyyy"))) : QString();
+}
 
 // A DURUM = GIRIS / CIKIS condition of the request, or empty.
 QString directionOf(const ReportRequest &request)
 {
     for (const FilterCondition &condition : request.conditions) {
         const QString value = condition.value.trimmed().toUpper();
-        if (condition.field.compare(QStringLiteral("DURUM"), Qt::CaseInsensitive) == 0 && condition.op.trimmed() == QLatin1String("=")
-            && (value == QLatin1String("GIRIS") || value == QLatin1String("CIKIS")))
+        if (condition.field.compare(QStringLiteral("DURUM"), Qt::CaseInsensitive) == 0 && condition.op.trimmed() == QLatin1String("=") &&
+            (value == QLatin1String("GIRIS") || value == QLatin1String("CIKIS")))
             return value;
     }
     return {};
@@ -111,20 +114,24 @@ std::optional<DatasetList> periodReportDatasets(const Connection &books, const Q
     if (key == keys::handover() || key == keys::count()) {
         // Reading only: the sheet is never written here.
         const CountSheetKind kind = key == keys::handover() ? CountSheetKind::Handover : CountSheetKind::Count;
-        Dataset rows = request.date.isValid() ? freshCountSheetDataset(books, kind, depot, request.date) : countSheetDataset(books, kind, depot);
+        Dataset rows =
+            request.date.isValid() ? freshCountSheetDataset(books, kind, depot, request.date) : countSheetDataset(books, kind, depot);
         const QString selection = QStringLiteral("%1 %2").arg(dayText(request.date), depot).trimmed();
         return withShared(books, request, QString(), selection, {rows});
     }
 
     if (key == keys::consumablesLedger()) {
         const LedgerFilter filter{depot, request.stock.trimmed(), QString()};
-        DatasetList datasets = withShared(books, request, QString(), depot,
-                                          {consumablesLedger(books, filter), ledgerCardsWithDetails(books, filter)});
+        DatasetList datasets =
+            withShared(books, request, QString(), depot, {consumablesLedger(books, filter), ledgerCardsWithDetails(books, filter)});
         datasets.push_back(read(books, QStringLiteral("DMQISIM"), statements::persons() + QStringLiteral(" ORDER BY KODU")));
         const QString card = filter.stockPrefix;
         if (!card.isEmpty() && books.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK WHERE STOKKODU = ?"), {card}).toInt() == 1) {
-            datasets.push_back(read(books, QStringLiteral("DMQS_HARE"), QString(statements::movementsOfCard()).replace(QStringLiteral(":STOKKODU"), QStringLiteral("?")), {card}));
-            datasets.push_back(read(books, QStringLiteral("DMQS_EKLER"), QString(statements::detailOfCard()).replace(QStringLiteral(":STOKKODU"), QStringLiteral("?")), {card}));
+            datasets.push_back(read(books, QStringLiteral("DMQS_HARE"),
+                                    QString(statements::movementsOfCard()).replace(QStringLiteral(":STOKKODU"), QStringLiteral("?")),
+                                    {card}));
+            datasets.push_back(read(books, QStringLiteral("DMQS_EKLER"),
+                                    QString(statements::detailOfCard()).replace(QStringLiteral(":STOKKODU"), QStringLiteral("?")), {card}));
         }
         return datasets;
     }

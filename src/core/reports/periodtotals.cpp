@@ -92,11 +92,11 @@ Dataset inOutRemaining(const Connection &books, const Period &period, const QStr
 
     Dataset rows;
     rows.name = QStringLiteral("QSTOKTOP");
-    rows.fields = QStringList{QStringLiteral("DEPOADI"),    QStringLiteral("DEPOKODU"),   QStringLiteral("STOKKODU"),
-                              QStringLiteral("SFIYAT"),     QStringLiteral("MUHASEBEKODU"), QStringLiteral("STOKADI"),
-                              QStringLiteral("GIRENADET"),  QStringLiteral("GIRENTUTAR"), QStringLiteral("CIKANADET"),
-                              QStringLiteral("CIKANTUTAR"), QStringLiteral("KALANADET"),  QStringLiteral("KALANTUTAR"),
-                              QStringLiteral("TASINIRKODU")};
+    rows.fields =
+        QStringList{QStringLiteral("DEPOADI"),      QStringLiteral("DEPOKODU"),   QStringLiteral("STOKKODU"),  QStringLiteral("SFIYAT"),
+                    QStringLiteral("MUHASEBEKODU"), QStringLiteral("STOKADI"),    QStringLiteral("GIRENADET"), QStringLiteral("GIRENTUTAR"),
+                    QStringLiteral("CIKANADET"),    QStringLiteral("CIKANTUTAR"), QStringLiteral("KALANADET"), QStringLiteral("KALANTUTAR"),
+                    QStringLiteral("TASINIRKODU")};
     QSqlQuery q = books.exec(QStringLiteral("SELECT DEPOKODU, STOKKODU, SUM(GA), SUM(GT), SUM(CA), SUM(CT) FROM (%1 UNION ALL %2) U "
                                             "GROUP BY DEPOKODU, STOKKODU")
                                  .arg(in, out),
@@ -163,7 +163,9 @@ Dataset receiptTotals(const Connection &books, const Period &period, const QStri
 
 QString periodText(const Period &period)
 {
-    const auto day = [](const QDate &date) { return date.isValid() ? QStringLiteral("'%1'").arg(date.toString(QStringLiteral("dd.MM.yyyy"))) : QString(); };
+    const auto day = [](const QDate &date) {
+        return date.isValid() ? QStringLiteral("'%1'").arg(date.toString(QStringLiteral("dd.MM.yyyy"))) : QString();
+    };
     return QStringLiteral("%1 %2").arg(day(period.from), day(period.to)).trimmed();
 }
 

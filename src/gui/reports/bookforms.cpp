@@ -14,12 +14,12 @@
 #include "core/schema/sharedstatements.h"
 
 #include <QComboBox>
-#include <QSet>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QSplitter>
 #include <QSqlQuery>
 #include <QVBoxLayout>

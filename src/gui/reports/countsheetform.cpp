@@ -32,7 +32,10 @@ using reports::CountSheetRow;
 namespace {
 
 // M1..M6 are m[0]..m[5].
-int numberIndexOf(const QString &field) { return field.startsWith(QLatin1Char('M')) && field.size() == 2 ? field.at(1).digitValue() - 1 : -1; }
+int numberIndexOf(const QString &field)
+{
+    return field.startsWith(QLatin1Char('M')) && field.size() == 2 ? field.at(1).digitValue() - 1 : -1;
+}
 
 } // namespace
 
@@ -189,8 +192,8 @@ void CountSheetForm::showRow(int r)
         if (column.field == QLatin1String("STOKKODU")) {
             text = dottedStockCode(row.stockCode);
             number = false;
-        } else if (column.field == QLatin1String("STOKADI") || column.field == QLatin1String("BIRIM")
-                   || column.field == QLatin1String("DKODU2") || column.field == QLatin1String("ACIKLAMA")) {
+        } else if (column.field == QLatin1String("STOKADI") || column.field == QLatin1String("BIRIM") ||
+                   column.field == QLatin1String("DKODU2") || column.field == QLatin1String("ACIKLAMA")) {
             text = column.field == QLatin1String("STOKADI") ? row.stockName
                 : column.field == QLatin1String("BIRIM")    ? row.unit
                 : column.field == QLatin1String("DKODU2")   ? row.levelCode

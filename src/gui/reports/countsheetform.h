@@ -24,8 +24,7 @@ class CountSheetForm : public QDialog {
     Q_OBJECT
 
 public:
-    CountSheetForm(Connection &books, reports::CountSheetKind kind, std::function<void(QWidget *)> openSigners,
-                   QWidget *parent = nullptr);
+    CountSheetForm(Connection &books, reports::CountSheetKind kind, std::function<void(QWidget *)> openSigners, QWidget *parent = nullptr);
 
     QTableWidget *grid() const { return m_grid; }
     // "&Tüm Liste".

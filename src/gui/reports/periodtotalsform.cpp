@@ -42,14 +42,21 @@ QList<GridColumn> columnsOf(PeriodTotalsKind kind)
     const GridColumn amount{QStringLiteral("TUTAR"), QStringLiteral("Tutar"), GridFormat::Money, 0};
     switch (kind) {
     case PeriodTotalsKind::MovementTotals:
-        return {code, name, {QStringLiteral("TARIH"), QStringLiteral("Tarih"), GridFormat::Date, 0},
+        return {code,
+                name,
+                {QStringLiteral("TARIH"), QStringLiteral("Tarih"), GridFormat::Date, 0},
                 {QStringLiteral("DURUM"), QStringLiteral("İşlem"), GridFormat::Text, 0},
                 {QStringLiteral("CARIKODU"), QStringLiteral("Cari Kodu"), GridFormat::Text, 0},
                 {QStringLiteral("GDEPO"), QStringLiteral("G.Depo"), GridFormat::Text, 0},
-                {QStringLiteral("CDEPO"), QStringLiteral("Ç.Depo"), GridFormat::Text, 0}, quantity, price, amount};
+                {QStringLiteral("CDEPO"), QStringLiteral("Ç.Depo"), GridFormat::Text, 0},
+                quantity,
+                price,
+                amount};
     case PeriodTotalsKind::InOutRemaining:
         return {{QStringLiteral("DEPOKODU"), QStringLiteral("Depo"), GridFormat::Text, 0},
-                {QStringLiteral("DEPOADI"), QStringLiteral("Depo Adı"), GridFormat::Text, 0}, code, name,
+                {QStringLiteral("DEPOADI"), QStringLiteral("Depo Adı"), GridFormat::Text, 0},
+                code,
+                name,
                 {QStringLiteral("MUHASEBEKODU"), QStringLiteral("Muhasebe Kodu"), GridFormat::Text, 0},
                 {QStringLiteral("SFIYAT"), QStringLiteral("Son Alış Fiyatı"), GridFormat::Money, 0},
                 {QStringLiteral("GIRENADET"), QStringLiteral("Giren Miktar"), GridFormat::Quantity, 0},
@@ -61,8 +68,13 @@ QList<GridColumn> columnsOf(PeriodTotalsKind kind)
     case PeriodTotalsKind::IssueTotals:
         return {code, name, {QStringLiteral("CDEPO"), QStringLiteral("Ç.Depo"), GridFormat::Text, 0}, quantity, price, amount};
     case PeriodTotalsKind::ReceiptTotals:
-        return {code, name, {QStringLiteral("CARIKODU"), QStringLiteral("Cari Kodu"), GridFormat::Text, 0},
-                {QStringLiteral("GDEPO"), QStringLiteral("G.Depo"), GridFormat::Text, 0}, quantity, price, amount};
+        return {code,
+                name,
+                {QStringLiteral("CARIKODU"), QStringLiteral("Cari Kodu"), GridFormat::Text, 0},
+                {QStringLiteral("GDEPO"), QStringLiteral("G.Depo"), GridFormat::Text, 0},
+                quantity,
+                price,
+                amount};
     }
     return {};
 }
