@@ -2,6 +2,7 @@
 
 #include "core/common/stockcode.h"
 #include "core/db/connection.h"
+#include "core/db/rowcursor.h"
 
 #include <QHash>
 #include <QMap>
@@ -97,21 +98,22 @@ Dataset inOutRemaining(const Connection &books, const Period &period, const QStr
                     QStringLiteral("MUHASEBEKODU"), QStringLiteral("STOKADI"),    QStringLiteral("GIRENADET"), QStringLiteral("GIRENTUTAR"),
                     QStringLiteral("CIKANADET"),    QStringLiteral("CIKANTUTAR"), QStringLiteral("KALANADET"), QStringLiteral("KALANTUTAR"),
                     QStringLiteral("TASINIRKODU")};
-    QSqlQuery q = books.exec(QStringLiteral("SELECT DEPOKODU, STOKKODU, SUM(GA), SUM(GT), SUM(CA), SUM(CT) FROM (%1 UNION ALL %2) U "
-                                            "GROUP BY DEPOKODU, STOKKODU")
-                                 .arg(in, out),
-                             values);
+    RowCursor sums(books,
+                   QStringLiteral("SELECT DEPOKODU, STOKKODU, SUM(GA), SUM(GT), SUM(CA), SUM(CT) FROM (%1 UNION ALL %2) U "
+                                  "GROUP BY DEPOKODU, STOKKODU")
+                       .arg(in, out),
+                   values);
     QSet<QString> moved;
-    while (q.next()) {
-        const QString code = q.value(0).toString();
+    while (sums.next()) {
+        const QString code = sums.text(0);
         const auto known = depots.constFind(code);
         if (known == depots.constEnd()) // a depot the books do not define
             continue;
         moved.insert(code);
-        const QString stock = q.value(1).toString();
+        const QString stock = sums.text(1);
         const Card card = cards.value(stock);
-        const double inQty = q.value(2).toDouble(), inAmount = q.value(3).toDouble();
-        const double outQty = q.value(4).toDouble(), outAmount = q.value(5).toDouble();
+        const double inQty = sums.real(2), inAmount = sums.real(3);
+        const double outQty = sums.real(4), outAmount = sums.real(5);
         rows.addRow({known.value(), code, stock, card.lastPrice, card.account, card.name, inQty, inAmount, outQty, outAmount,
                      inQty - outQty, (inQty - outQty) * card.lastPrice.toDouble(), dottedStockCode(stock)});
     }
