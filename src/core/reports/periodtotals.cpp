@@ -86,9 +86,11 @@ Dataset inOutRemaining(const Connection &books, const Period &period, const QStr
     };
     QHash<QString, Card> cards;
     {
-        QSqlQuery q = books.exec(QStringLiteral("SELECT STOKKODU, SFIYAT, MUHASEBEKODU, STOKADI FROM STOK"));
+        RowCursor q(books, QStringLiteral("SELECT STOKKODU, SFIYAT, MUHASEBEKODU, STOKADI FROM STOK"));
         while (q.next())
-            cards.insert(q.value(0).toString(), {q.value(1), q.value(2), q.value(3)});
+            cards.insert(q.text(0), {q.isNull(1) ? QVariant(QMetaType::fromType<double>()) : QVariant(q.real(1)),
+                                     q.isNull(2) ? QVariant(QMetaType::fromType<QString>()) : QVariant(q.text(2)),
+                                     q.isNull(3) ? QVariant(QMetaType::fromType<QString>()) : QVariant(q.text(3))});
     }
 
     Dataset rows;
@@ -100,7 +102,7 @@ Dataset inOutRemaining(const Connection &books, const Period &period, const QStr
                     QStringLiteral("TASINIRKODU")};
     RowCursor sums(books,
                    QStringLiteral("SELECT DEPOKODU, STOKKODU, SUM(GA), SUM(GT), SUM(CA), SUM(CT) FROM (%1 UNION ALL %2) U "
-                                  "GROUP BY DEPOKODU, STOKKODU")
+                                  "GROUP BY DEPOKODU, STOKKODU ORDER BY DEPOKODU, STOKKODU")
                        .arg(in, out),
                    values);
     QSet<QString> moved;
@@ -117,19 +119,21 @@ Dataset inOutRemaining(const Connection &books, const Period &period, const QStr
         rows.addRow({known.value(), code, stock, card.lastPrice, card.account, card.name, inQty, inAmount, outQty, outAmount,
                      inQty - outQty, (inQty - outQty) * card.lastPrice.toDouble(), dottedStockCode(stock)});
     }
-    // Over the whole book every depot shows, a depot without movements as one row with no stock.
+    // Over the whole book every depot shows, a depot without movements as one row with no stock,
+    // in its place by code.
     if (period.isWhole()) {
         const QVariant noText(QMetaType::fromType<QString>());
         const QVariant noNumber(QMetaType::fromType<double>());
+        bool added = false;
         for (auto it = depots.constBegin(); it != depots.constEnd(); ++it)
-            if (!moved.contains(it.key()))
+            if (!moved.contains(it.key())) {
                 rows.addRow({it.value(), it.key(), noText, noNumber, noText, noText, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, QString()});
+                added = true;
+            }
+        if (added)
+            std::stable_sort(rows.rows.begin(), rows.rows.end(),
+                             [](const DataRow &a, const DataRow &b) { return a.values[1].toString() < b.values[1].toString(); });
     }
-    // By depot code, then stock code.
-    std::sort(rows.rows.begin(), rows.rows.end(), [](const DataRow &a, const DataRow &b) {
-        const int depotOrder = a.values[1].toString().compare(b.values[1].toString());
-        return depotOrder != 0 ? depotOrder < 0 : a.values[2].toString() < b.values[2].toString();
-    });
     return rows;
 }
 
