@@ -1,4 +1,5 @@
 #include "measurements.h"
+#include "periodreportbench.h"
 
 #include "core/costing/costing.h"
 #include "core/costing/lotcost.h"
@@ -156,6 +157,8 @@ void measure(const Options &o, QTextStream &out)
 
     const double scan = timed(std::max(5, o.runs), [&] { books.scalar(QStringLiteral("SELECT SUM(ADET) FROM STOKHAREKET")); });
     report(QStringLiteral("tam tarama SELECT SUM(ADET)"), scan, scan, QStringLiteral("-"));
+
+    measurePeriodReports(books, o.runs, scan, out);
 
     const bool sqlite = o.server.engine == Engine::SQLite;
     // From scratch: no lot used, no trace, and every issue line off its first-in-first-out price (as

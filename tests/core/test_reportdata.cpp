@@ -82,7 +82,7 @@ private Q_SLOTS:
         const DatasetList datasets = voucherPrintDatasets(db, VoucherKind::Entry, v.number);
         QCOMPARE(names(datasets),
                  (QStringList{QStringLiteral("DMTBLBASLIK"), QStringLiteral("DMSIRKET"), QStringLiteral("DMQSFYAZ"),
-                              QStringLiteral("DMQSTOKHARE"), QStringLiteral("dmADOTDEPO")}));
+                              QStringLiteral("DMQSTOKFISI"), QStringLiteral("DMQSTOKHARE"), QStringLiteral("dmADOTDEPO")}));
         const Dataset &header = *findDataset(datasets, QStringLiteral("DMQSFYAZ"));
         QCOMPARE(header.rows.size(), size_t(1));
         for (const char *field :
@@ -214,7 +214,7 @@ private Q_SLOTS:
         DatasetList datasets = voucherPrintDatasets(db, VoucherKind::Exit, exit.number);
         QCOMPARE(names(datasets),
                  (QStringList{QStringLiteral("DMTBLBASLIK"), QStringLiteral("DMSIRKET"), QStringLiteral("DMQCSFYAZ"),
-                              QStringLiteral("DMQSTOKHARE"), QStringLiteral("dmADOTDEPO")}));
+                              QStringLiteral("DMQCSTOKFISI"), QStringLiteral("DMQSTOKHARE"), QStringLiteral("dmADOTDEPO")}));
         const Dataset &header = *findDataset(datasets, QStringLiteral("DMQCSFYAZ"));
         QCOMPARE(header.value(0, QStringLiteral("T_EDEN_ADI")).toString(), QStringLiteral("Mustafa Doğan"));
         QCOMPARE(header.value(0, QStringLiteral("CDEPOADI")).toString(), QStringLiteral("Merkez Ambarı"));
@@ -243,7 +243,8 @@ private Q_SLOTS:
         datasets = voucherPrintDatasets(db, VoucherKind::Request, request.number);
         QCOMPARE(names(datasets),
                  (QStringList{QStringLiteral("DMTBLBASLIK"), QStringLiteral("DMSIRKET"), QStringLiteral("DMISYAZ"),
-                              QStringLiteral("DMISTEKHARE"), QStringLiteral("dmADOTDEPO")}));
+                              QStringLiteral("DMISTEKFISI"), QStringLiteral("DMISTEKHARE"), QStringLiteral("dmADOTDEPO")}));
+        QCOMPARE(findDataset(datasets, QStringLiteral("DMISTEKFISI"))->fields, findDataset(datasets, QStringLiteral("DMISYAZ"))->fields);
         QVERIFY(!findDataset(datasets, QStringLiteral("DMISYAZ"))->fields.contains(QStringLiteral("GTOPLAMYAZI")));
         html = renderTemplate(shippedTemplate(3), datasets);
         for (const QString &expected :
@@ -280,7 +281,7 @@ private Q_SLOTS:
         QVERIFY(list.contains(QStringLiteral("Kalem")));
         QVERIFY(!list.contains(QStringLiteral("Kağıt")));
 
-        QVERIFY_THROWS_EXCEPTION(Refusal, datasetsForKey(db, QStringLiteral("HARBIRIMTAS")));
+        QVERIFY_THROWS_EXCEPTION(Refusal, datasetsForKey(db, QStringLiteral("BOYLERAPORYOK")));
         QVERIFY_THROWS_EXCEPTION(Refusal, datasetsForKey(db, keys::entryVoucher()));
     }
 

@@ -285,7 +285,15 @@ private Q_SLOTS:
                               QStringLiteral("5|SATICILISTE|Satıcı Listesi|1|1"), QStringLiteral("6|STOKLISTE|Hesap Planı Listesi|1|2"),
                               QStringLiteral("7|STOKGIRISLISTE|Giriş Fişleri Listesi|1|1"),
                               QStringLiteral("8|CIKISLISTE|Çıkış Fişleri Listesi|1|1"),
-                              QStringLiteral("9|ISTEKLISTE|İstek Fişleri Listesi|1|1")}));
+                              QStringLiteral("9|ISTEKLISTE|İstek Fişleri Listesi|1|1"),
+                              QStringLiteral("40|SCARITOPLA|Stok Raporu Cari Toplamlı|1|1"),
+                              QStringLiteral("41|GIRISCIKISKALAN|Giriş - Çıkış = Kalan|1|1"),
+                              QStringLiteral("42|CARITOPLALISTE|Çıkış Toplamları|1|1"),
+                              QStringLiteral("43|STOKTOPLAGIRIS|Giriş Toplamları|1|1"),
+                              QStringLiteral("44|DEVIRTESLIM|Ambar Devir ve Teslim Tutanağı|1|1"),
+                              QStringLiteral("45|AMBARSAYIMTUT|Sayım Tutanağı|1|1"),
+                              QStringLiteral("46|TUKETIMDEFTER|Tüketim Malzemeleri Defteri|1|1"),
+                              QStringLiteral("47|HARBIRIMTAS|Harcama Birimi Taşınır Yönetim Hesabı Cetveli|1|1")}));
         for (const DefaultLayout &layout : defaultLayouts()) {
             QVERIFY(!shippedTemplate(layout.id).isEmpty());
             QCOMPARE(readTemplate(layout.id), shippedTemplate(layout.id));
@@ -297,11 +305,11 @@ private Q_SLOTS:
         ReportDefinitions editor(books, Rights::all());
         ReportDefinition next = editor.startNew();
         next.key = QStringLiteral("STOKGIRISFIS");
-        QCOMPARE(editor.post(next), 10);
+        QCOMPARE(editor.post(next), 48);
 
         // Seeding a RAPOR that has rows does nothing.
         seedDefaultReportDefinitions(books);
-        QCOMPARE(books.scalar(QStringLiteral("SELECT COUNT(*) FROM RAPOR")).toInt(), 10);
+        QCOMPARE(books.scalar(QStringLiteral("SELECT COUNT(*) FROM RAPOR")).toInt(), 18);
 
         // A template the user edited stays; a missing one comes back.
         saveTemplate(1, QStringLiteral("<p>benim düzenim</p>"));

@@ -302,20 +302,28 @@ private Q_SLOTS:
         SignedInWindow w(Rights::all());
         for (const Command c : {Command::ChangePassword, Command::Users, Command::Institution, Command::About, Command::Exit,
                                 Command::RecostIssues, Command::ApplyLastPurchasePrices, Command::Depots, Command::Suppliers,
-                                Command::Persons, Command::StockList, Command::AccountPlan})
+                                Command::Persons, Command::StockList, Command::AccountPlan, Command::CountReport,
+                                Command::ConsumablesLedger, Command::ManagementAccountTable})
             QVERIFY2(w.action(c)->isEnabled(), qPrintable(w.action(c)->text()));
         QVERIFY(w.button(Command::StockList)->isEnabled());
         for (const Command c : {Command::RequestVoucherList, Command::EntryVoucherList, Command::IssueVoucherList}) {
             QVERIFY2(w.action(c)->isEnabled(), qPrintable(w.action(c)->text()));
             QVERIFY2(w.button(c)->isEnabled(), qPrintable(w.action(c)->text()));
         }
-        for (const Command c : {Command::CountReport, Command::ConsumablesLedger, Command::ManagementAccountTable})
-            QVERIFY2(!w.action(c)->isEnabled(), qPrintable(w.action(c)->text()));
-        int runs = 0;
-        w.window->setAction(Command::CountReport, [&runs] { ++runs; });
-        QVERIFY(w.action(Command::CountReport)->isEnabled());
-        w.action(Command::CountReport)->trigger();
-        QCOMPARE(runs, 1);
+
+        // A menu command whose form is not built yet, wherever one is left.
+        std::optional<Command> unbuilt;
+        for (const CommandRow &row : stokdepo::commandTable())
+            if (!row.target.form && !row.target.run)
+                unbuilt = row.command;
+        if (unbuilt) {
+            QVERIFY2(!w.action(*unbuilt)->isEnabled(), qPrintable(w.action(*unbuilt)->text()));
+            int runs = 0;
+            w.window->setAction(*unbuilt, [&runs] { ++runs; });
+            QVERIFY(w.action(*unbuilt)->isEnabled());
+            w.action(*unbuilt)->trigger();
+            QCOMPARE(runs, 1);
+        }
 
         // A command with a function key whose form is not built yet: its button is disabled too.
         std::optional<Command> unwired;

@@ -31,6 +31,15 @@ const std::vector<DefaultLayout> &defaultLayouts()
         {7, QStringLiteral("STOKGIRISLISTE"), QStringLiteral("Giriş Fişleri Listesi"), 1, resourceOf("STOKGIRISLISTE")},
         {8, QStringLiteral("CIKISLISTE"), QStringLiteral("Çıkış Fişleri Listesi"), 1, resourceOf("CIKISLISTE")},
         {9, QStringLiteral("ISTEKLISTE"), QStringLiteral("İstek Fişleri Listesi"), 1, resourceOf("ISTEKLISTE")},
+        // The period reports, the handover and count reports and the two books.
+        {40, QStringLiteral("SCARITOPLA"), QStringLiteral("Stok Raporu Cari Toplamlı"), 1, resourceOf("SCARITOPLA")},
+        {41, QStringLiteral("GIRISCIKISKALAN"), QStringLiteral("Giriş - Çıkış = Kalan"), 1, resourceOf("GIRISCIKISKALAN")},
+        {42, QStringLiteral("CARITOPLALISTE"), QStringLiteral("Çıkış Toplamları"), 1, resourceOf("CARITOPLALISTE")},
+        {43, QStringLiteral("STOKTOPLAGIRIS"), QStringLiteral("Giriş Toplamları"), 1, resourceOf("STOKTOPLAGIRIS")},
+        {44, QStringLiteral("DEVIRTESLIM"), QStringLiteral("Ambar Devir ve Teslim Tutanağı"), 1, resourceOf("DEVIRTESLIM")},
+        {45, QStringLiteral("AMBARSAYIMTUT"), QStringLiteral("Sayım Tutanağı"), 1, resourceOf("AMBARSAYIMTUT")},
+        {46, QStringLiteral("TUKETIMDEFTER"), QStringLiteral("Tüketim Malzemeleri Defteri"), 1, resourceOf("TUKETIMDEFTER")},
+        {47, QStringLiteral("HARBIRIMTAS"), QStringLiteral("Harcama Birimi Taşınır Yönetim Hesabı Cetveli"), 1, resourceOf("HARBIRIMTAS")},
     };
     return layouts;
 }

@@ -142,7 +142,14 @@ DatasetList voucherPrintDatasets(const Connection &books, VoucherKind kind, cons
     nestDetail(header, depotColumnOf(kind), depots, QStringLiteral("KODU"));
 
     DatasetList datasets = sharedDatasets(books);
+    // The header again under the data module's name of the voucher form's own dataset
+    // ("DMQSTOKFISI", "DMQCSTOKFISI", "DMISTEKFISI"), which older layouts print from.
+    Dataset formHeader = header;
+    formHeader.name = kind == VoucherKind::Entry ? QStringLiteral("DMQSTOKFISI")
+        : kind == VoucherKind::Exit              ? QStringLiteral("DMQCSTOKFISI")
+                                                 : QStringLiteral("DMISTEKFISI");
     datasets.push_back(std::move(header));
+    datasets.push_back(std::move(formHeader));
     datasets.push_back(std::move(lines));
     datasets.push_back(depots);
     return datasets;

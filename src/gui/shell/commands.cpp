@@ -9,6 +9,9 @@
 #include "gui/masterdata/institutiondialog.h"
 #include "gui/masterdata/registerdialogs.h"
 #include "gui/masterdata/stocklistdialog.h"
+#include "gui/reports/bookforms.h"
+#include "gui/reports/countsheetform.h"
+#include "gui/reports/periodtotalsform.h"
 #include "gui/reports/userreportsdialog.h"
 #include "gui/shell/aboutdialog.h"
 #include "gui/shell/mainwindow.h"
@@ -98,6 +101,37 @@ ModalCommand about(MainWindow &)
 {
     return ModalCommand::of<AboutDialog>([](QWidget *owner) { return new AboutDialog(owner); });
 }
+// "İmzalar" of the report forms: the institution constants above the form, so the signers can be
+// changed just before printing.
+std::function<void(QWidget *)> signersOf(MainWindow &w)
+{
+    return [&w](QWidget *owner) { runModal(institution(w), w.user(), owner); };
+}
+ModalCommand countSheet(MainWindow &w, reports::CountSheetKind kind)
+{
+    return ModalCommand::of<CountSheetForm>(
+        [&w, kind](QWidget *owner) { return new CountSheetForm(w.books(), kind, signersOf(w), owner); });
+}
+ModalCommand handoverReport(MainWindow &w) { return countSheet(w, reports::CountSheetKind::Handover); }
+ModalCommand countReport(MainWindow &w) { return countSheet(w, reports::CountSheetKind::Count); }
+ModalCommand consumablesLedger(MainWindow &w)
+{
+    return ModalCommand::of<ConsumablesLedgerForm>([&w](QWidget *owner) { return new ConsumablesLedgerForm(w.books(), owner); });
+}
+ModalCommand managementAccount(MainWindow &w)
+{
+    return ModalCommand::of<ManagementAccountForm>(
+        [&w](QWidget *owner) { return new ManagementAccountForm(w.books(), signersOf(w), owner); });
+}
+ModalCommand periodTotals(MainWindow &w, PeriodTotalsKind kind)
+{
+    return ModalCommand::of<ReportForm>([&w, kind](QWidget *owner) { return new ReportForm(w.books(), periodTotalsSetup(kind), owner); });
+}
+ModalCommand movementTotals(MainWindow &w) { return periodTotals(w, PeriodTotalsKind::MovementTotals); }
+ModalCommand inOutRemaining(MainWindow &w) { return periodTotals(w, PeriodTotalsKind::InOutRemaining); }
+// The main menu pairs "(Alışlar)" with the issue totals and "(Çıkışlar)" with the receipt totals.
+ModalCommand issueTotals(MainWindow &w) { return periodTotals(w, PeriodTotalsKind::IssueTotals); }
+ModalCommand receiptTotals(MainWindow &w) { return periodTotals(w, PeriodTotalsKind::ReceiptTotals); }
 void leave(MainWindow &w) { w.leaveAtOnce(); }
 
 } // namespace
@@ -139,23 +173,23 @@ const std::vector<CommandRow> &commandTable()
         {C::NewIssueVoucher,            vouchers,    "Yeni Çıkış Fişi",                                        Right::Ekle, Qt::Key_F5, "F5   Yeni Çıkış Fişi",        false,  false,  opens(newExitVoucher)},
         {C::IssueVoucherList,           vouchers,    "Çıkış Fiş Listesi",                                      anyone,      Qt::Key_F6, "F6  Çıkış Fiş Listesi ",      false,  false,  opens(issueVoucherList)},
 
-        {C::ConsumablesLedger,          ledgers,     "Tüketim Malzeme Defteri",                                anyone,      0,          nullptr,                       false,  false,  notBuilt},
-        {C::ManagementAccountTable,     ledgers,     "Harcama Birimi Taşınır Yönetim Hesabı Cetveli",          anyone,      0,          nullptr,                       false,  false,  notBuilt},
+        {C::ConsumablesLedger,          ledgers,     "Tüketim Malzeme Defteri",                                anyone,      0,          nullptr,                       false,  false,  opens(consumablesLedger)},
+        {C::ManagementAccountTable,     ledgers,     "Harcama Birimi Taşınır Yönetim Hesabı Cetveli",          anyone,      0,          nullptr,                       false,  false,  opens(managementAccount)},
 
-        {C::HandoverReport,             records,     "Ambar Devir Ve Teslim Tutanağı",                         anyone,      0,          nullptr,                       false,  line,   notBuilt},
-        {C::CountReport,                records,     "Ambar Sayım Tutanağı",                                   anyone,      0,          nullptr,                       false,  false,  notBuilt},
+        {C::HandoverReport,             records,     "Ambar Devir Ve Teslim Tutanağı",                         anyone,      0,          nullptr,                       false,  line,   opens(handoverReport)},
+        {C::CountReport,                records,     "Ambar Sayım Tutanağı",                                   anyone,      0,          nullptr,                       false,  false,  opens(countReport)},
 
         {C::StockCardsReport,           reports,     "Stok Kartları Listesi",                                  anyone,      0,          nullptr,                       false,  line,   notBuilt},
         {C::GeneralMovementReport,      reports,     "Genel Stok Hareket İşlem Listesi",                       anyone,      0,          nullptr,                       false,  false,  notBuilt},
         {C::StockValueReport,           reports,     "Stok Değer Listesi",                                     anyone,      Qt::Key_F8, "F8   Stok Değer Listesi",     false,  line,   notBuilt},
-        {C::DepotTotalsReport,          reports,     "Depo Giriş - Çıkış Toplamlı Liste",                      anyone,      0,          nullptr,                       false,  false,  notBuilt},
+        {C::DepotTotalsReport,          reports,     "Depo Giriş - Çıkış Toplamlı Liste",                      anyone,      0,          nullptr,                       false,  false,  opens(movementTotals)},
         {C::DepotMovementReport,        reports,     "Depoya Göre Stok İşlem Listesi",                         anyone,      0,          nullptr,                       false,  line,   notBuilt},
         {C::RequestVouchersReport,      reports,     "İstek Fişleri Listesi ",                                 anyone,      0,          nullptr,                       false,  line,   notBuilt},
         {C::EntryVouchersReport,        reports,     "Alış Fişleri Listesi",                                   anyone,      0,          nullptr,                       false,  false,  notBuilt},
         {C::IssueVouchersReport,        reports,     "Çıkış Fişleri Listesi",                                  anyone,      0,          nullptr,                       false,  line,   notBuilt},
-        {C::PeriodIssueTotals,          reports,     "Stok Toplamlı Tarih Aralığı Raporu (Alışlar)",           anyone,      0,          nullptr,                       false,  false,  notBuilt},
-        {C::PeriodEntryTotals,          reports,     "Stok Toplamlı Tarih Aralığı Raporu (Çıkışlar)",          anyone,      0,          nullptr,                       false,  false,  notBuilt},
-        {C::PeriodBalance,              reports,     "Stok Toplamlı Tarih Aralığı Raporu (Giriş Çıkış Kalan)", anyone,      0,          nullptr,                       false,  line,   notBuilt},
+        {C::PeriodIssueTotals,          reports,     "Stok Toplamlı Tarih Aralığı Raporu (Alışlar)",           anyone,      0,          nullptr,                       false,  false,  opens(issueTotals)},
+        {C::PeriodEntryTotals,          reports,     "Stok Toplamlı Tarih Aralığı Raporu (Çıkışlar)",          anyone,      0,          nullptr,                       false,  false,  opens(receiptTotals)},
+        {C::PeriodBalance,              reports,     "Stok Toplamlı Tarih Aralığı Raporu (Giriş Çıkış Kalan)", anyone,      0,          nullptr,                       false,  line,   opens(inOutRemaining)},
         {C::UserReports,                reports,     "Kullanıcı Raporları",                                    anyone,      0,          nullptr,                       false,  false,  opens(userReports)},
 
         {C::About,                      menuBar,     "Molvena",                                                anyone,      0,          nullptr,                       false,  false,  opens(about)},
