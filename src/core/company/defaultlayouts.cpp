@@ -27,6 +27,14 @@ const std::vector<DefaultLayout> &defaultLayouts()
         {5, QStringLiteral("SATICILISTE"), QStringLiteral("Satıcı Listesi"), 1, resourceOf("SATICILISTE")},
         // The account plan prints under the stock list's key, as its own layout.
         {6, QStringLiteral("STOKLISTE"), QStringLiteral("Hesap Planı Listesi"), 2, resourceOf("HESAPLISTE")},
+        // The list reports, the stock value and the depot movements.
+        {20, QStringLiteral("CIKISRAPOR"), QStringLiteral("Çıkış Fişleri Raporu"), 1, resourceOf("CIKISRAPOR")},
+        {21, QStringLiteral("GIRISRAPOR"), QStringLiteral("Giriş Fişleri Raporu"), 1, resourceOf("GIRISRAPOR")},
+        {22, QStringLiteral("ISTEKRAPOR"), QStringLiteral("İstek Fişleri Raporu"), 1, resourceOf("ISTEKRAPOR")},
+        {23, QStringLiteral("STOKRAPOR"), QStringLiteral("Stok Kartları Raporu"), 1, resourceOf("STOKRAPOR")},
+        {24, QStringLiteral("TUMSTOKHAREKET"), QStringLiteral("Genel Stok Hareket İşlem Listesi"), 1, resourceOf("TUMSTOKHAREKET")},
+        {25, QStringLiteral("STOKDEGER"), QStringLiteral("Stok Değer Raporu"), 1, resourceOf("STOKDEGER")},
+        {26, QStringLiteral("DEPORAPOR"), QStringLiteral("Depo Hareket Raporu"), 1, resourceOf("DEPORAPOR")},
     };
     return layouts;
 }
