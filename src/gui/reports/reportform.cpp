@@ -126,7 +126,9 @@ ReportForm::ReportForm(Connection &books, ReportFormSetup setup, QWidget *parent
     layout->addWidget(buttons);
     resize(1100, 680);
 
-    if (m_setup.listWhenOpened)
+    if (!m_setup.stock.isEmpty())
+        m_listButton->hide();
+    if (m_setup.listWhenOpened || !m_setup.stock.isEmpty())
         list();
 }
 
@@ -163,6 +165,7 @@ reports::ReportRequest ReportForm::request() const
     }
     if (m_tabs && m_tabs->currentIndex() > 0)
         request.depot = m_tabs->tabText(m_tabs->currentIndex());
+    request.stock = m_setup.stock;
     request.conditions = m_conditions;
     request.sortField = m_sortField;
     request.sortDescending = m_sortDescending;

@@ -45,6 +45,9 @@ struct ReportFormSetup {
     std::vector<reports::ReportField> filterFields;
     // List as soon as the form opens (otherwise the grid starts empty).
     bool listWhenOpened = false;
+    // One stock code the report keeps to (ReportRequest::stock): a card's own movements. The form
+    // then lists when it opens and hides its list button.
+    QString stock;
 
     QList<GridColumn> columns;
     QString countField;     // footer: count of this field
