@@ -3,6 +3,7 @@
 #include "core/settings/apppaths.h"
 #include "core/settings/qttranslations.h"
 #include "gui/shell/mainwindow.h"
+#include "gui/widgets/mnemonics.h"
 
 #include <QApplication>
 
@@ -10,10 +11,12 @@
 
 int main(int argc, char *argv[])
 {
+    stokdepo::preferTurkishDates(); // Qt's file dialog shows dates as 13.12.2026
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stok Depo - Molvena"));
     QApplication::setOrganizationName(QStringLiteral("StokDepo"));
-    stokdepo::installQtTurkish(app); // Qt's own buttons and dialogs in Turkish
+    stokdepo::installQtTurkish(app);       // Qt's own buttons and dialogs in Turkish
+    stokdepo::installButtonMnemonics(app); // Alt + letter on every form's buttons
     // The main window decides when the program ends ("Kapat" answers 1, "&Cıkış" 0).
     QApplication::setQuitOnLastWindowClosed(false);
 

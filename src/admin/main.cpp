@@ -1,25 +1,30 @@
-// stokdepo-admin: creates databases, companies and users, and the demo company, and renders reports, from the command line.
+// stokdepo-admin: creates databases, companies and users, and the demo company, saves vouchers,
+// renders reports, and backs up and rolls over books, from the command line.
 
-#include "admin/admincommands.h"
+#include "admin/commandline.h"
 #include "core/settings/qttranslations.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 
-#include <cstdio>
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
-// "report" lays out pages with QtGui (fonts, PDF); it needs no display.
-bool rendersReport(int argc, char *argv[])
+QStringList argumentsOf(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// "report" lays out pages with QtGui (fonts, PDF); it needs no display.
+bool rendersReport(const QStringList &arguments)
+{
     try {
-        return stokdepo::admin::parse(arguments).words.value(0) == QLatin1String("report");
+        const stokdepo::admin::ParsedLine line = stokdepo::admin::parseLine(arguments);
+        return line.action == stokdepo::admin::ParsedLine::Action::Run && line.invocation.words.value(0) == QLatin1String("report");
     } catch (const std::invalid_argument &) {
         return false;
     }
@@ -30,7 +35,7 @@ bool rendersReport(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     std::unique_ptr<QCoreApplication> application;
-    if (rendersReport(argc, argv)) {
+    if (rendersReport(argumentsOf(argc, argv))) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         application = std::make_unique<QGuiApplication>(argc, argv);
@@ -46,7 +51,14 @@ int main(int argc, char *argv[])
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     try {
-        return stokdepo::admin::run(stokdepo::admin::parse(arguments), in, out, err);
+        return stokdepo::admin::run(stokdepo::admin::parseLine(arguments), in, out, err);
+    } catch (const stokdepo::admin::UsageError &error) {
+        err << QString::fromUtf8(error.what()) << "\n\n";
+        if (error.command)
+            err << stokdepo::admin::commandHelp(*error.command);
+        else
+            err << stokdepo::admin::usage();
+        return 2;
     } catch (const std::invalid_argument &error) {
         err << QString::fromUtf8(error.what()) << "\n\n" << stokdepo::admin::usage();
         return 2;

@@ -271,6 +271,47 @@ private Q_SLOTS:
     }
 
     // A settings file named on the command line that does not exist is an error, not new books.
+    // Every command explains itself; a malformed line is refused with exit code 2, naming the
+    // argument at fault, before any settings file or database is touched.
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said"); // on standard output for 0, on standard error otherwise
+        QTest::newRow("help of one command") << QStringList{"help", "company", "add"} << 0 << "--year YIL";
+        QTest::newRow("--help of one command") << QStringList{"voucher", "add", "--help"} << 0 << "--lines DOSYA";
+        QTest::newRow("--help after a bad value") << QStringList{"user", "add", "--rights", "", "--help"} << 0 << "--rights YETKILER";
+        QTest::newRow("help of every command") << QStringList{"help"} << 0 << "stock search";
+        QTest::newRow("version") << QStringList{"--version"} << 0 << "stokdepo-admin " STOKDEPO_VERSION " (derleme ";
+        QTest::newRow("no command") << QStringList{} << 2 << "";
+        QTest::newRow("unknown command") << QStringList{"company", "remove"} << 2 << "\"company remove\"";
+        QTest::newRow("help of an unknown command") << QStringList{"help", "yedek"} << 2 << "\"yedek\"";
+        QTest::newRow("unknown option") << QStringList{"recost", "--stok", "150"} << 2 << "--stok";
+        QTest::newRow("option of another command") << QStringList{"migrate", "--db", "x"} << 2 << "--db";
+        QTest::newRow("missing value") << QStringList{"company", "add", "--name"} << 2 << "--name için bir değer";
+        QTest::newRow("value given to a flag") << QStringList{"demo", "--force=evet"} << 2 << "--force bir değer almaz";
+        QTest::newRow("stray argument") << QStringList{"recost", "fazla"} << 2 << "\"fazla\"";
+        QTest::newRow("a required option left out") << QStringList{"company", "add", "--name", "A", "--year", "2026"} << 2 << "--db";
+        QTest::newRow("a year that is none") << QStringList{"company", "add", "--name", "A", "--year", "yirmi", "--db", "a"} << 2
+                                            << "yirmi";
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const Outcome o = admin(dir.filePath(QStringLiteral("yok.Ini")), arguments);
+        QCOMPARE(o.exitCode, exitCode);
+        QVERIFY2((exitCode == 0 ? o.out : o.err).contains(said), qPrintable(o.out + o.err));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("yok.Ini"))));
+        if (exitCode == 0 && arguments.value(0) == QLatin1String("help") && arguments.size() > 1) {
+            QStringList asOption = arguments.mid(1);
+            asOption << QStringLiteral("--help");
+            QCOMPARE(admin(dir.filePath(QStringLiteral("yok.Ini")), asOption).out, o.out);
+        }
+    }
+
     void missingSettingsFileIsAnError_data()
     {
         QTest::addColumn<QStringList>("arguments");

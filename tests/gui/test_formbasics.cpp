@@ -9,9 +9,11 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QVBoxLayout>
 
 using namespace stokdepo;
@@ -66,6 +68,30 @@ private Q_SLOTS:
         QCOMPARE(box.button(QMessageBox::StandardButton(button))->text(), caption);
     }
 
+    // Qt's own dates (the file dialog's) turn Turkish only where the environment leaves them the C way.
+    void timeLocale_data()
+    {
+        QTest::addColumn<QByteArray>("lcAll");
+        QTest::addColumn<QByteArray>("lcTime");
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<bool>("isC");
+        QTest::newRow("nothing set") << QByteArray() << QByteArray() << QByteArray() << true;
+        QTest::newRow("LANG=C.UTF-8") << QByteArray() << QByteArray() << QByteArray("C.UTF-8") << true;
+        QTest::newRow("LANG=POSIX") << QByteArray() << QByteArray() << QByteArray("POSIX") << true;
+        QTest::newRow("LANG=en_US") << QByteArray() << QByteArray() << QByteArray("en_US.UTF-8") << false;
+        QTest::newRow("LC_TIME chosen") << QByteArray() << QByteArray("de_DE.UTF-8") << QByteArray("C.UTF-8") << false;
+        QTest::newRow("LC_TIME=C over LANG") << QByteArray() << QByteArray("C") << QByteArray("tr_TR.UTF-8") << true;
+        QTest::newRow("LC_ALL=C chosen") << QByteArray("C") << QByteArray() << QByteArray() << false;
+    }
+    void timeLocale()
+    {
+        QFETCH(QByteArray, lcAll);
+        QFETCH(QByteArray, lcTime);
+        QFETCH(QByteArray, lang);
+        QFETCH(bool, isC);
+        QCOMPARE(timeLocaleIsC(lcAll, lcTime, lang), isC);
+    }
+
     // Menus get the first letter no caption before them has taken; Turkish letters count as themselves.
     void mnemonics_data()
     {
@@ -86,6 +112,45 @@ private Q_SLOTS:
         for (const QString &caption : captions)
             result << withMnemonic(caption, taken);
         QCOMPARE(result, marked);
+    }
+
+    // A form's buttons get letters of their own when it is first shown, past the letters its labels
+    // and its own marked buttons hold; Alt + letter presses the button; Qt's message boxes keep theirs.
+    void buttonMnemonics()
+    {
+        static bool watching = false;
+        if (!watching)
+            installButtonMnemonics(*qApp);
+        watching = true;
+        QDialog form;
+        auto *layout = new QVBoxLayout(&form);
+        auto *code = new QLineEdit(&form);
+        auto *label = new QLabel(QStringLiteral("&Kodu"), &form);
+        label->setBuddy(code);
+        layout->addWidget(label);
+        layout->addWidget(code);
+        QStringList captions{"Kaydet", "Ö&n İzleme", "Kapat", "Sil", "Fish && Chips"};
+        QList<QPushButton *> buttons;
+        for (const QString &caption : captions) {
+            buttons << new QPushButton(caption, &form);
+            buttons.last()->setAutoDefault(false);
+            layout->addWidget(buttons.last());
+        }
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QStringList shown;
+        for (const QPushButton *button : buttons)
+            shown << button->text();
+        QCOMPARE(shown, (QStringList{"K&aydet", "Ö&n İzleme", "Ka&pat", "&Sil", "Fish && Chips"}));
+        QSignalSpy pressed(buttons.at(2), &QPushButton::clicked);
+        QTest::keyClick(form.windowHandle(), Qt::Key_P, Qt::AltModifier); // through the shortcut map, as a real key
+        QTRY_COMPARE(pressed.count(), 1);                                 // a mnemonic animates the click
+
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Dikkat"), QStringLiteral("Soru"), QMessageBox::Yes | QMessageBox::No);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Evet"));
+        box.close();
     }
 
     // Enter in a field moves on to the next one, whatever kind of field it is.
