@@ -29,7 +29,7 @@ double timedReport(Connection &books, const QString &key, const reports::ReportR
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer clock;
         clock.start();
-        const reports::ReportStatement statement = reports::listReportStatement(books, key, request);
+        const reports::ReportStatement statement = reports::listReportStatement(books.dialect(), key, request);
         QSqlQuery query = books.exec(statement.sql, statement.values);
         const reports::Dataset read = reports::datasetFromQuery(key, query);
         ms.push_back(clock.nsecsElapsed() / 1e6);

@@ -281,9 +281,9 @@ private Q_SLOTS:
         TestCompany company;
         ReportRequest request;
         request.conditions = {when("KOMBASKANI", "=", "Ahmet")}; // a looked-up name, not a column of CSTOKFIS
-        QVERIFY_THROWS_EXCEPTION(FilterRefusal, listReportStatement(company.books(), keys::exitVouchersReport(), request));
+        QVERIFY_THROWS_EXCEPTION(FilterRefusal, listReportStatement(company.books().dialect(), keys::exitVouchersReport(), request));
         request.conditions = {when("DEPOKODU", "=", "01")};
-        QVERIFY_THROWS_EXCEPTION(FilterRefusal, listReportStatement(company.books(), keys::depotMovementsReport(), request));
+        QVERIFY_THROWS_EXCEPTION(FilterRefusal, listReportStatement(company.books().dialect(), keys::depotMovementsReport(), request));
         QVERIFY(!listReportDatasets(company.books(), QStringLiteral("NEDIR"), request));
         // Every key is in the catalog with its parameters.
         QStringList keysFound;

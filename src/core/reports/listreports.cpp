@@ -1,15 +1,10 @@
 #include "core/reports/listreports.h"
 
 #include "core/common/stockcode.h"
-#include "core/db/bulkwriter.h"
 #include "core/db/connection.h"
-#include "core/db/rowcursor.h"
 #include "core/reports/reportdata.h"
 
-#include <QHash>
 #include <QSet>
-
-#include <cmath>
 
 #include <stdexcept>
 
@@ -99,92 +94,24 @@ const ListReport &reportOf(const QString &key)
 }
 
 // The stock value: per depot and stock, what came in up to the date minus what went out up to the
-// date, and the plain average of the unit prices of every line into the depot. Every depot is
-// listed, one without lines once with empty stock columns. `balances` is what B reads: a grouped
-// statement, or on SQLite a temporary table filled by fillStockValueBalances.
-QString stockValueSelect(const QString &balances)
+// date, and the plain average of the unit prices of every line into the depot. Receipts and issues
+// are summed per (depot, stock) in one pass each, then put together: no sub-select per row. Every
+// depot is listed, one without lines once with empty stock columns.
+QString stockValueSelect(const Dialect &dialect)
 {
-    return QStringLiteral("SELECT DEPO.ADI AS DEPOADI, DEPO.KODU AS DEPOKODU, B.STOKKODU, ST.SFIYAT, ST.MUHASEBEKODU, ST.STOKADI, "
-                          "COALESCE(B.KALAN, 0) AS KALAN, COALESCE(B.FIYAT, 0) AS FIYAT FROM DEPO LEFT JOIN %1 B ON B.DEPO = DEPO.KODU "
-                          "LEFT JOIN STOK ST ON ST.STOKKODU = B.STOKKODU")
-        .arg(balances);
-}
-
-// On PostgreSQL: receipts and issues summed per (depot, stock) in one grouped pass each, then put
-// together (hash aggregates, no sub-select per row). Binds the date twice.
-QString groupedBalances(const Dialect &dialect)
-{
-    return QStringLiteral("(SELECT M.DEPO, M.STOKKODU, %1 AS KALAN, %2 AS FIYAT FROM ("
-                          "SELECT GDEPO AS DEPO, STOKKODU, SUM(CASE WHEN TARIH <= ? THEN ADET ELSE 0 END) AS GIREN, 0 AS CIKAN, "
-                          "SUM(FIYAT) AS FTOPLAM, COUNT(FIYAT) AS FSAYI FROM STOKHAREKET WHERE GDEPO IS NOT NULL GROUP BY GDEPO, STOKKODU "
-                          "UNION ALL "
-                          "SELECT CDEPO, STOKKODU, 0, SUM(CASE WHEN TARIH <= ? THEN ADET ELSE 0 END), 0, 0 "
-                          "FROM STOKHAREKET WHERE CDEPO IS NOT NULL GROUP BY CDEPO, STOKKODU) M "
-                          "GROUP BY M.DEPO, M.STOKKODU)")
+    return QStringLiteral(
+               "SELECT DEPO.ADI AS DEPOADI, DEPO.KODU AS DEPOKODU, B.STOKKODU, ST.SFIYAT, ST.MUHASEBEKODU, ST.STOKADI, "
+               "COALESCE(B.KALAN, 0) AS KALAN, COALESCE(B.FIYAT, 0) AS FIYAT FROM DEPO LEFT JOIN ("
+               "SELECT M.DEPO, M.STOKKODU, %1 AS KALAN, %2 AS FIYAT FROM ("
+               "SELECT GDEPO AS DEPO, STOKKODU, SUM(CASE WHEN TARIH <= ? THEN ADET ELSE 0 END) AS GIREN, 0 AS CIKAN, "
+               "SUM(FIYAT) AS FTOPLAM, COUNT(FIYAT) AS FSAYI FROM STOKHAREKET WHERE GDEPO IS NOT NULL GROUP BY GDEPO, STOKKODU "
+               "UNION ALL "
+               "SELECT CDEPO, STOKKODU, 0, SUM(CASE WHEN TARIH <= ? THEN ADET ELSE 0 END), 0, 0 "
+               "FROM STOKHAREKET WHERE CDEPO IS NOT NULL GROUP BY CDEPO, STOKKODU) M "
+               "GROUP BY M.DEPO, M.STOKKODU) B ON B.DEPO = DEPO.KODU "
+               "LEFT JOIN STOK ST ON ST.STOKKODU = B.STOKKODU")
         .arg(dialect.round(QStringLiteral("SUM(M.GIREN) - SUM(M.CIKAN)"), 3),
              dialect.round(QStringLiteral("SUM(M.FTOPLAM) / NULLIF(SUM(M.FSAYI), 0)"), 3));
-}
-
-const QString kSqliteBalances = QStringLiteral("temp.STOKDEGER_BAKIYE");
-
-double roundedTo3(double value) { return std::round(value * 1000.0) / 1000.0; }
-
-// On SQLite, whose GROUP BY sorts: the same sums in one sequential pass over the movement lines,
-// kept per depot and stock in memory, written to a temporary table of this connection for the
-// report's statement to join. Reads and writes inside one savepoint, so the sums are of one state.
-void fillStockValueBalances(const Connection &books, const QDate &date)
-{
-    struct Sums {
-        double in = 0;
-        double out = 0;
-        double prices = 0;
-        int priced = 0;
-    };
-    books.exec(QStringLiteral("SAVEPOINT stokdeger"));
-    try {
-        books.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS STOKDEGER_BAKIYE (DEPO TEXT, STOKKODU TEXT, KALAN REAL, FIYAT REAL)"));
-        books.exec(QStringLiteral("DELETE FROM temp.STOKDEGER_BAKIYE"));
-        QHash<QByteArray, QHash<QByteArray, Sums>> byDepot;
-        const auto sumsOf = [&byDepot](const QByteArray &depot, const QByteArray &stock) -> Sums & {
-            auto d = byDepot.find(depot);
-            if (d == byDepot.end())
-                d = byDepot.insert(QByteArray(depot.constData(), depot.size()), {});
-            auto s = d->find(stock);
-            if (s == d->end())
-                s = d->insert(QByteArray(stock.constData(), stock.size()), {});
-            return *s;
-        };
-        const QByteArray until = date.toString(Qt::ISODate).toUtf8();
-        RowCursor lines(books, QStringLiteral("SELECT GDEPO, CDEPO, STOKKODU, TARIH, ADET, FIYAT FROM STOKHAREKET"));
-        while (lines.next()) {
-            const QByteArray stock = lines.isNull(2) ? QByteArray() : lines.utf8(2);
-            const bool counted = !lines.isNull(3) && lines.utf8(3).left(10) <= until;
-            const double quantity = counted ? lines.real(4) : 0.0;
-            if (!lines.isNull(0)) {
-                Sums &in = sumsOf(lines.utf8(0), stock);
-                in.in += quantity;
-                if (!lines.isNull(5)) {
-                    in.prices += lines.real(5);
-                    ++in.priced;
-                }
-            }
-            if (!lines.isNull(1))
-                sumsOf(lines.utf8(1), stock).out += quantity;
-        }
-        BulkWriter balances(books, BulkWriter::Operation::Insert, kSqliteBalances,
-                            {QStringLiteral("DEPO"), QStringLiteral("STOKKODU"), QStringLiteral("KALAN"), QStringLiteral("FIYAT")},
-                            {BulkWriter::Type::Text, BulkWriter::Type::Text, BulkWriter::Type::Float, BulkWriter::Type::Float});
-        for (auto d = byDepot.cbegin(); d != byDepot.cend(); ++d)
-            for (auto s = d->cbegin(); s != d->cend(); ++s)
-                balances.addRow(d.key(), s.key(), roundedTo3(s->in - s->out),
-                                s->priced > 0 ? roundedTo3(s->prices / s->priced) : 0.0);
-        balances.flush();
-        books.exec(QStringLiteral("RELEASE stokdeger"));
-    } catch (...) {
-        books.exec(QStringLiteral("ROLLBACK TO stokdeger"));
-        books.exec(QStringLiteral("RELEASE stokdeger"));
-        throw;
-    }
 }
 
 std::vector<ReportField> stockValueFields()
@@ -231,22 +158,16 @@ std::vector<ReportField> listReportFields(const QString &key)
     return report->table.isEmpty() ? stockValueFields() : tableFields(report->table);
 }
 
-ReportStatement listReportStatement(const Connection &books, const QString &key, const ReportRequest &request)
+ReportStatement listReportStatement(const Dialect &dialect, const QString &key, const ReportRequest &request)
 {
-    const Dialect &dialect = books.dialect();
     const ListReport &report = reportOf(key);
     ReportStatement statement;
     QStringList where{QStringLiteral("(1=1)")};
     QString order;
     if (key == keys::stockValueReport()) {
+        statement.sql = stockValueSelect(dialect);
         const QDate date = orToday(request.date);
-        if (dialect.isSqlite()) {
-            fillStockValueBalances(books, date);
-            statement.sql = stockValueSelect(kSqliteBalances);
-        } else {
-            statement.sql = stockValueSelect(groupedBalances(dialect));
-            statement.values << date << date;
-        }
+        statement.values << date << date;
         if (!request.depot.isEmpty()) {
             where << QStringLiteral("DEPO.KODU = ?");
             statement.values << request.depot;
@@ -356,7 +277,7 @@ std::optional<DatasetList> listReportDatasets(const Connection &books, const QSt
     const ListReport *report = findReport(key);
     if (!report)
         return std::nullopt;
-    Dataset rows = rowsOf(books, report->dataset, listReportStatement(books, key, request));
+    Dataset rows = rowsOf(books, report->dataset, listReportStatement(books.dialect(), key, request));
     QVector<QVector<QVariant>> values;
     values.reserve(int(rows.rows.size()));
     for (DataRow &row : rows.rows)

@@ -40,12 +40,10 @@ QString listReportDataset(const QString &key);
 // report's columns for the stock value. Empty for a key that is not a list report.
 std::vector<ReportField> listReportFields(const QString &key);
 
-// The statement of `key` for `request` on `books`: its own parameters (date, period, depot, stock)
-// and the filter's conditions and sort (buildFilter), every value bound. The stock value on SQLite
-// first sums the movement lines in one pass into a temporary table of the connection, which the
-// statement reads: run the statement on the same connection. Throws FilterRefusal for a filter the
-// report cannot take and std::logic_error for a key that is not a list report.
-ReportStatement listReportStatement(const Connection &books, const QString &key, const ReportRequest &request);
+// The statement of `key` for `request`: its own parameters (date, period, depot, stock) and the
+// filter's conditions and sort (buildFilter), every value bound. Throws FilterRefusal for a filter
+// the report cannot take and std::logic_error for a key that is not a list report.
+ReportStatement listReportStatement(const Dialect &dialect, const QString &key, const ReportRequest &request);
 
 // The lines of voucher `number` for the voucher lists ("QICI": an exit's or an entry's movement
 // lines told apart by AYIR, a request's lines whose card exists); nothing for the other keys.

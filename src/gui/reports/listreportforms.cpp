@@ -51,7 +51,7 @@ ReportFormSetup setupOf(const QString &key)
     setup.filterFields = reports::listReportFields(key);
     setup.keyField = QStringLiteral("ID");
     setup.statement = [key](const Connection &books, const reports::ReportRequest &request) {
-        return reports::listReportStatement(books, key, request);
+        return reports::listReportStatement(books.dialect(), key, request);
     };
     setup.printDatasets = [key](const Connection &books, const reports::ReportRequest &request, const PrintRows &rows) {
         return reports::listReportPrintDatasets(books, key, request, rows.fields, rows.rows, rows.secenek);
