@@ -104,10 +104,13 @@ reports::ReportRequest requestOf(const Invocation &invocation, const QString &ke
             known = true;
         }
     if (!known)
-        throw UsageError(QStringLiteral("\"%1\" diye bir rapor yok; raporlar: %2.").arg(key, reports::printableKeys().join(QStringLiteral(", "))));
-    for (const QString &parameter : {QStringLiteral("--fisno"), QStringLiteral("--date"), QStringLiteral("--from"), QStringLiteral("--to"),
-                                     QStringLiteral("--depot"), QStringLiteral("--stock"), QStringLiteral("--where"), QStringLiteral("--sort")})
-        if (invocation.options.contains(parameter) && !declared.contains(parameter == QLatin1String("--sort") ? QStringLiteral("--where") : parameter))
+        throw UsageError(
+            QStringLiteral("\"%1\" diye bir rapor yok; raporlar: %2.").arg(key, reports::printableKeys().join(QStringLiteral(", "))));
+    for (const QString &parameter :
+         {QStringLiteral("--fisno"), QStringLiteral("--date"), QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--depot"),
+          QStringLiteral("--stock"), QStringLiteral("--where"), QStringLiteral("--sort")})
+        if (invocation.options.contains(parameter) &&
+            !declared.contains(parameter == QLatin1String("--sort") ? QStringLiteral("--where") : parameter))
             throw UsageError(QStringLiteral("%1, \"%2\" raporunun bir parametresi değil; parametreleri: %3.")
                                  .arg(parameter, key, declared.isEmpty() ? QStringLiteral("yok") : declared.join(QLatin1Char(' '))));
     if (invocation.has(QStringLiteral("--desc")) && !invocation.options.contains(QStringLiteral("--sort")))
@@ -163,14 +166,18 @@ int layoutReport(const Invocation &invocation, CommandIo &io)
     try {
         datasets = reports::datasetsForKey(books, key, request);
     } catch (const reports::FilterRefusal &error) {
-        throw UsageError(QStringLiteral("--where: %1").arg(error.message())); // the command line named a field or value the report cannot take
+        throw UsageError(
+            QStringLiteral("--where: %1").arg(error.message())); // the command line named a field or value the report cannot take
     } catch (const Refusal &error) {
         throw std::runtime_error(error.what()); // no such voucher, or a key without data: not a usage error
     }
     if (table) {
         const reports::Dataset &rows = rowsDataset(datasets, key);
         print::writeDatasetFile(outFile, rows);
-        io.out << QStringLiteral("%1: %2 raporunun %3 satırı %4 dosyasına yazıldı.\n").arg(companyName, key).arg(rows.rows.size()).arg(outFile);
+        io.out << QStringLiteral("%1: %2 raporunun %3 satırı %4 dosyasına yazıldı.\n")
+                      .arg(companyName, key)
+                      .arg(rows.rows.size())
+                      .arg(outFile);
         return 0;
     }
 
@@ -181,8 +188,8 @@ int layoutReport(const Invocation &invocation, CommandIo &io)
         layout = invocation.option(QStringLiteral("--layout")).toInt(&ok);
         const std::optional<reports::ReportDefinition> definition = ok ? definitions.find(layout) : std::nullopt;
         if (!definition || definition->key != key)
-            throw UsageError(
-                QStringLiteral("--layout %1, \"%2\" raporunun bir tasarımı değil.").arg(invocation.option(QStringLiteral("--layout")), key));
+            throw UsageError(QStringLiteral("--layout %1, \"%2\" raporunun bir tasarımı değil.")
+                                 .arg(invocation.option(QStringLiteral("--layout")), key));
     } else {
         const std::vector<reports::ReportDefinition> active = definitions.activeFitting(key, datasets);
         if (active.empty())
@@ -225,17 +232,18 @@ int report(const Invocation &invocation, CommandIo &io)
 // The command's help: what it does, then every report key with its title and parameters.
 QString reportDescription()
 {
-    QString text = QStringLiteral(
-        "Bir raporu basar ya da satırlarını yazar. Fiş raporları --fisno ile verilen fişi, listeler ve raporlar kendi\n"
-        "parametreleriyle bütün satırları verir. .pdf ve .html tasarımı basar (tasarım verilmezse sıradaki ilk etkin\n"
-        "tasarım); .csv (UTF-8, \";\" ayraçlı, ondalık virgüllü) ve .xlsx raporun satırlarını yazar.\n"
-        "--sql ile bir kullanıcı raporunu (OzelRapor) \"Raporlar\" penceresi gibi salt okunur çalıştırır;\n"
-        "--from/--to TARIH sütununa göre süzer.\n\nRaporlar ve parametreleri:");
+    QString text =
+        QStringLiteral("Bir raporu basar ya da satırlarını yazar. Fiş raporları --fisno ile verilen fişi, listeler ve raporlar kendi\n"
+                       "parametreleriyle bütün satırları verir. .pdf ve .html tasarımı basar (tasarım verilmezse sıradaki ilk etkin\n"
+                       "tasarım); .csv (UTF-8, \";\" ayraçlı, ondalık virgüllü) ve .xlsx raporun satırlarını yazar.\n"
+                       "--sql ile bir kullanıcı raporunu (OzelRapor) \"Raporlar\" penceresi gibi salt okunur çalıştırır;\n"
+                       "--from/--to TARIH sütununa göre süzer.\n\nRaporlar ve parametreleri:");
     for (const reports::ReportKeyInfo &info : reports::reportKeyCatalog())
         text += QStringLiteral("\n  %1  %2%3")
                     .arg(info.key, -16)
                     .arg(info.title)
-                    .arg(info.parameters.isEmpty() ? QString() : QStringLiteral(" (") + info.parameters.join(QLatin1Char(' ')) + QLatin1Char(')'));
+                    .arg(info.parameters.isEmpty() ? QString()
+                                                   : QStringLiteral(" (") + info.parameters.join(QLatin1Char(' ')) + QLatin1Char(')'));
     for (const QString &key : reports::printableKeys()) {
         const std::vector<reports::ReportField> fields = reports::listReportFields(key);
         if (fields.empty())
@@ -262,9 +270,11 @@ std::vector<CommandSpec> reportCommands()
          {{QStringLiteral("key"), QStringLiteral("RAPORADI"), QStringLiteral("Raporun adı (ör. STOKGIRISFIS, STOKLISTE).")},
           {QStringLiteral("layout"), QStringLiteral("ID"), QStringLiteral("Tasarımın numarası (verilmezse sıradaki ilk etkin tasarım).")},
           {QStringLiteral("fisno"), QStringLiteral("FISNO"), QStringLiteral("Fiş raporlarında basılacak fiş.")},
-          {QStringLiteral("date"), QStringLiteral("GG.AA.YYYY"), QStringLiteral("Bir tarihteki durumu veren raporlarda tarih (verilmezse bugün).")},
+          {QStringLiteral("date"), QStringLiteral("GG.AA.YYYY"),
+           QStringLiteral("Bir tarihteki durumu veren raporlarda tarih (verilmezse bugün).")},
           {QStringLiteral("depot"), QStringLiteral("KOD"), QStringLiteral("Tek bir deponun satırları (verilmezse bütün depolar).")},
-          {QStringLiteral("stock"), QStringLiteral("KOD"), QStringLiteral("Tek bir stok kodunun satırları (150.01.01.18 ya da 150010118).")},
+          {QStringLiteral("stock"), QStringLiteral("KOD"),
+           QStringLiteral("Tek bir stok kodunun satırları (150.01.01.18 ya da 150010118).")},
           {QStringLiteral("where"), QStringLiteral("ALAN İŞLEÇ DEĞER"),
            QStringLiteral("Bir koşul, \"Rapor Tasarlayıcı\" gibi: ALAN raporun alanlarından biri, İŞLEÇ = > >= < <= <> LIKE; "
                           "tekrarlanabilir, koşullar \"ve\" ile bağlanır."),
@@ -272,8 +282,10 @@ std::vector<CommandSpec> reportCommands()
           {QStringLiteral("sort"), QStringLiteral("ALAN"), QStringLiteral("Satırların sırası (raporun alanlarından biri).")},
           {QStringLiteral("desc"), QString(), QStringLiteral("--sort ile: Z'den A'ya.")},
           {QStringLiteral("sql"), QStringLiteral("DOSYA.SQL"), QStringLiteral("Çalıştırılacak kullanıcı raporu.")},
-          {QStringLiteral("from"), QStringLiteral("GG.AA.YYYY"), QStringLiteral("Dönemin başı (dönem raporları; kullanıcı raporunda TARIH, --to ile).")},
-          {QStringLiteral("to"), QStringLiteral("GG.AA.YYYY"), QStringLiteral("Dönemin sonu (dönem raporları; kullanıcı raporunda TARIH, --from ile).")},
+          {QStringLiteral("from"), QStringLiteral("GG.AA.YYYY"),
+           QStringLiteral("Dönemin başı (dönem raporları; kullanıcı raporunda TARIH, --to ile).")},
+          {QStringLiteral("to"), QStringLiteral("GG.AA.YYYY"),
+           QStringLiteral("Dönemin sonu (dönem raporları; kullanıcı raporunda TARIH, --from ile).")},
           {QStringLiteral("db"), QStringLiteral("VERITABANI"),
            QStringLiteral("Şirketin veritabanı (verilmezse şirket listesindeki en yeni yılın şirketi).")},
           {QStringLiteral("out"), QStringLiteral("DOSYA"), QStringLiteral("Yazılacak dosya; türünü uzantısı söyler.")}},

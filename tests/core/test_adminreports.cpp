@@ -99,16 +99,18 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("contains"); // whole ;-separated fields of the file
 
         QTest::newRow("exit vouchers") << "CIKISRAPOR" << QStringList{} << 2 << QStringList{"C1", "C2", "TÜKETİM", "50", "Merkez Ambarı"};
-        QTest::newRow("exit vouchers, where") << "CIKISRAPOR" << QStringList{"--where", "ISLEMTIPI", "=", "tüketim"} << 1 << QStringList{"C1"};
-        QTest::newRow("exit vouchers, where Turkish") << "CIKISRAPOR" << QStringList{"--where", "ISLEMTIPI", "LIKE", "dev%"} << 1
-                                                      << QStringList{"C2", "\"Kırtasiye; Ambarı\""};
-        QTest::newRow("entry vouchers sorted") << "GIRISRAPOR" << QStringList{"--sort", "TUTAR", "--desc"} << 2 << QStringList{"125", "3,75"};
+        QTest::newRow("exit vouchers, where") << "CIKISRAPOR" << QStringList{"--where", "ISLEMTIPI", "=", "tüketim"} << 1
+                                              << QStringList{"C1"};
+        QTest::newRow("exit vouchers, where Turkish")
+            << "CIKISRAPOR" << QStringList{"--where", "ISLEMTIPI", "LIKE", "dev%"} << 1 << QStringList{"C2", "\"Kırtasiye; Ambarı\""};
+        QTest::newRow("entry vouchers sorted") << "GIRISRAPOR" << QStringList{"--sort", "TUTAR", "--desc"} << 2
+                                               << QStringList{"125", "3,75"};
         QTest::newRow("request vouchers") << "ISTEKRAPOR" << QStringList{} << 1 << QStringList{"I1", "09.03.2026"};
         QTest::newRow("stock cards, two conditions")
             << "STOKRAPOR" << QStringList{"--where", "SFIYAT", ">", "10", "--where", "STOKADI", "LIKE", "%a4%"} << 1
             << QStringList{"15001001", "\"Kağıt \"\"A4\"\"\"", "12,5"};
-        QTest::newRow("general movements of a card") << "TUMSTOKHAREKET" << QStringList{"--stock", "150.01.00.1"} << 3
-                                                     << QStringList{"G1", "C2", "01.03.2026"};
+        QTest::newRow("general movements of a card")
+            << "TUMSTOKHAREKET" << QStringList{"--stock", "150.01.00.1"} << 3 << QStringList{"G1", "C2", "01.03.2026"};
         QTest::newRow("depot movements of a depot")
             << "DEPORAPOR" << QStringList{"--from", "01.03.2026", "--to", "11.03.2026", "--depot", "02"} << 1 << QStringList{"C1", "1,25"};
         QTest::newRow("depot movements with a filter")
@@ -116,8 +118,8 @@ private Q_SLOTS:
             << QStringList{"G1", "C1", "C2"};
         QTest::newRow("stock value on a date") << "STOKDEGER" << QStringList{"--date", "10.03.2026", "--where", "KALAN", "<>", "0"} << 2
                                                << QStringList{"01", "6", "02", "3", "12,5"};
-        QTest::newRow("stock value of a depot") << "STOKDEGER" << QStringList{"--date", "31.03.2026", "--depot", "02"} << 2
-                                                << QStringList{"02", "6", "3", "1,25"};
+        QTest::newRow("stock value of a depot")
+            << "STOKDEGER" << QStringList{"--date", "31.03.2026", "--depot", "02"} << 2 << QStringList{"02", "6", "3", "1,25"};
     }
 
     void csvOfEachKey()
@@ -172,8 +174,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
 
         QTest::newRow("unknown key") << "NEDIR" << QStringList{} << "\"NEDIR\" diye bir rapor yok";
-        QTest::newRow("parameter the key does not take") << "STOKRAPOR" << QStringList{"--date", "01.01.2026"}
-                                                         << "--date, \"STOKRAPOR\" raporunun bir parametresi değil";
+        QTest::newRow("parameter the key does not take")
+            << "STOKRAPOR" << QStringList{"--date", "01.01.2026"} << "--date, \"STOKRAPOR\" raporunun bir parametresi değil";
         QTest::newRow("field not offered") << "CIKISRAPOR" << QStringList{"--where", "CDEPOADI", "=", "x"} << "alanlarından biri değil";
         QTest::newRow("value its field cannot take") << "STOKDEGER" << QStringList{"--where", "KALAN", ">", "çok"} << "sayı girin";
         QTest::newRow("date that cannot be read") << "DEPORAPOR" << QStringList{"--from", "32.01.2026"} << "--from";

@@ -2,8 +2,8 @@
 // against a hand computation, each key's rows and its CSV on both engines, the voucher lists' lines,
 // and the filter applied through each report's own fields.
 
-#include "core/company/defaultlayouts.h"
 #include "core/common/stockcode.h"
+#include "core/company/defaultlayouts.h"
 #include "core/db/connection.h"
 #include "core/reports/listreports.h"
 #include "core/reports/reportdata.h"
@@ -53,15 +53,17 @@ void fillLedger(Connection &db)
         {"C1", QDate(2026, 3, 10), "15002001", "02", nullptr, 2, 7, "GIRIS", "GFISI"},
     };
     for (const Line &line : lines)
-        db.exec(QStringLiteral("INSERT INTO STOKHAREKET (FISNO, TARIH, STOKKODU, GDEPO, CDEPO, ADET, FIYAT, TUTAR, DURUM, AYIR, CKODU, TALAN) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {QString::fromUtf8(line.number), line.date, QString::fromUtf8(line.stock), textOrNull(line.in), textOrNull(line.out),
-                 line.quantity, line.price, line.quantity * line.price, QString::fromUtf8(line.direction), QString::fromUtf8(line.origin),
-                 QStringLiteral("S1"), 2});
-    db.exec(QStringLiteral("INSERT INTO STOKFIS (FISNO, TARIH, ISLEMTIPI, GDEPO, CARIKODU, KOMBASKAN, TUTAR) VALUES "
-                           "('G1', '2026-03-01', 'SATIN ALMA', '01', 'S1', 1, 100), ('G2', '2026-03-02', 'SATIN ALMA', '01', 'S1', 1, 600), "
-                           "('G3', '2026-03-15', 'SATIN ALMA', '02', 'S1', 2, 35), ('G4', '2026-04-01', 'SATIN ALMA', '01', NULL, NULL, 40), "
-                           "('C1', '2026-03-10', 'BAĞIŞ', '02', NULL, NULL, 14)"));
+        db.exec(
+            QStringLiteral("INSERT INTO STOKHAREKET (FISNO, TARIH, STOKKODU, GDEPO, CDEPO, ADET, FIYAT, TUTAR, DURUM, AYIR, CKODU, TALAN) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {QString::fromUtf8(line.number), line.date, QString::fromUtf8(line.stock), textOrNull(line.in), textOrNull(line.out),
+             line.quantity, line.price, line.quantity * line.price, QString::fromUtf8(line.direction), QString::fromUtf8(line.origin),
+             QStringLiteral("S1"), 2});
+    db.exec(
+        QStringLiteral("INSERT INTO STOKFIS (FISNO, TARIH, ISLEMTIPI, GDEPO, CARIKODU, KOMBASKAN, TUTAR) VALUES "
+                       "('G1', '2026-03-01', 'SATIN ALMA', '01', 'S1', 1, 100), ('G2', '2026-03-02', 'SATIN ALMA', '01', 'S1', 1, 600), "
+                       "('G3', '2026-03-15', 'SATIN ALMA', '02', 'S1', 2, 35), ('G4', '2026-04-01', 'SATIN ALMA', '01', NULL, NULL, 40), "
+                       "('C1', '2026-03-10', 'BAĞIŞ', '02', NULL, NULL, 14)"));
     db.exec(QStringLiteral("INSERT INTO CSTOKFIS (FISNO, TARIH, ISLEMTIPI, CDEPO, GDEPO, TESLIMEDEN, TESLIMALAN, TUTAR) VALUES "
                            "('C1', '2026-03-10', 'TÜKETİM', '01', NULL, 1, 2, 50), ('C2', '2026-03-12', 'DEVİR', '01', '02', 1, 2, 90)"));
     db.exec(QStringLiteral("INSERT INTO ISTEKFIS (FISNO, TARIH, IDEPO, BIRIMYON, KAYITYET) VALUES ('I1', '2026-03-09', '01', 2, 1)"));
@@ -74,7 +76,8 @@ QMap<QString, QPair<double, double>> valuesByDepotAndStock(const Dataset &rows)
 {
     QMap<QString, QPair<double, double>> values;
     for (int i = 0; i < int(rows.rows.size()); ++i)
-        values.insert(rows.value(i, QStringLiteral("DEPOKODU")).toString() + QLatin1Char('/') + rows.value(i, QStringLiteral("STOKKODU")).toString(),
+        values.insert(rows.value(i, QStringLiteral("DEPOKODU")).toString() + QLatin1Char('/') +
+                          rows.value(i, QStringLiteral("STOKKODU")).toString(),
                       {rows.value(i, QStringLiteral("KALAN")).toDouble(), rows.value(i, QStringLiteral("FIYAT")).toDouble()});
     return values;
 }
@@ -171,8 +174,8 @@ private Q_SLOTS:
         ReportRequest march;
         march.from = QDate(2026, 3, 2);
         march.to = QDate(2026, 3, 12);
-        QTest::newRow("depot movements, every depot") << keys::depotMovementsReport() << march << "QD_S_H"
-                                                      << QStringList{"G2", "C1", "C1", "C2"} << "FISNO" << -1;
+        QTest::newRow("depot movements, every depot")
+            << keys::depotMovementsReport() << march << "QD_S_H" << QStringList{"G2", "C1", "C1", "C2"} << "FISNO" << -1;
         ReportRequest depot02 = march;
         depot02.depot = QStringLiteral("02");
         QTest::newRow("depot movements, a transfer under the receiving depot")
@@ -186,8 +189,8 @@ private Q_SLOTS:
             << keys::entryVouchersReport() << filtered << "QI_RAP" << QStringList{"G2", "G1"} << "FISNO" << 2;
         ReportRequest orFiltered;
         orFiltered.conditions = {when("FISNO", "=", "C2"), when("TESLIMALAN", "=", "9", true)};
-        QTest::newRow("exit vouchers, either condition") << keys::exitVouchersReport() << orFiltered << "QI_RAP" << QStringList{"C2"}
-                                                         << "FISNO" << 1;
+        QTest::newRow("exit vouchers, either condition")
+            << keys::exitVouchersReport() << orFiltered << "QI_RAP" << QStringList{"C2"} << "FISNO" << 1;
         ReportRequest byKalan;
         byKalan.date = QDate(2026, 3, 12);
         byKalan.conditions = {when("KALAN", "<>", "0")};
@@ -271,7 +274,8 @@ private Q_SLOTS:
         QCOMPARE(moves.value(3, QStringLiteral("TALANADI")).toString(), QStringLiteral("Ayşe Demir"));
         QCOMPARE(moves.value(3, QStringLiteral("CARIADI")).toString(), QStringLiteral("Kırtasiye Ltd."));
         QCOMPARE(moves.value(3, QStringLiteral("TASINIRKODU")).toString(), QStringLiteral("150.01.00.1"));
-        const Dataset requests = datasetOf(*listReportDatasets(company.books(), keys::requestVouchersReport(), {}), QStringLiteral("QI_RAP"));
+        const Dataset requests =
+            datasetOf(*listReportDatasets(company.books(), keys::requestVouchersReport(), {}), QStringLiteral("QI_RAP"));
         QCOMPARE(requests.value(0, QStringLiteral("BIRIMYONET")).toString(), QStringLiteral("Ayşe Demir"));
         QCOMPARE(requests.value(0, QStringLiteral("DEPOADI")).toString(), QStringLiteral("Merkez Ambarı"));
     }

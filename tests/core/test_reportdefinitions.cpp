@@ -278,15 +278,16 @@ private Q_SLOTS:
         openCompany(books, server.settings(), name);
 
         // Known IDs: rapor/1.html is the entry voucher's layout in every company.
-        QCOMPARE(snapshot(books),
-                 (QStringList{QStringLiteral("1|STOKGIRISFIS|Taşınır İşlem Fişi (Giriş)|1|1"),
-                              QStringLiteral("2|STOKCIKISFIS|Taşınır İşlem Fişi (Çıkış)|1|1"),
-                              QStringLiteral("3|ISTEKFIS|Taşınır İstek Belgesi|1|1"), QStringLiteral("4|STOKLISTE|Stok Listesi|1|1"),
-                              QStringLiteral("5|SATICILISTE|Satıcı Listesi|1|1"), QStringLiteral("6|STOKLISTE|Hesap Planı Listesi|1|2"),
-                              QStringLiteral("20|CIKISRAPOR|Çıkış Fişleri Raporu|1|1"), QStringLiteral("21|GIRISRAPOR|Giriş Fişleri Raporu|1|1"),
-                              QStringLiteral("22|ISTEKRAPOR|İstek Fişleri Raporu|1|1"), QStringLiteral("23|STOKRAPOR|Stok Kartları Raporu|1|1"),
-                              QStringLiteral("24|TUMSTOKHAREKET|Genel Stok Hareket İşlem Listesi|1|1"),
-                              QStringLiteral("25|STOKDEGER|Stok Değer Raporu|1|1"), QStringLiteral("26|DEPORAPOR|Depo Hareket Raporu|1|1")}));
+        QCOMPARE(
+            snapshot(books),
+            (QStringList{QStringLiteral("1|STOKGIRISFIS|Taşınır İşlem Fişi (Giriş)|1|1"),
+                         QStringLiteral("2|STOKCIKISFIS|Taşınır İşlem Fişi (Çıkış)|1|1"),
+                         QStringLiteral("3|ISTEKFIS|Taşınır İstek Belgesi|1|1"), QStringLiteral("4|STOKLISTE|Stok Listesi|1|1"),
+                         QStringLiteral("5|SATICILISTE|Satıcı Listesi|1|1"), QStringLiteral("6|STOKLISTE|Hesap Planı Listesi|1|2"),
+                         QStringLiteral("20|CIKISRAPOR|Çıkış Fişleri Raporu|1|1"), QStringLiteral("21|GIRISRAPOR|Giriş Fişleri Raporu|1|1"),
+                         QStringLiteral("22|ISTEKRAPOR|İstek Fişleri Raporu|1|1"), QStringLiteral("23|STOKRAPOR|Stok Kartları Raporu|1|1"),
+                         QStringLiteral("24|TUMSTOKHAREKET|Genel Stok Hareket İşlem Listesi|1|1"),
+                         QStringLiteral("25|STOKDEGER|Stok Değer Raporu|1|1"), QStringLiteral("26|DEPORAPOR|Depo Hareket Raporu|1|1")}));
         for (const DefaultLayout &layout : defaultLayouts()) {
             QVERIFY(!shippedTemplate(layout.id).isEmpty());
             QCOMPARE(readTemplate(layout.id), shippedTemplate(layout.id));

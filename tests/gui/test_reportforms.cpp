@@ -50,9 +50,8 @@ ReportFormSetup cardsSetup()
     setup.columns = {column("STOKKODU"), column("STOKADI"), column("KDVORAN")};
     setup.countField = QStringLiteral("STOKKODU");
     setup.statement = [](const Connection &books, const reports::ReportRequest &request) {
-        const reports::BuiltFilter filter =
-            reports::buildFilter(books.dialect(), reports::tableFields(QStringLiteral("STOK")), request.conditions, request.sortField,
-                                 request.sortDescending);
+        const reports::BuiltFilter filter = reports::buildFilter(books.dialect(), reports::tableFields(QStringLiteral("STOK")),
+                                                                 request.conditions, request.sortField, request.sortDescending);
         return reports::ReportStatement{QStringLiteral("SELECT * FROM STOK WHERE (1=1) %1 %2")
                                             .arg(filter.condition.isEmpty() ? QString() : QStringLiteral("AND ") + filter.condition,
                                                  filter.orderBy.isEmpty() ? QStringLiteral("ORDER BY STOK.ID") : filter.orderBy),
@@ -137,7 +136,8 @@ private Q_SLOTS:
         QCOMPARE(form.grid()->totalRowCount(), 0); // empty until asked
 
         // "Kapat" in the builder: the whole list.
-        whenModal<FilterBuilderDialog>([](FilterBuilderDialog &builder) { child<QPushButton>(builder, QStringLiteral("closeButton"))->click(); });
+        whenModal<FilterBuilderDialog>(
+            [](FilterBuilderDialog &builder) { child<QPushButton>(builder, QStringLiteral("closeButton"))->click(); });
         child<QPushButton>(form, QStringLiteral("listButton"))->click();
         QCOMPARE(form.grid()->totalRowCount(), 3);
 
@@ -166,7 +166,8 @@ private Q_SLOTS:
         QVERIFY(rows);
         QCOMPARE(int(rows->rows.size()), 1);
         QCOMPARE(rows->value(0, QStringLiteral("STOKADI")).toString(), QStringLiteral("Silgi"));
-        const QString heading = reports::findDataset(datasets, QStringLiteral("DMTBLBASLIK"))->value(0, QStringLiteral("secenek")).toString();
+        const QString heading =
+            reports::findDataset(datasets, QStringLiteral("DMTBLBASLIK"))->value(0, QStringLiteral("secenek")).toString();
         QVERIFY2(heading.startsWith(QStringLiteral("KDVORAN = 18")), qPrintable(heading));
         QVERIFY2(heading.contains(QStringLiteral("sil")), qPrintable(heading));
 
@@ -222,8 +223,9 @@ private Q_SLOTS:
         QCOMPARE(form->grid()->value(0, QStringLiteral("FISNO")).toString(), QStringLiteral("C2"));
         form->selectDepot(QString());
         QCOMPARE(form->grid()->totalRowCount(), 3);
-        QCOMPARE(reports::findDataset(form->printDatasets(), QStringLiteral("DMTBLBASLIK"))->value(0, QStringLiteral("secenek2")).toString(),
-                 QStringLiteral("Depo Kodu: Hepsi  / Tarih:01.03.2026 31.03.2026"));
+        QCOMPARE(
+            reports::findDataset(form->printDatasets(), QStringLiteral("DMTBLBASLIK"))->value(0, QStringLiteral("secenek2")).toString(),
+            QStringLiteral("Depo Kodu: Hepsi  / Tarih:01.03.2026 31.03.2026"));
     }
 
     void voucherListShowsTheCurrentVouchersLines()
@@ -232,7 +234,8 @@ private Q_SLOTS:
         fillLedger(company.books());
         std::unique_ptr<ReportForm> form(newListReportForm(company.books(), reports::keys::exitVouchersReport()));
         form->show();
-        whenModal<FilterBuilderDialog>([](FilterBuilderDialog &builder) { child<QPushButton>(builder, QStringLiteral("closeButton"))->click(); });
+        whenModal<FilterBuilderDialog>(
+            [](FilterBuilderDialog &builder) { child<QPushButton>(builder, QStringLiteral("closeButton"))->click(); });
         child<QPushButton>(*form, QStringLiteral("listButton"))->click();
         QCOMPARE(form->grid()->totalRowCount(), 2);
         QVERIFY(form->grid()->locate(QStringLiteral("FISNO"), QStringLiteral("C2")));

@@ -40,19 +40,22 @@ const std::vector<ListReport> &listReports()
                         "LEFT JOIN DEPO CD ON CD.KODU = CSTOKFIS.CDEPO LEFT JOIN DEPO GD ON GD.KODU = CSTOKFIS.GDEPO"),
          Lines::Movements, QStringLiteral("CFISI")},
         {keys::entryVouchersReport(), QStringLiteral("Giris Fişleri Raporu"), QStringLiteral("QI_RAP"), QStringLiteral("STOKFIS"), kWhere,
-         QStringLiteral("SELECT STOKFIS.*, KB.ADI AS KOMBASKANI, KB.UNVAN AS KOMBAS_UNVAN, KY.ADI AS KAYITYEKILISI, KY.UNVAN AS KAYIT_UNVAN, "
-                        "TA.ADI AS T_ALAN_ADI, TA.UNVAN AS T_ALAN_UNVAN, SA.UNVANI AS CARIUNVAN, U1.ADI AS UYEADI1, U1.UNVAN AS UYEUNVAN1, "
-                        "U2.ADI AS UYEADI2, U2.UNVAN AS UYEUNVAN2, GD.ADI AS GDEPOADI, CD.ADI AS CDEPOADI FROM STOKFIS "
-                        "LEFT JOIN ISIM KB ON KB.KODU = STOKFIS.KOMBASKAN LEFT JOIN ISIM KY ON KY.KODU = STOKFIS.KAYITYET "
-                        "LEFT JOIN ISIM TA ON TA.KODU = STOKFIS.TESLIMALAN LEFT JOIN SATICI SA ON SA.KODU = STOKFIS.CARIKODU "
-                        "LEFT JOIN ISIM U1 ON U1.KODU = STOKFIS.UYE1 LEFT JOIN ISIM U2 ON U2.KODU = STOKFIS.UYE2 "
-                        "LEFT JOIN DEPO GD ON GD.KODU = STOKFIS.GDEPO LEFT JOIN DEPO CD ON CD.KODU = STOKFIS.CDEPO"),
+         QStringLiteral(
+             "SELECT STOKFIS.*, KB.ADI AS KOMBASKANI, KB.UNVAN AS KOMBAS_UNVAN, KY.ADI AS KAYITYEKILISI, KY.UNVAN AS KAYIT_UNVAN, "
+             "TA.ADI AS T_ALAN_ADI, TA.UNVAN AS T_ALAN_UNVAN, SA.UNVANI AS CARIUNVAN, U1.ADI AS UYEADI1, U1.UNVAN AS UYEUNVAN1, "
+             "U2.ADI AS UYEADI2, U2.UNVAN AS UYEUNVAN2, GD.ADI AS GDEPOADI, CD.ADI AS CDEPOADI FROM STOKFIS "
+             "LEFT JOIN ISIM KB ON KB.KODU = STOKFIS.KOMBASKAN LEFT JOIN ISIM KY ON KY.KODU = STOKFIS.KAYITYET "
+             "LEFT JOIN ISIM TA ON TA.KODU = STOKFIS.TESLIMALAN LEFT JOIN SATICI SA ON SA.KODU = STOKFIS.CARIKODU "
+             "LEFT JOIN ISIM U1 ON U1.KODU = STOKFIS.UYE1 LEFT JOIN ISIM U2 ON U2.KODU = STOKFIS.UYE2 "
+             "LEFT JOIN DEPO GD ON GD.KODU = STOKFIS.GDEPO LEFT JOIN DEPO CD ON CD.KODU = STOKFIS.CDEPO"),
          Lines::Movements, QStringLiteral("GFISI")},
-        {keys::requestVouchersReport(), QStringLiteral("İstek Fişleri Raporu"), QStringLiteral("QI_RAP"), QStringLiteral("ISTEKFIS"), kWhere,
-         QStringLiteral("SELECT ISTEKFIS.*, BYN.ADI AS BIRIMYONET, BYN.UNVAN AS BIRIM_UNVAN, KY.ADI AS KAYITYEKILISI, KY.UNVAN AS KAYIT_UNVAN, "
-                        "D.ADI AS DEPOADI FROM ISTEKFIS "
-                        "LEFT JOIN ISIM BYN ON BYN.KODU = ISTEKFIS.BIRIMYON LEFT JOIN ISIM KY ON KY.KODU = ISTEKFIS.KAYITYET "
-                        "LEFT JOIN DEPO D ON D.KODU = ISTEKFIS.IDEPO"),
+        {keys::requestVouchersReport(), QStringLiteral("İstek Fişleri Raporu"), QStringLiteral("QI_RAP"), QStringLiteral("ISTEKFIS"),
+         kWhere,
+         QStringLiteral(
+             "SELECT ISTEKFIS.*, BYN.ADI AS BIRIMYONET, BYN.UNVAN AS BIRIM_UNVAN, KY.ADI AS KAYITYEKILISI, KY.UNVAN AS KAYIT_UNVAN, "
+             "D.ADI AS DEPOADI FROM ISTEKFIS "
+             "LEFT JOIN ISIM BYN ON BYN.KODU = ISTEKFIS.BIRIMYON LEFT JOIN ISIM KY ON KY.KODU = ISTEKFIS.KAYITYET "
+             "LEFT JOIN DEPO D ON D.KODU = ISTEKFIS.IDEPO"),
          Lines::Requests, QString()},
         {keys::stockCardsReport(), QStringLiteral("Stok Kartları Raporu"), QStringLiteral("QI_RAP"), QStringLiteral("STOK"), kWhere,
          QStringLiteral("SELECT STOK.* FROM STOK"), Lines::None, QString()},
@@ -99,17 +102,16 @@ const ListReport &reportOf(const QString &key)
 // depot is listed, one without lines once with empty stock columns.
 QString stockValueSelect(const Dialect &dialect)
 {
-    return QStringLiteral(
-               "SELECT DEPO.ADI AS DEPOADI, DEPO.KODU AS DEPOKODU, B.STOKKODU, ST.SFIYAT, ST.MUHASEBEKODU, ST.STOKADI, "
-               "COALESCE(B.KALAN, 0) AS KALAN, COALESCE(B.FIYAT, 0) AS FIYAT FROM DEPO LEFT JOIN ("
-               "SELECT M.DEPO, M.STOKKODU, %1 AS KALAN, %2 AS FIYAT FROM ("
-               "SELECT GDEPO AS DEPO, STOKKODU, SUM(CASE WHEN TARIH <= ? THEN ADET ELSE 0 END) AS GIREN, 0 AS CIKAN, "
-               "SUM(FIYAT) AS FTOPLAM, COUNT(FIYAT) AS FSAYI FROM STOKHAREKET WHERE GDEPO IS NOT NULL GROUP BY GDEPO, STOKKODU "
-               "UNION ALL "
-               "SELECT CDEPO, STOKKODU, 0, SUM(CASE WHEN TARIH <= ? THEN ADET ELSE 0 END), 0, 0 "
-               "FROM STOKHAREKET WHERE CDEPO IS NOT NULL GROUP BY CDEPO, STOKKODU) M "
-               "GROUP BY M.DEPO, M.STOKKODU) B ON B.DEPO = DEPO.KODU "
-               "LEFT JOIN STOK ST ON ST.STOKKODU = B.STOKKODU")
+    return QStringLiteral("SELECT DEPO.ADI AS DEPOADI, DEPO.KODU AS DEPOKODU, B.STOKKODU, ST.SFIYAT, ST.MUHASEBEKODU, ST.STOKADI, "
+                          "COALESCE(B.KALAN, 0) AS KALAN, COALESCE(B.FIYAT, 0) AS FIYAT FROM DEPO LEFT JOIN ("
+                          "SELECT M.DEPO, M.STOKKODU, %1 AS KALAN, %2 AS FIYAT FROM ("
+                          "SELECT GDEPO AS DEPO, STOKKODU, SUM(CASE WHEN TARIH <= ? THEN ADET ELSE 0 END) AS GIREN, 0 AS CIKAN, "
+                          "SUM(FIYAT) AS FTOPLAM, COUNT(FIYAT) AS FSAYI FROM STOKHAREKET WHERE GDEPO IS NOT NULL GROUP BY GDEPO, STOKKODU "
+                          "UNION ALL "
+                          "SELECT CDEPO, STOKKODU, 0, SUM(CASE WHEN TARIH <= ? THEN ADET ELSE 0 END), 0, 0 "
+                          "FROM STOKHAREKET WHERE CDEPO IS NOT NULL GROUP BY CDEPO, STOKKODU) M "
+                          "GROUP BY M.DEPO, M.STOKKODU) B ON B.DEPO = DEPO.KODU "
+                          "LEFT JOIN STOK ST ON ST.STOKKODU = B.STOKKODU")
         .arg(dialect.round(QStringLiteral("SUM(M.GIREN) - SUM(M.CIKAN)"), 3),
              dialect.round(QStringLiteral("SUM(M.FTOPLAM) / NULLIF(SUM(M.FSAYI), 0)"), 3));
 }
@@ -205,21 +207,35 @@ ReportStatement listReportStatement(const Dialect &dialect, const QString &key, 
     return statement;
 }
 
+namespace {
+
+// The lines of the vouchers whose number meets `numberTest` ("= ?", "IN (...)"): a request's lines
+// whose card exists, an exit's or entry's movement lines of its own kind (AYIR bound last).
+QString linesSql(const ListReport &report, const QString &numberTest)
+{
+    if (report.lines == Lines::Requests)
+        return QStringLiteral("SELECT ISTEKHAREKET.FISNO, ISTEKHAREKET.TARIH, ISTEKHAREKET.STOKKODU, ISTEKHAREKET.DEPO, "
+                              "ISTEKHAREKET.ISTENENADET, ISTEKHAREKET.KARSILANAN, ISTEKHAREKET.BIRIM, ISTEKHAREKET.KULLANICI, "
+                              "STOK.STOKADI FROM ISTEKHAREKET INNER JOIN STOK ON ISTEKHAREKET.STOKKODU = STOK.STOKKODU "
+                              "WHERE ISTEKHAREKET.FISNO %1 ORDER BY ISTEKHAREKET.ID")
+            .arg(numberTest);
+    return QStringLiteral("SELECT STOK.STOKADI AS STOKADI, STOKHAREKET.* FROM STOKHAREKET "
+                          "LEFT JOIN STOK ON STOKHAREKET.STOKKODU = STOK.STOKKODU "
+                          "WHERE STOKHAREKET.FISNO %1 AND STOKHAREKET.AYIR = ? ORDER BY STOKHAREKET.ID")
+        .arg(numberTest);
+}
+
+} // namespace
+
 std::optional<ReportStatement> listReportLinesStatement(const QString &key, const QVariant &number)
 {
     const ListReport *report = findReport(key);
     if (!report || report->lines == Lines::None)
         return std::nullopt;
-    if (report->lines == Lines::Requests)
-        return ReportStatement{QStringLiteral("SELECT ISTEKHAREKET.FISNO, ISTEKHAREKET.TARIH, ISTEKHAREKET.STOKKODU, ISTEKHAREKET.DEPO, "
-                                              "ISTEKHAREKET.ISTENENADET, ISTEKHAREKET.KARSILANAN, ISTEKHAREKET.BIRIM, ISTEKHAREKET.KULLANICI, "
-                                              "STOK.STOKADI FROM ISTEKHAREKET INNER JOIN STOK ON ISTEKHAREKET.STOKKODU = STOK.STOKKODU "
-                                              "WHERE ISTEKHAREKET.FISNO = ? ORDER BY ISTEKHAREKET.ID"),
-                               {number.toString()}};
-    return ReportStatement{QStringLiteral("SELECT STOK.STOKADI AS STOKADI, STOKHAREKET.* FROM STOKHAREKET "
-                                          "LEFT JOIN STOK ON STOKHAREKET.STOKKODU = STOK.STOKKODU "
-                                          "WHERE STOKHAREKET.FISNO = ? AND STOKHAREKET.AYIR = ? ORDER BY STOKHAREKET.ID"),
-                           {number.toString(), report->origin}};
+    ReportStatement statement{linesSql(*report, QStringLiteral("= ?")), {number.toString()}};
+    if (report->lines == Lines::Movements)
+        statement.values << report->origin;
+    return statement;
 }
 
 QString listReportSelection(const QString &key, const ReportRequest &request)
@@ -237,8 +253,7 @@ DatasetList listReportPrintDatasets(const Connection &books, const QString &key,
                                     const QVector<QVector<QVariant>> &rows, const QString &filterText)
 {
     const ListReport &report = reportOf(key);
-    DatasetList datasets =
-        listPrintDatasets(books, report.dataset, fields, rows, filterText, listReportSelection(key, request));
+    DatasetList datasets = listPrintDatasets(books, report.dataset, fields, rows, filterText, listReportSelection(key, request));
     if (report.lines == Lines::None)
         return datasets;
 
@@ -250,14 +265,13 @@ DatasetList listReportPrintDatasets(const Connection &books, const QString &key,
     for (const DataRow &row : vouchers.rows)
         shown.insert(row.values.value(numberField).toString());
     const BuiltFilter filter = buildFilter(books.dialect(), listReportFields(key), request.conditions);
-    const QString vouchersKept = QStringLiteral("SELECT %1.FISNO FROM %1 WHERE (1=1)%2")
-                                     .arg(report.table, filter.condition.isEmpty() ? QString() : QStringLiteral(" AND ") + filter.condition);
-    ReportStatement lines = *listReportLinesStatement(key, QVariant());
-    lines.sql.replace(QStringLiteral(".FISNO = ?"), QStringLiteral(".FISNO IN (%1)").arg(vouchersKept));
+    const QString vouchersKept =
+        QStringLiteral("SELECT %1.FISNO FROM %1 WHERE (1=1)%2")
+            .arg(report.table, filter.condition.isEmpty() ? QString() : QStringLiteral(" AND ") + filter.condition);
     QVariantList values = filter.values;
     if (report.lines == Lines::Movements)
         values << report.origin; // AYIR comes after the voucher numbers
-    const Dataset all = rowsOf(books, QStringLiteral("QICI"), {lines.sql, values});
+    const Dataset all = rowsOf(books, QStringLiteral("QICI"), {linesSql(report, QStringLiteral("IN (%1)").arg(vouchersKept)), values});
     Dataset kept{all.name, all.fields, {}};
     kept.fields << QStringLiteral("TASINIRKODU");
     const int lineNumber = all.fieldIndex(QStringLiteral("FISNO"));

@@ -9,7 +9,7 @@
 namespace stokdepo {
 class Connection;
 class Dialect;
-}
+} // namespace stokdepo
 
 // The list reports: movement, voucher and stock card lists, the stock value and the depot movements.
 namespace stokdepo::reports {

@@ -31,7 +31,7 @@ public Q_SLOTS:
     void showCard();
     void copyCard();
     void showAll();
-    void showMovements(); // "Detay Göster": the current card's movement lines
+    void showMovements();       // "Detay Göster": the current card's movement lines
     void print();               // print
     void exportToSpreadsheet(); // export
     void saveLayout();

@@ -72,18 +72,20 @@ ReportFormSetup listSetup(const QString &key)
     if (key == reports::keys::exitVouchersReport()) {
         setup.objectName = QStringLiteral("exitVouchersReport");
         setup.title = QStringLiteral("Çıkış Fişleri Raporu");
-        setup.columns = columns({"TARIH", "FISNO", "ISLEMTIPI", "GDEPO", "GDEPOADI", "CDEPO", "CDEPOADI", "TUTAR", "TUTARKDV", "GTOPLAM",
-                                 "DURUM", "KOMBASKAN", "KOMBASKANI", "KB_UNVAN", "KAYITYET", "KAYITYEKILISI", "KY_UNVAN", "TESLIMALAN",
-                                 "T_ALAN_ADI", "TA_UNVAN", "TESLIMEDEN", "T_EDEN_ADI", "TE_UNVAN", "ID"});
+        setup.columns =
+            columns({"TARIH",    "FISNO",      "ISLEMTIPI",  "GDEPO",     "GDEPOADI",   "CDEPO",      "CDEPOADI", "TUTAR",
+                     "TUTARKDV", "GTOPLAM",    "DURUM",      "KOMBASKAN", "KOMBASKANI", "KB_UNVAN",   "KAYITYET", "KAYITYEKILISI",
+                     "KY_UNVAN", "TESLIMALAN", "T_ALAN_ADI", "TA_UNVAN",  "TESLIMEDEN", "T_EDEN_ADI", "TE_UNVAN", "ID"});
         setup.detailColumns = kMovementLineColumns;
     } else if (key == reports::keys::entryVouchersReport()) {
         setup.objectName = QStringLiteral("entryVouchersReport");
         setup.title = QStringLiteral("Giris Fişleri Raporu");
-        setup.columns = columns({"TARIH",      "FISNO",      "MTARIH",       "MFISNO",   "ISLEMTIPI",  "GDEPO",         "GDEPOADI",
-                                 "CDEPO",      "CDEPOADI",   "DTARIH",       "DNO",      "CARIKODU",   "CARIUNVAN",     "TUTAR",
-                                 "TUTARKDV",   "GTOPLAM",    "KULLANICI",    "DURUM",    "KOMBASKAN",  "KOMBASKANI",    "KOMBAS_UNVAN",
-                                 "KAYITYET",   "KAYITYEKILISI", "KAYIT_UNVAN", "TESLIMALAN", "T_ALAN_ADI", "T_ALAN_UNVAN", "UYE1",
-                                 "UYEADI1",    "UYEUNVAN1",  "UYE2",         "UYEADI2",  "UYEUNVAN2",  "ID"});
+        setup.columns =
+            columns({"TARIH",      "FISNO",      "MTARIH",       "MFISNO",     "ISLEMTIPI",    "GDEPO",     "GDEPOADI",      "CDEPO",
+                     "CDEPOADI",   "DTARIH",     "DNO",          "CARIKODU",   "CARIUNVAN",    "TUTAR",     "TUTARKDV",      "GTOPLAM",
+                     "KULLANICI",  "DURUM",      "KOMBASKAN",    "KOMBASKANI", "KOMBAS_UNVAN", "KAYITYET",  "KAYITYEKILISI", "KAYIT_UNVAN",
+                     "TESLIMALAN", "T_ALAN_ADI", "T_ALAN_UNVAN", "UYE1",       "UYEADI1",      "UYEUNVAN1", "UYE2",          "UYEADI2",
+                     "UYEUNVAN2",  "ID"});
         setup.detailColumns = kMovementLineColumns;
     } else if (key == reports::keys::requestVouchersReport()) {
         setup.objectName = QStringLiteral("requestVouchersReport");
@@ -106,9 +108,9 @@ ReportFormSetup listSetup(const QString &key)
     } else if (key == reports::keys::generalMovementsReport()) {
         setup.objectName = QStringLiteral("generalMovementsReport");
         setup.title = QStringLiteral("Genel Stok Hareket İşlem Listesi");
-        setup.columns = columns({"TARIH", "FISNO", "ISLEM", "STOKKODU", "STOKADI", "BIRIM", "GDEPO", "GDEPOADI", "CDEPO", "CDEPOADI", "ADET",
-                                 "FIYAT", "KDVORAN", "KDVTUTAR", "TUTAR", "CKODU", "CARIADI", "DURUM", "TEDEN", "TEDENADI", "TALAN",
-                                 "TALANADI", "AYIR", "ID", "E_GIREN", "E_CIKAN"});
+        setup.columns = columns({"TARIH",    "FISNO",    "ISLEM", "STOKKODU", "STOKADI",  "BIRIM", "GDEPO",   "GDEPOADI", "CDEPO",
+                                 "CDEPOADI", "ADET",     "FIYAT", "KDVORAN",  "KDVTUTAR", "TUTAR", "CKODU",   "CARIADI",  "DURUM",
+                                 "TEDEN",    "TEDENADI", "TALAN", "TALANADI", "AYIR",     "ID",    "E_GIREN", "E_CIKAN"});
     } else {
         throw std::logic_error("no list report form for " + key.toStdString());
     }
@@ -157,8 +159,9 @@ ReportForm *newStockValueForm(MainWindow &window, QWidget *parent)
     QAction *signatories = form->menuBar()->addAction(QStringLiteral("İmzalar"));
     signatories->setObjectName(QStringLiteral("signatoriesAction"));
     QObject::connect(signatories, &QAction::triggered, form, [&window, form] {
-        runModal(ModalCommand::of<InstitutionDialog>([&window](QWidget *owner) { return new InstitutionDialog(window.institution(), owner); }),
-                 window.user(), form);
+        runModal(
+            ModalCommand::of<InstitutionDialog>([&window](QWidget *owner) { return new InstitutionDialog(window.institution(), owner); }),
+            window.user(), form);
     });
     QAction *prices = form->menuBar()->addAction(QStringLiteral("Son Alış Fiyatlarını İşle"));
     prices->setObjectName(QStringLiteral("lastPurchasePricesAction"));

@@ -39,7 +39,8 @@ DateEdit *dateField(QWidget *parent, const char *objectName, const QString &capt
 
 } // namespace
 
-ReportForm::ReportForm(Connection &books, ReportFormSetup setup, QWidget *parent) : QDialog(parent), m_books(books), m_setup(std::move(setup))
+ReportForm::ReportForm(Connection &books, ReportFormSetup setup, QWidget *parent)
+    : QDialog(parent), m_books(books), m_setup(std::move(setup))
 {
     setObjectName(m_setup.objectName);
     setWindowTitle(m_setup.title);
@@ -54,8 +55,8 @@ ReportForm::ReportForm(Connection &books, ReportFormSetup setup, QWidget *parent
     auto *parameterRow = new QHBoxLayout(parameters);
     parameterRow->setContentsMargins(0, 0, 0, 0);
     if (m_setup.parameters == ReportParameters::Date)
-        m_date = dateField(parameters, "dateEdit", m_setup.parametersCaption.isEmpty() ? QStringLiteral("Tarih") : m_setup.parametersCaption,
-                           parameterRow);
+        m_date = dateField(parameters, "dateEdit",
+                           m_setup.parametersCaption.isEmpty() ? QStringLiteral("Tarih") : m_setup.parametersCaption, parameterRow);
     if (m_setup.parameters == ReportParameters::Period) {
         m_from = dateField(parameters, "fromEdit", QStringLiteral("Başlama Tarihi"), parameterRow);
         m_to = dateField(parameters, "toEdit", QStringLiteral("Bitiş Tarihi"), parameterRow);
