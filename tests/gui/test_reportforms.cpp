@@ -206,6 +206,33 @@ private Q_SLOTS:
         QVERIFY(seen);
     }
 
+    void reportCommandsOpenTheirForms_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("exit vouchers") << int(Command::IssueVouchersReport) << "exitVouchersReport";
+        QTest::newRow("entry vouchers") << int(Command::EntryVouchersReport) << "entryVouchersReport";
+        QTest::newRow("request vouchers") << int(Command::RequestVouchersReport) << "requestVouchersReport";
+        QTest::newRow("stock cards") << int(Command::StockCardsReport) << "stockCardsReport";
+        QTest::newRow("general movements") << int(Command::GeneralMovementReport) << "generalMovementsReport";
+        QTest::newRow("depot movements") << int(Command::DepotMovementReport) << "depotMovementsReport";
+    }
+
+    void reportCommandsOpenTheirForms()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, form);
+        SignedInWindow w(Rights{});
+        QVERIFY(w.action(Command(command))->isEnabled());
+        QString opened;
+        whenModal<ReportForm>([&opened](ReportForm &shown) {
+            opened = shown.objectName();
+            shown.close();
+        });
+        w.action(Command(command))->trigger();
+        QCOMPARE(opened, form);
+    }
+
     void depotTabsListOneDepot()
     {
         TestCompany company;
