@@ -341,6 +341,9 @@ void measure(const Options &o, QTextStream &out)
     report(QStringLiteral("bir stok bakiyesi"), balance, scan, QStringLiteral("≤ 1"));
     const double proposal = timed(1001, [&] { LotCost(books, QStringLiteral("GIRIS"), anyCode(), false, depot, 5); });
     report(QStringLiteral("bir LotCost önerisi"), proposal, scan, QStringLiteral("≤ 1"));
+
+    measureListReports(books, std::max(3, o.runs),
+                       [&](const QString &name, double ms, const QString &target) { report(name, ms, scan, target); });
 }
 
 } // namespace stokdepo::bench

@@ -286,6 +286,13 @@ private Q_SLOTS:
                               QStringLiteral("7|STOKGIRISLISTE|Giriş Fişleri Listesi|1|1"),
                               QStringLiteral("8|CIKISLISTE|Çıkış Fişleri Listesi|1|1"),
                               QStringLiteral("9|ISTEKLISTE|İstek Fişleri Listesi|1|1"),
+                              QStringLiteral("20|CIKISRAPOR|Çıkış Fişleri Raporu|1|1"),
+                              QStringLiteral("21|GIRISRAPOR|Giriş Fişleri Raporu|1|1"),
+                              QStringLiteral("22|ISTEKRAPOR|İstek Fişleri Raporu|1|1"),
+                              QStringLiteral("23|STOKRAPOR|Stok Kartları Raporu|1|1"),
+                              QStringLiteral("24|TUMSTOKHAREKET|Genel Stok Hareket İşlem Listesi|1|1"),
+                              QStringLiteral("25|STOKDEGER|Stok Değer Raporu|1|1"),
+                              QStringLiteral("26|DEPORAPOR|Depo Hareket Raporu|1|1"),
                               QStringLiteral("40|SCARITOPLA|Stok Raporu Cari Toplamlı|1|1"),
                               QStringLiteral("41|GIRISCIKISKALAN|Giriş - Çıkış = Kalan|1|1"),
                               QStringLiteral("42|CARITOPLALISTE|Çıkış Toplamları|1|1"),
@@ -309,7 +316,7 @@ private Q_SLOTS:
 
         // Seeding a RAPOR that has rows does nothing.
         seedDefaultReportDefinitions(books);
-        QCOMPARE(books.scalar(QStringLiteral("SELECT COUNT(*) FROM RAPOR")).toInt(), 18);
+        QCOMPARE(books.scalar(QStringLiteral("SELECT COUNT(*) FROM RAPOR")).toInt(), 25);
 
         // A template the user edited stays; a missing one comes back.
         saveTemplate(1, QStringLiteral("<p>benim düzenim</p>"));

@@ -67,17 +67,18 @@ private Q_SLOTS:
         const QStringList all{"1500101", "1500102", "1500103", "1500104"};
         QTest::newRow("nothing") << std::vector<FilterCondition>{} << QString() << false << all;
         QTest::newRow("incomplete rows count for nothing")
-            << std::vector<FilterCondition>{when("STOKADI", "=", ""), when("", "=", "x"), when("STOKADI", "", "x")} << QString() << false << all;
-        QTest::newRow("text equal, Turkish capitals") << std::vector<FilterCondition>{when("stokadi", "=", "KAĞIT A4")} << QString() << false
-                                                      << QStringList{"1500101"};
+            << std::vector<FilterCondition>{when("STOKADI", "=", ""), when("", "=", "x"), when("STOKADI", "", "x")} << QString() << false
+            << all;
+        QTest::newRow("text equal, Turkish capitals")
+            << std::vector<FilterCondition>{when("stokadi", "=", "KAĞIT A4")} << QString() << false << QStringList{"1500101"};
         QTest::newRow("quote in the value") << std::vector<FilterCondition>{when("STOKADI", "=", "o'reilly kitap")} << QString() << false
                                             << QStringList{"1500104"};
         QTest::newRow("like anywhere") << std::vector<FilterCondition>{when("STOKADI", "LIKE", "%KALEM%")} << QString() << false
                                        << QStringList{"1500102"};
         QTest::newRow("dotted capital İ is i") << std::vector<FilterCondition>{when("STOKADI", "like", "i%")} << QString() << false
                                                << QStringList{"1500102"};
-        QTest::newRow("dotless capital I is ı") << std::vector<FilterCondition>{when("STOKADI", "LIKE", "I%")} << QString() << false
-                                                << QStringList{"1500103"};
+        QTest::newRow("dotless capital I is ı")
+            << std::vector<FilterCondition>{when("STOKADI", "LIKE", "I%")} << QString() << false << QStringList{"1500103"};
         QTest::newRow("text not equal") << std::vector<FilterCondition>{when("STOKADI", "<>", "İNCE KALEM")} << QString() << false
                                         << QStringList{"1500101", "1500103", "1500104"};
         QTest::newRow("number Turkish") << std::vector<FilterCondition>{when("KDVORAN", "=", "8,0")} << QString() << false
@@ -118,10 +119,10 @@ private Q_SLOTS:
     {
         TestCompany company;
         const Dialect &dialect = company.books().dialect();
-        const BuiltFilter filter = buildFilter(dialect, tableFields(QStringLiteral("STOK")),
-                                               {when("STOKADI", "=", "x') OR (1=1"), when("KDVORAN", ">=", "1.234,5", true),
-                                                when("TARIH", "<=", "05.03.2026")},
-                                               QStringLiteral("STOKADI"), true);
+        const BuiltFilter filter =
+            buildFilter(dialect, tableFields(QStringLiteral("STOK")),
+                        {when("STOKADI", "=", "x') OR (1=1"), when("KDVORAN", ">=", "1.234,5", true), when("TARIH", "<=", "05.03.2026")},
+                        QStringLiteral("STOKADI"), true);
         QVERIFY(!filter.condition.contains(QStringLiteral("x'")));
         QCOMPARE(filter.condition.count(QLatin1Char('?')), 3);
         QCOMPARE(filter.values, (QVariantList{QStringLiteral("x') OR (1=1"), 1234.5, QDate(2026, 3, 5)}));
@@ -139,8 +140,8 @@ private Q_SLOTS:
 
         QTest::newRow("field not offered") << std::vector<FilterCondition>{when("STOKADI; DROP TABLE STOK", "=", "1")} << QString() << 0
                                            << QStringLiteral("bu raporun alanlarından biri değil");
-        QTest::newRow("alias not offered") << std::vector<FilterCondition>{when("KDVORAN", "=", "1"), when("HESAPADI", "=", "a")} << QString()
-                                           << 1 << QStringLiteral("\"HESAPADI\"");
+        QTest::newRow("alias not offered") << std::vector<FilterCondition>{when("KDVORAN", "=", "1"), when("HESAPADI", "=", "a")}
+                                           << QString() << 1 << QStringLiteral("\"HESAPADI\"");
         QTest::newRow("letters for a number") << std::vector<FilterCondition>{when("KDVORAN", "=", "on sekiz")} << QString() << 0
                                               << QStringLiteral("sayı girin");
         QTest::newRow("no such date") << std::vector<FilterCondition>{when("TARIH", "=", "31.02.2026")} << QString() << 0
@@ -149,8 +150,8 @@ private Q_SLOTS:
                                           << QStringLiteral("LIKE yalnızca metin");
         QTest::newRow("unknown operator") << std::vector<FilterCondition>{when("STOKADI", "!=", "a")} << QString() << 0
                                           << QStringLiteral("bir karşılaştırma değil");
-        QTest::newRow("sort field not offered") << std::vector<FilterCondition>{} << QStringLiteral("1; DELETE FROM STOK") << -1
-                                                << QStringLiteral("Sıralama");
+        QTest::newRow("sort field not offered")
+            << std::vector<FilterCondition>{} << QStringLiteral("1; DELETE FROM STOK") << -1 << QStringLiteral("Sıralama");
     }
 
     void refusedConditions()
@@ -178,9 +179,10 @@ private Q_SLOTS:
         rows.addRow({QVariant(), -0.125, QStringLiteral("2026-12-31"), QVariant()});
         const QByteArray csv = csvText(rows);
         QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
-        QCOMPARE(QString::fromUtf8(csv.mid(3)), QStringLiteral("STOKADI;KALAN;TARIH;FISNO\r\n"
-                                                               "\"Kağıt; \"\"A4\"\"\";1234,5;05.03.2026;0000012\r\n"
-                                                               ";-0,125;31.12.2026;\r\n"));
+        QCOMPARE(QString::fromUtf8(csv.mid(3)),
+                 QStringLiteral("STOKADI;KALAN;TARIH;FISNO\r\n"
+                                "\"Kağıt; \"\"A4\"\"\";1234,5;05.03.2026;0000012\r\n"
+                                ";-0,125;31.12.2026;\r\n"));
     }
 };
 

@@ -410,8 +410,8 @@ private Q_SLOTS:
                   {QStringLiteral("report"), QStringLiteral("--key"), QStringLiteral("STOKGIRISFIS"), QStringLiteral("--layout"),
                    QStringLiteral("2"), QStringLiteral("--fisno"), number, QStringLiteral("--out"), html});
         QCOMPARE(o.exitCode, 2); // layout 2 belongs to the exit voucher
-        o = admin(ini, {QStringLiteral("report"), QStringLiteral("--key"), QStringLiteral("STOKDEGER"), QStringLiteral("--out"), html});
-        QCOMPARE(o.exitCode, 1);
+        o = admin(ini, {QStringLiteral("report"), QStringLiteral("--key"), QStringLiteral("NEDIR"), QStringLiteral("--out"), html});
+        QCOMPARE(o.exitCode, 2); // no such report
         o = admin(ini,
                   {QStringLiteral("report"), QStringLiteral("--key"), QStringLiteral("STOKLISTE"), QStringLiteral("--out"),
                    m_folder.filePath(QStringLiteral("liste.txt"))});

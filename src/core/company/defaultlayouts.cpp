@@ -31,6 +31,14 @@ const std::vector<DefaultLayout> &defaultLayouts()
         {7, QStringLiteral("STOKGIRISLISTE"), QStringLiteral("Giriş Fişleri Listesi"), 1, resourceOf("STOKGIRISLISTE")},
         {8, QStringLiteral("CIKISLISTE"), QStringLiteral("Çıkış Fişleri Listesi"), 1, resourceOf("CIKISLISTE")},
         {9, QStringLiteral("ISTEKLISTE"), QStringLiteral("İstek Fişleri Listesi"), 1, resourceOf("ISTEKLISTE")},
+        // The list reports, the stock value and the depot movements.
+        {20, QStringLiteral("CIKISRAPOR"), QStringLiteral("Çıkış Fişleri Raporu"), 1, resourceOf("CIKISRAPOR")},
+        {21, QStringLiteral("GIRISRAPOR"), QStringLiteral("Giriş Fişleri Raporu"), 1, resourceOf("GIRISRAPOR")},
+        {22, QStringLiteral("ISTEKRAPOR"), QStringLiteral("İstek Fişleri Raporu"), 1, resourceOf("ISTEKRAPOR")},
+        {23, QStringLiteral("STOKRAPOR"), QStringLiteral("Stok Kartları Raporu"), 1, resourceOf("STOKRAPOR")},
+        {24, QStringLiteral("TUMSTOKHAREKET"), QStringLiteral("Genel Stok Hareket İşlem Listesi"), 1, resourceOf("TUMSTOKHAREKET")},
+        {25, QStringLiteral("STOKDEGER"), QStringLiteral("Stok Değer Raporu"), 1, resourceOf("STOKDEGER")},
+        {26, QStringLiteral("DEPORAPOR"), QStringLiteral("Depo Hareket Raporu"), 1, resourceOf("DEPORAPOR")},
         // The period reports, the handover and count reports and the two books.
         {40, QStringLiteral("SCARITOPLA"), QStringLiteral("Stok Raporu Cari Toplamlı"), 1, resourceOf("SCARITOPLA")},
         {41, QStringLiteral("GIRISCIKISKALAN"), QStringLiteral("Giriş - Çıkış = Kalan"), 1, resourceOf("GIRISCIKISKALAN")},

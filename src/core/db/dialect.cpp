@@ -27,6 +27,13 @@ QString Dialect::upper(const QString &expression) const
     return QStringLiteral("%2(%1)").arg(expression, QLatin1String(kTurkishUpper));
 }
 
+QString Dialect::round(const QString &expression, int places) const
+{
+    if (isPostgres())
+        return QStringLiteral("CAST(ROUND(CAST(%1 AS NUMERIC), %2) AS DOUBLE PRECISION)").arg(expression).arg(places);
+    return QStringLiteral("ROUND(%1, %2)").arg(expression).arg(places);
+}
+
 QString Dialect::orderText(const QString &column) const
 {
     if (isPostgres())

@@ -28,6 +28,9 @@ public:
     QString likeInsensitive(const QString &column, const QString &patternPlaceholder) const;
     // Turkish upper case of a text expression.
     QString upper(const QString &expression) const;
+    // A float expression rounded to `places` decimals, still a float (PostgreSQL rounds only
+    // NUMERIC, which the driver would hand back as text).
+    QString round(const QString &expression, int places) const;
     // ORDER BY term for Turkish alphabetical order of a text column.
     QString orderText(const QString &column) const;
 

@@ -39,8 +39,13 @@ QString conditionMessage(int index, const QString &field, const QString &text)
 
 QStringList filterOperators()
 {
-    return {QStringLiteral("="), QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<"),
-            QStringLiteral("<="), QStringLiteral("<>"), kLike};
+    return {QStringLiteral("="),
+            QStringLiteral(">"),
+            QStringLiteral(">="),
+            QStringLiteral("<"),
+            QStringLiteral("<="),
+            QStringLiteral("<>"),
+            kLike};
 }
 
 const ReportField *findField(const std::vector<ReportField> &fields, const QString &name)
@@ -65,8 +70,8 @@ BuiltFilter buildFilter(const Dialect &dialect, const std::vector<ReportField> &
             continue;
         const ReportField *field = findField(fields, condition.field);
         if (!field)
-            throw FilterRefusal(QStringLiteral("%1. koşul: \"%2\" bu raporun alanlarından biri değil.").arg(i + 1).arg(condition.field.trimmed()),
-                                i);
+            throw FilterRefusal(
+                QStringLiteral("%1. koşul: \"%2\" bu raporun alanlarından biri değil.").arg(i + 1).arg(condition.field.trimmed()), i);
         if (!operators.contains(op))
             throw FilterRefusal(QStringLiteral("%1. koşul: \"%2\" bir karşılaştırma değil; %3 kullanın.")
                                     .arg(i + 1)
@@ -80,7 +85,8 @@ BuiltFilter buildFilter(const Dialect &dialect, const std::vector<ReportField> &
             const std::optional<double> number = parseTurkishNumber(condition.value);
             if (!number)
                 throw FilterRefusal(
-                    conditionMessage(i, field->name, QStringLiteral("sayı girin (örnek: 12 ya da 1.234,50), \"%1\" okunamadı.").arg(condition.value)),
+                    conditionMessage(i, field->name,
+                                     QStringLiteral("sayı girin (örnek: 12 ya da 1.234,50), \"%1\" okunamadı.").arg(condition.value)),
                     i);
             term = QStringLiteral("%1 %2 ?").arg(field->expression, op);
             built.values << *number;
@@ -92,7 +98,8 @@ BuiltFilter buildFilter(const Dialect &dialect, const std::vector<ReportField> &
             const QDate date = parseTurkishDate(condition.value);
             if (!date.isValid())
                 throw FilterRefusal(
-                    conditionMessage(i, field->name, QStringLiteral("tarih girin (örnek: 05.03.2026), \"%1\" okunamadı.").arg(condition.value)),
+                    conditionMessage(i, field->name,
+                                     QStringLiteral("tarih girin (örnek: 05.03.2026), \"%1\" okunamadı.").arg(condition.value)),
                     i);
             term = QStringLiteral("%1 %2 ?").arg(field->expression, op);
             built.values << date;
@@ -148,7 +155,8 @@ QString describeFilter(const std::vector<FilterCondition> &conditions, const QSt
         parts << QStringLiteral("%1 %2 %3").arg(condition.field.trimmed(), condition.op.trimmed(), condition.value);
     }
     if (!sortField.trimmed().isEmpty())
-        parts << QStringLiteral("(sıralama: %1 %2)").arg(sortField.trimmed(), sortDescending ? QStringLiteral("Z->A") : QStringLiteral("A->Z"));
+        parts << QStringLiteral("(sıralama: %1 %2)")
+                     .arg(sortField.trimmed(), sortDescending ? QStringLiteral("Z->A") : QStringLiteral("A->Z"));
     return parts.join(QLatin1Char(' '));
 }
 

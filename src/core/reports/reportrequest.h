@@ -28,7 +28,7 @@ struct ReportRequest {
     QString depot; // one depot's code; empty for every depot
     QString stock; // one stock code; empty for every card
     std::vector<FilterCondition> conditions;
-    QString sortField; // empty for the report's own order
+    QString sortField;           // empty for the report's own order
     bool sortDescending = false; // "Z->A"
 };
 

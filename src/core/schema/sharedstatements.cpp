@@ -165,7 +165,10 @@ const QStringList &lookupAliases()
                                      QStringLiteral("KB_UNVAN"),      QStringLiteral("KY_UNVAN"),      QStringLiteral("TA_UNVAN"),
                                      QStringLiteral("T_EDEN_ADI"),    QStringLiteral("TE_UNVAN"),      QStringLiteral("CDEPOADI"),
                                      QStringLiteral("BIRIMYONET"),    QStringLiteral("BIRIM_UNVAN"),   QStringLiteral("DEPOADI"),
-                                     QStringLiteral("STOKADI"),       QStringLiteral("T_ADI")};
+                                     QStringLiteral("STOKADI"),       QStringLiteral("T_ADI"),
+                                     // the list reports, the stock value and the depot movements
+                                     QStringLiteral("DEPOKODU"), QStringLiteral("KALAN"), QStringLiteral("TEDENADI"), QStringLiteral("TALANADI"),
+                                     QStringLiteral("CARIADI")};
     return aliases;
 }
 

@@ -1,4 +1,6 @@
 #include "gui/masterdata/stockcarddialog.h"
+#include "gui/reports/listreportforms.h"
+#include "gui/reports/reportform.h"
 #include "gui/widgets/formbutton.h"
 
 #include "core/auth/rights.h"
@@ -172,10 +174,7 @@ QWidget *StockCardDialog::buildButtons()
     add("editButton", QStringLiteral("Düzelt"), &StockCardDialog::startEdit);
     add("deleteButton", QStringLiteral("Sil"), &StockCardDialog::remove);
     add("cancelButton", QStringLiteral("İptal"), &StockCardDialog::cancel);
-    // The card's movement list comes with the movement reports.
-    QPushButton *detail = formButton(panel, "detailButton", QStringLiteral("Detay göster"));
-    detail->setEnabled(false);
-    row->addWidget(detail);
+    add("detailButton", QStringLiteral("Detay göster"), &StockCardDialog::showMovements);
     row->addStretch();
     QPushButton *close = formButton(panel, "closeButton", QStringLiteral("Kapat"));
     connect(close, &QPushButton::clicked, this, &QDialog::close);
@@ -200,6 +199,14 @@ void StockCardDialog::buildMenu()
     tools->menuAction()->setObjectName(QStringLiteral("toolsMenu"));
     item(tools, "changeStockCodeAction", QStringLiteral("Stok Kodu Değiştir"), &StockCardDialog::changeStockCode);
     giveMenusMnemonics(bar);
+}
+
+void StockCardDialog::showMovements()
+{
+    const QString code = m_card.value(QStringLiteral("STOKKODU")).toString();
+    if (busy() || m_id == 0 || code.isEmpty())
+        return;
+    runModal(ModalCommand::of<ReportForm>([&](QWidget *owner) { return newStockMovementsForm(m_books, code, owner); }), m_user, this);
 }
 
 bool StockCardDialog::busy() const { return mode() != Mode::Browse || m_opening->isEditing(); }

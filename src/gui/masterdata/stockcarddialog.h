@@ -48,6 +48,8 @@ public Q_SLOTS:
     void deleteOpeningEntry();
     void cancelOpeningEntry();
     void changeStockCode();
+    // "Detay göster": the card's movement lines, while no card or opening entry is being entered.
+    void showMovements();
 
 protected:
     bool event(QEvent *event) override;

@@ -6,7 +6,9 @@
 #include "core/masterdata/stockcards.h"
 #include "gui/masterdata/formparts.h"
 #include "gui/masterdata/stockcarddialog.h"
+#include "gui/reports/listreportforms.h"
 #include "gui/reports/printcommand.h"
+#include "gui/reports/reportform.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/gridexport.h"
 #include "gui/widgets/gridparts.h"
@@ -121,8 +123,7 @@ StockListDialog::StockListDialog(Connection &books, const tkullanici &user, QWid
     add("showButton", QStringLiteral("Göster"), &StockListDialog::showCard);
     add("copyButton", QStringLiteral("Çoğalt"), &StockListDialog::copyCard);
     add("allButton", QStringLiteral("&Tüm Liste"), &StockListDialog::showAll);
-    // The card's movement list comes with the movement reports.
-    add("detailButton", QStringLiteral("Detay Göster"), nullptr)->setEnabled(false);
+    add("detailButton", QStringLiteral("Detay Göster"), &StockListDialog::showMovements);
     add("printButton", QStringLiteral("&Yazdır Ön İzleme"), &StockListDialog::print);
     add("exportButton", QStringLiteral("Excel Gönder"), &StockListDialog::exportToSpreadsheet);
     row->addStretch();
@@ -200,6 +201,14 @@ void StockListDialog::openCard(CardHint hint)
         if (shownLast > 0)
             m_grid->locate(QStringLiteral("ID"), shownLast);
     });
+}
+
+void StockListDialog::showMovements()
+{
+    const QString code = m_grid->currentValue(kCode).toString();
+    if (code.isEmpty())
+        return;
+    runModal(ModalCommand::of<ReportForm>([&](QWidget *owner) { return newStockMovementsForm(m_books, code, owner); }), m_user, this);
 }
 
 void StockListDialog::newCard() { openCard(CardHint::New); }

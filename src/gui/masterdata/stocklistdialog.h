@@ -16,6 +16,7 @@ struct tkullanici;
 // it, or contains it with `anywhereCheck` ticked — the search edited last filters the grid (in memory,
 // Turkish letters folded). "Göster" (or a double click) opens the current card, "Y&eni Stok Kartı"
 // a new one and "Çoğalt" a copy of the current one (both EKLE); the list follows what the card saved.
+// "Detay Göster" lists the current card's movement lines ("Genel Stok Hareket İşlem Listesi").
 // The column layout is kept in "StokListe.grid" ("Listeyi Kaydet", DUZELT) and restored when shown.
 class StockListDialog : public QDialog {
     Q_OBJECT
@@ -30,6 +31,7 @@ public Q_SLOTS:
     void showCard();
     void copyCard();
     void showAll();
+    void showMovements();       // "Detay Göster": the current card's movement lines
     void print();               // print
     void exportToSpreadsheet(); // export
     void saveLayout();

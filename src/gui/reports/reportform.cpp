@@ -39,7 +39,8 @@ DateEdit *dateField(QWidget *parent, const char *objectName, const QString &capt
 
 } // namespace
 
-ReportForm::ReportForm(Connection &books, ReportFormSetup setup, QWidget *parent) : QDialog(parent), m_books(books), m_setup(std::move(setup))
+ReportForm::ReportForm(Connection &books, ReportFormSetup setup, QWidget *parent)
+    : QDialog(parent), m_books(books), m_setup(std::move(setup))
 {
     setObjectName(m_setup.objectName);
     setWindowTitle(m_setup.title);
@@ -54,8 +55,8 @@ ReportForm::ReportForm(Connection &books, ReportFormSetup setup, QWidget *parent
     auto *parameterRow = new QHBoxLayout(parameters);
     parameterRow->setContentsMargins(0, 0, 0, 0);
     if (m_setup.parameters == ReportParameters::Date)
-        m_date = dateField(parameters, "dateEdit", m_setup.parametersCaption.isEmpty() ? QStringLiteral("Tarih") : m_setup.parametersCaption,
-                           parameterRow);
+        m_date = dateField(parameters, "dateEdit",
+                           m_setup.parametersCaption.isEmpty() ? QStringLiteral("Tarih") : m_setup.parametersCaption, parameterRow);
     if (m_setup.parameters == ReportParameters::Period) {
         m_from = dateField(parameters, "fromEdit", QStringLiteral("Başlama Tarihi"), parameterRow);
         m_to = dateField(parameters, "toEdit", QStringLiteral("Bitiş Tarihi"), parameterRow);
@@ -126,7 +127,9 @@ ReportForm::ReportForm(Connection &books, ReportFormSetup setup, QWidget *parent
     layout->addWidget(buttons);
     resize(1100, 680);
 
-    if (m_setup.listWhenOpened)
+    if (!m_setup.stock.isEmpty())
+        m_listButton->hide();
+    if (m_setup.listWhenOpened || !m_setup.stock.isEmpty())
         list();
 }
 
@@ -163,6 +166,7 @@ reports::ReportRequest ReportForm::request() const
     }
     if (m_tabs && m_tabs->currentIndex() > 0)
         request.depot = m_tabs->tabText(m_tabs->currentIndex());
+    request.stock = m_setup.stock;
     request.conditions = m_conditions;
     request.sortField = m_sortField;
     request.sortDescending = m_sortDescending;

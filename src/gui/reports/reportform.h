@@ -29,9 +29,9 @@ enum class ReportParameters {
 
 // Everything that makes one report form: the base below lays it out and runs it.
 struct ReportFormSetup {
-    QString objectName; // "stockValueReport"
-    QString title;      // window title and heading
-    QString reportKey;  // "STOKDEGER": the print's key
+    QString objectName;  // "stockValueReport"
+    QString title;       // window title and heading
+    QString reportKey;   // "STOKDEGER": the print's key
     QString datasetName; // what templates read the grid's rows as ("QDEGER")
     ReportParameters parameters = ReportParameters::None;
     QString parametersCaption; // the label before the date fields; empty: "Tarih" / "Başlama Tarihi", "Bitiş Tarihi"
@@ -45,11 +45,14 @@ struct ReportFormSetup {
     std::vector<reports::ReportField> filterFields;
     // List as soon as the form opens (otherwise the grid starts empty).
     bool listWhenOpened = false;
+    // One stock code the report keeps to (ReportRequest::stock): a card's own movements. The form
+    // then lists when it opens and hides its list button.
+    QString stock;
 
     QList<GridColumn> columns;
-    QString countField;     // footer: count of this field
-    QStringList sumFields;  // footer: sums
-    QString keyField;       // the row kept current over a refresh
+    QString countField;    // footer: count of this field
+    QStringList sumFields; // footer: sums
+    QString keyField;      // the row kept current over a refresh
 
     // The statement of the grid for a request. Throws Refusal or DbError.
     std::function<reports::ReportStatement(const Connection &, const reports::ReportRequest &)> statement;

@@ -3,6 +3,7 @@
 
 #include "gui/shell/commands.h"
 
+#include "core/reports/listreports.h"
 #include "gui/auth/passwordchangedialog.h"
 #include "gui/auth/usersdialog.h"
 #include "gui/masterdata/accountlistdialog.h"
@@ -12,6 +13,8 @@
 #include "gui/reports/bookforms.h"
 #include "gui/reports/countsheetform.h"
 #include "gui/reports/periodtotalsform.h"
+#include "gui/reports/listreportforms.h"
+#include "gui/reports/reportform.h"
 #include "gui/reports/userreportsdialog.h"
 #include "gui/shell/aboutdialog.h"
 #include "gui/shell/mainwindow.h"
@@ -74,6 +77,23 @@ ModalCommand accountPlan(MainWindow &w)
 ModalCommand userReports(MainWindow &w)
 {
     return ModalCommand::of<UserReportsDialog>([&w](QWidget *owner) { return new UserReportsDialog(w.books(), owner); });
+}
+ModalCommand listReport(MainWindow &w, const QString &key)
+{
+    return ModalCommand::of<ReportForm>([&w, key](QWidget *owner) { return newListReportForm(w.books(), key, owner); });
+}
+ModalCommand exitVouchersReport(MainWindow &w) { return listReport(w, reports::keys::exitVouchersReport()); }
+ModalCommand entryVouchersReport(MainWindow &w) { return listReport(w, reports::keys::entryVouchersReport()); }
+ModalCommand requestVouchersReport(MainWindow &w) { return listReport(w, reports::keys::requestVouchersReport()); }
+ModalCommand stockCardsReport(MainWindow &w) { return listReport(w, reports::keys::stockCardsReport()); }
+ModalCommand generalMovementsReport(MainWindow &w) { return listReport(w, reports::keys::generalMovementsReport()); }
+ModalCommand stockValue(MainWindow &w)
+{
+    return ModalCommand::of<ReportForm>([&w](QWidget *owner) { return newStockValueForm(w, owner); });
+}
+ModalCommand depotMovements(MainWindow &w)
+{
+    return ModalCommand::of<ReportForm>([&w](QWidget *owner) { return newDepotMovementsForm(w.books(), owner); });
 }
 ModalCommand newEntryVoucher(MainWindow &w)
 {
@@ -179,14 +199,14 @@ const std::vector<CommandRow> &commandTable()
         {C::HandoverReport,             records,     "Ambar Devir Ve Teslim Tutanağı",                         anyone,      0,          nullptr,                       false,  line,   opens(handoverReport)},
         {C::CountReport,                records,     "Ambar Sayım Tutanağı",                                   anyone,      0,          nullptr,                       false,  false,  opens(countReport)},
 
-        {C::StockCardsReport,           reports,     "Stok Kartları Listesi",                                  anyone,      0,          nullptr,                       false,  line,   notBuilt},
-        {C::GeneralMovementReport,      reports,     "Genel Stok Hareket İşlem Listesi",                       anyone,      0,          nullptr,                       false,  false,  notBuilt},
-        {C::StockValueReport,           reports,     "Stok Değer Listesi",                                     anyone,      Qt::Key_F8, "F8   Stok Değer Listesi",     false,  line,   notBuilt},
+        {C::StockCardsReport,           reports,     "Stok Kartları Listesi",                                  anyone,      0,          nullptr,                       false,  line,   opens(stockCardsReport)},
+        {C::GeneralMovementReport,      reports,     "Genel Stok Hareket İşlem Listesi",                       anyone,      0,          nullptr,                       false,  false,  opens(generalMovementsReport)},
+        {C::StockValueReport,           reports,     "Stok Değer Listesi",                                     anyone,      Qt::Key_F8, "F8   Stok Değer Listesi",     false,  line,   opens(stockValue)},
         {C::DepotTotalsReport,          reports,     "Depo Giriş - Çıkış Toplamlı Liste",                      anyone,      0,          nullptr,                       false,  false,  opens(movementTotals)},
-        {C::DepotMovementReport,        reports,     "Depoya Göre Stok İşlem Listesi",                         anyone,      0,          nullptr,                       false,  line,   notBuilt},
-        {C::RequestVouchersReport,      reports,     "İstek Fişleri Listesi ",                                 anyone,      0,          nullptr,                       false,  line,   notBuilt},
-        {C::EntryVouchersReport,        reports,     "Alış Fişleri Listesi",                                   anyone,      0,          nullptr,                       false,  false,  notBuilt},
-        {C::IssueVouchersReport,        reports,     "Çıkış Fişleri Listesi",                                  anyone,      0,          nullptr,                       false,  line,   notBuilt},
+        {C::DepotMovementReport,        reports,     "Depoya Göre Stok İşlem Listesi",                         anyone,      0,          nullptr,                       false,  line,   opens(depotMovements)},
+        {C::RequestVouchersReport,      reports,     "İstek Fişleri Listesi ",                                 anyone,      0,          nullptr,                       false,  line,   opens(requestVouchersReport)},
+        {C::EntryVouchersReport,        reports,     "Alış Fişleri Listesi",                                   anyone,      0,          nullptr,                       false,  false,  opens(entryVouchersReport)},
+        {C::IssueVouchersReport,        reports,     "Çıkış Fişleri Listesi",                                  anyone,      0,          nullptr,                       false,  line,   opens(exitVouchersReport)},
         {C::PeriodIssueTotals,          reports,     "Stok Toplamlı Tarih Aralığı Raporu (Alışlar)",           anyone,      0,          nullptr,                       false,  false,  opens(issueTotals)},
         {C::PeriodEntryTotals,          reports,     "Stok Toplamlı Tarih Aralığı Raporu (Çıkışlar)",          anyone,      0,          nullptr,                       false,  false,  opens(receiptTotals)},
         {C::PeriodBalance,              reports,     "Stok Toplamlı Tarih Aralığı Raporu (Giriş Çıkış Kalan)", anyone,      0,          nullptr,                       false,  line,   opens(inOutRemaining)},

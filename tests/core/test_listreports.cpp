@@ -1,0 +1,304 @@
+// The list reports, the stock value and the depot movements: the stock value of a small ledger
+// against a hand computation, each key's rows and its CSV on both engines, the voucher lists' lines,
+// and the filter applied through each report's own fields.
+
+#include "core/common/stockcode.h"
+#include "core/company/defaultlayouts.h"
+#include "core/db/connection.h"
+#include "core/reports/listreports.h"
+#include "core/reports/reportdata.h"
+#include "core/reports/tablefile.h"
+#include "core/reports/templaterenderer.h"
+#include "support/testdatabases.h"
+
+#include <QMap>
+
+using namespace stokdepo;
+using namespace stokdepo::reports;
+using namespace stokdepo::testing;
+
+namespace {
+
+struct Line {
+    const char *number;
+    QDate date;
+    const char *stock;
+    const char *in;  // receiving depot
+    const char *out; // issuing depot
+    double quantity;
+    double price;
+    const char *direction; // DURUM
+    const char *origin;    // AYIR
+};
+
+QVariant textOrNull(const char *text) { return text ? QVariant(QString::fromUtf8(text)) : QVariant(QMetaType(QMetaType::QString)); }
+
+// Depots 01 and 02 with lines, 03 without; cards A (150.01) and B (150.02), and a request line
+// whose card is gone.
+void fillLedger(Connection &db)
+{
+    db.exec(QStringLiteral("INSERT INTO DEPO (KODU, ADI) VALUES ('01', 'Merkez Ambarı'), ('02', 'Kırtasiye Ambarı'), ('03', 'Boş Ambar')"));
+    db.exec(QStringLiteral("INSERT INTO ISIM (KODU, ADI, UNVAN) VALUES (1, 'Ahmet Yılmaz', 'Memur'), (2, 'Ayşe Demir', 'Şef')"));
+    db.exec(QStringLiteral("INSERT INTO SATICI (KODU, UNVANI) VALUES ('S1', 'Kırtasiye Ltd.')"));
+    db.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI, MUHASEBEKODU, BIRIM, SFIYAT, KDVORAN) VALUES "
+                           "('15001001', 'Kağıt A4', '150.01', 'PAKET', 40, 18), ('15002001', 'Kurşun Kalem', '150.02', 'ADET', 7, 8)"));
+    const Line lines[] = {
+        {"G1", QDate(2026, 3, 1), "15001001", "01", nullptr, 10, 10, "GIRIS", "GFISI"},
+        {"G2", QDate(2026, 3, 2), "15001001", "01", nullptr, 30, 20, "GIRIS", "GFISI"},
+        {"C1", QDate(2026, 3, 10), "15001001", nullptr, "01", 4, 12.5, "CIKIS", "CFISI"},
+        {"C2", QDate(2026, 3, 12), "15001001", "02", "01", 6, 15, "CIKIS", "CFISI"},
+        {"G3", QDate(2026, 3, 15), "15002001", "02", nullptr, 5, 7, "GIRIS", "GFISI"},
+        {"G4", QDate(2026, 4, 1), "15001001", "01", nullptr, 1, 40, "GIRIS", "GFISI"},
+        // An entry that shares the number of exit C1.
+        {"C1", QDate(2026, 3, 10), "15002001", "02", nullptr, 2, 7, "GIRIS", "GFISI"},
+    };
+    for (const Line &line : lines)
+        db.exec(
+            QStringLiteral("INSERT INTO STOKHAREKET (FISNO, TARIH, STOKKODU, GDEPO, CDEPO, ADET, FIYAT, TUTAR, DURUM, AYIR, CKODU, TALAN) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {QString::fromUtf8(line.number), line.date, QString::fromUtf8(line.stock), textOrNull(line.in), textOrNull(line.out),
+             line.quantity, line.price, line.quantity * line.price, QString::fromUtf8(line.direction), QString::fromUtf8(line.origin),
+             QStringLiteral("S1"), 2});
+    db.exec(
+        QStringLiteral("INSERT INTO STOKFIS (FISNO, TARIH, ISLEMTIPI, GDEPO, CARIKODU, KOMBASKAN, TUTAR) VALUES "
+                       "('G1', '2026-03-01', 'SATIN ALMA', '01', 'S1', 1, 100), ('G2', '2026-03-02', 'SATIN ALMA', '01', 'S1', 1, 600), "
+                       "('G3', '2026-03-15', 'SATIN ALMA', '02', 'S1', 2, 35), ('G4', '2026-04-01', 'SATIN ALMA', '01', NULL, NULL, 40), "
+                       "('C1', '2026-03-10', 'BAĞIŞ', '02', NULL, NULL, 14)"));
+    db.exec(QStringLiteral("INSERT INTO CSTOKFIS (FISNO, TARIH, ISLEMTIPI, CDEPO, GDEPO, TESLIMEDEN, TESLIMALAN, TUTAR) VALUES "
+                           "('C1', '2026-03-10', 'TÜKETİM', '01', NULL, 1, 2, 50), ('C2', '2026-03-12', 'DEVİR', '01', '02', 1, 2, 90)"));
+    db.exec(QStringLiteral("INSERT INTO ISTEKFIS (FISNO, TARIH, IDEPO, BIRIMYON, KAYITYET) VALUES ('I1', '2026-03-09', '01', 2, 1)"));
+    db.exec(QStringLiteral("INSERT INTO ISTEKHAREKET (FISNO, TARIH, STOKKODU, DEPO, ISTENENADET, KARSILANAN) VALUES "
+                           "('I1', '2026-03-09', '15001001', '01', 5, 4), ('I1', '2026-03-09', '99999999', '01', 1, 0)"));
+}
+
+// KALAN and FIYAT by "depot/stock".
+QMap<QString, QPair<double, double>> valuesByDepotAndStock(const Dataset &rows)
+{
+    QMap<QString, QPair<double, double>> values;
+    for (int i = 0; i < int(rows.rows.size()); ++i)
+        values.insert(rows.value(i, QStringLiteral("DEPOKODU")).toString() + QLatin1Char('/') +
+                          rows.value(i, QStringLiteral("STOKKODU")).toString(),
+                      {rows.value(i, QStringLiteral("KALAN")).toDouble(), rows.value(i, QStringLiteral("FIYAT")).toDouble()});
+    return values;
+}
+
+const Dataset &datasetOf(const DatasetList &datasets, const QString &name)
+{
+    const Dataset *found = findDataset(datasets, name);
+    if (!found)
+        qFatal("no dataset %s", qPrintable(name));
+    return *found;
+}
+
+FilterCondition when(const char *field, const char *op, const char *value, bool orWithPrevious = false)
+{
+    return {QString::fromUtf8(field), QString::fromUtf8(op), QString::fromUtf8(value), orWithPrevious};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(stokdepo::reports::ReportRequest)
+
+class TestListReports : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void stockValueAgainstHandComputation_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("depot");
+        QTest::addColumn<QStringList>("expected"); // depot/stock=KALAN;FIYAT
+
+        // Into 01: 10 at 10, 30 at 20 (and 1 at 40 in April); out of 01: 4, and 6 moved to 02 at 15.
+        // Into 02 of the pencil: 2 on the 10th and 5 on the 15th, both at 7.
+        // FIYAT is the plain average of every unit price into the depot, whatever the date.
+        QTest::newRow("before the issues") << QDate(2026, 3, 5) << QString()
+                                           << QStringList{"01/15001001=40;23.333", "02/15001001=0;15", "02/15002001=0;7", "03/=0;0"};
+        QTest::newRow("after the transfer") << QDate(2026, 3, 12) << QString()
+                                            << QStringList{"01/15001001=30;23.333", "02/15001001=6;15", "02/15002001=2;7", "03/=0;0"};
+        QTest::newRow("the year's end") << QDate(2026, 12, 31) << QString()
+                                        << QStringList{"01/15001001=31;23.333", "02/15001001=6;15", "02/15002001=7;7", "03/=0;0"};
+        QTest::newRow("one depot") << QDate(2026, 12, 31) << QStringLiteral("02") << QStringList{"02/15001001=6;15", "02/15002001=7;7"};
+    }
+
+    void stockValueAgainstHandComputation()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, depot);
+        QFETCH(QStringList, expected);
+        TestCompany company;
+        fillLedger(company.books());
+        ReportRequest request;
+        request.date = date;
+        request.depot = depot;
+        const DatasetList datasets = *listReportDatasets(company.books(), keys::stockValueReport(), request);
+        const Dataset &rows = datasetOf(datasets, QStringLiteral("QDEGER"));
+        const auto values = valuesByDepotAndStock(rows);
+        QStringList got;
+        for (auto it = values.begin(); it != values.end(); ++it)
+            got << QStringLiteral("%1=%2;%3").arg(it.key()).arg(it.value().first).arg(it.value().second);
+        QCOMPARE(got, expected);
+        QCOMPARE(datasetOf(datasets, QStringLiteral("DMTBLBASLIK")).value(0, QStringLiteral("secenek2")).toString(),
+                 QStringLiteral("'%1'").arg(date.toString(QStringLiteral("dd-MM-yyyy"))));
+        // Names come with the rows: the card's and the depot's.
+        for (int i = 0; i < int(rows.rows.size()); ++i)
+            if (rows.value(i, QStringLiteral("STOKKODU")).toString() == QLatin1String("15001001"))
+                QCOMPARE(rows.value(i, QStringLiteral("STOKADI")).toString(), QStringLiteral("Kağıt A4"));
+    }
+
+    void eachKeysRows_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<ReportRequest>("request");
+        QTest::addColumn<QString>("dataset");
+        QTest::addColumn<QStringList>("firstColumn"); // the values of `column`, in the order listed
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("lines"); // QICI rows, -1 without
+
+        ReportRequest all;
+        QTest::newRow("exit vouchers") << keys::exitVouchersReport() << all << "QI_RAP" << QStringList{"C1", "C2"} << "FISNO" << 2;
+        QTest::newRow("entry vouchers") << keys::entryVouchersReport() << all << "QI_RAP" << QStringList{"G1", "G2", "G3", "G4", "C1"}
+                                        << "FISNO" << 5;
+        QTest::newRow("request vouchers, lines whose card exists")
+            << keys::requestVouchersReport() << all << "QI_RAP" << QStringList{"I1"} << "FISNO" << 1;
+        QTest::newRow("stock cards") << keys::stockCardsReport() << all << "QI_RAP" << QStringList{"15001001", "15002001"} << "STOKKODU"
+                                     << -1;
+        QTest::newRow("general movements") << keys::generalMovementsReport() << all << "QG_S_H"
+                                           << QStringList{"G1", "G2", "C1", "C2", "G3", "G4", "C1"} << "FISNO" << -1;
+
+        ReportRequest oneCard;
+        oneCard.stock = QStringLiteral("15002001");
+        QTest::newRow("one card's movements") << keys::generalMovementsReport() << oneCard << "QG_S_H" << QStringList{"G3", "C1"} << "FISNO"
+                                              << -1;
+
+        ReportRequest march;
+        march.from = QDate(2026, 3, 2);
+        march.to = QDate(2026, 3, 12);
+        QTest::newRow("depot movements, every depot")
+            << keys::depotMovementsReport() << march << "QD_S_H" << QStringList{"G2", "C1", "C1", "C2"} << "FISNO" << -1;
+        ReportRequest depot02 = march;
+        depot02.depot = QStringLiteral("02");
+        QTest::newRow("depot movements, a transfer under the receiving depot")
+            << keys::depotMovementsReport() << depot02 << "QD_S_H" << QStringList{"C1", "C2"} << "FISNO" << -1;
+
+        ReportRequest filtered;
+        filtered.conditions = {when("ISLEMTIPI", "=", "satın alma"), when("TUTAR", ">=", "100")};
+        filtered.sortField = QStringLiteral("TARIH");
+        filtered.sortDescending = true;
+        QTest::newRow("entry vouchers filtered and sorted")
+            << keys::entryVouchersReport() << filtered << "QI_RAP" << QStringList{"G2", "G1"} << "FISNO" << 2;
+        ReportRequest orFiltered;
+        orFiltered.conditions = {when("FISNO", "=", "C2"), when("TESLIMALAN", "=", "9", true)};
+        QTest::newRow("exit vouchers, either condition")
+            << keys::exitVouchersReport() << orFiltered << "QI_RAP" << QStringList{"C2"} << "FISNO" << 1;
+        ReportRequest byKalan;
+        byKalan.date = QDate(2026, 3, 12);
+        byKalan.conditions = {when("KALAN", "<>", "0")};
+        byKalan.sortField = QStringLiteral("KALAN");
+        QTest::newRow("stock value without zero balances")
+            << keys::stockValueReport() << byKalan << "QDEGER" << QStringList{"02", "02", "01"} << "DEPOKODU" << -1;
+    }
+
+    void eachKeysRows()
+    {
+        QFETCH(QString, key);
+        QFETCH(ReportRequest, request);
+        QFETCH(QString, dataset);
+        QFETCH(QStringList, firstColumn);
+        QFETCH(QString, column);
+        QFETCH(int, lines);
+        TestCompany company;
+        fillLedger(company.books());
+
+        const DatasetList datasets = *listReportDatasets(company.books(), key, request);
+        QCOMPARE(listReportDataset(key), dataset);
+        const Dataset &rows = datasetOf(datasets, dataset);
+        QStringList values;
+        for (int i = 0; i < int(rows.rows.size()); ++i)
+            values << rows.value(i, column).toString();
+        QCOMPARE(values, firstColumn);
+        QVERIFY(findDataset(datasets, QStringLiteral("DMSIRKET")));
+        const Dataset *detail = findDataset(datasets, QStringLiteral("QICI"));
+        QCOMPARE(detail ? int(detail->rows.size()) : -1, lines);
+        if (detail) {
+            // Every voucher carries its own lines only: an exit C1 never shows the entry C1's.
+            int nested = 0;
+            for (int i = 0; i < int(rows.rows.size()); ++i)
+                if (const Dataset *own = rows.detail(i, QStringLiteral("QICI")))
+                    for (int l = 0; l < int(own->rows.size()); ++l) {
+                        ++nested;
+                        QCOMPARE(own->value(l, QStringLiteral("FISNO")), rows.value(i, QStringLiteral("FISNO")));
+                        if (key != keys::requestVouchersReport())
+                            QCOMPARE(own->value(l, QStringLiteral("AYIR")).toString(),
+                                     key == keys::exitVouchersReport() ? QStringLiteral("CFISI") : QStringLiteral("GFISI"));
+                    }
+            QCOMPARE(nested, lines);
+        }
+
+        // The shipped layout of the key takes these datasets and prints the rows.
+        int layouts = 0;
+        for (const DefaultLayout &layout : defaultLayouts())
+            if (layout.key == key) {
+                ++layouts;
+                const QString text = shippedTemplate(layout.id);
+                QVERIFY(templateFits(text, datasets));
+                const QString html = renderTemplate(text, datasets);
+                for (int i = 0; i < int(rows.rows.size()); ++i)
+                    QVERIFY2(html.contains(rows.value(i, QStringLiteral("STOKKODU")).isNull()
+                                               ? rows.value(i, column).toString()
+                                               : dottedStockCode(rows.value(i, QStringLiteral("STOKKODU")).toString())),
+                             qPrintable(key));
+            }
+        QCOMPARE(layouts, 1);
+
+        // The CSV of the rows: the fields in the first line, one line per row.
+        const QString csv = QString::fromUtf8(csvText(rows).mid(3));
+        const QStringList csvLines = csv.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(csvLines.size(), int(rows.rows.size()) + 1);
+        QVERIFY(csvLines.first().split(QLatin1Char(';')).contains(column));
+    }
+
+    void looksUpNames()
+    {
+        TestCompany company;
+        fillLedger(company.books());
+        const Dataset exits = datasetOf(*listReportDatasets(company.books(), keys::exitVouchersReport(), {}), QStringLiteral("QI_RAP"));
+        QCOMPARE(exits.value(1, QStringLiteral("T_EDEN_ADI")).toString(), QStringLiteral("Ahmet Yılmaz"));
+        QCOMPARE(exits.value(1, QStringLiteral("TA_UNVAN")).toString(), QStringLiteral("Şef"));
+        QCOMPARE(exits.value(1, QStringLiteral("GDEPOADI")).toString(), QStringLiteral("Kırtasiye Ambarı"));
+        const Dataset entries = datasetOf(*listReportDatasets(company.books(), keys::entryVouchersReport(), {}), QStringLiteral("QI_RAP"));
+        QCOMPARE(entries.value(0, QStringLiteral("CARIUNVAN")).toString(), QStringLiteral("Kırtasiye Ltd."));
+        QCOMPARE(entries.value(0, QStringLiteral("KOMBASKANI")).toString(), QStringLiteral("Ahmet Yılmaz"));
+        const Dataset moves = datasetOf(*listReportDatasets(company.books(), keys::generalMovementsReport(), {}), QStringLiteral("QG_S_H"));
+        QCOMPARE(moves.value(3, QStringLiteral("CDEPOADI")).toString(), QStringLiteral("Merkez Ambarı"));
+        QCOMPARE(moves.value(3, QStringLiteral("TALANADI")).toString(), QStringLiteral("Ayşe Demir"));
+        QCOMPARE(moves.value(3, QStringLiteral("CARIADI")).toString(), QStringLiteral("Kırtasiye Ltd."));
+        QCOMPARE(moves.value(3, QStringLiteral("TASINIRKODU")).toString(), QStringLiteral("150.01.00.1"));
+        const Dataset requests =
+            datasetOf(*listReportDatasets(company.books(), keys::requestVouchersReport(), {}), QStringLiteral("QI_RAP"));
+        QCOMPARE(requests.value(0, QStringLiteral("BIRIMYONET")).toString(), QStringLiteral("Ayşe Demir"));
+        QCOMPARE(requests.value(0, QStringLiteral("DEPOADI")).toString(), QStringLiteral("Merkez Ambarı"));
+    }
+
+    void filterNamesOnlyTheReportsFields()
+    {
+        TestCompany company;
+        ReportRequest request;
+        request.conditions = {when("KOMBASKANI", "=", "Ahmet")}; // a looked-up name, not a column of CSTOKFIS
+        QVERIFY_THROWS_EXCEPTION(FilterRefusal, listReportStatement(company.books().dialect(), keys::exitVouchersReport(), request));
+        request.conditions = {when("DEPOKODU", "=", "01")};
+        QVERIFY_THROWS_EXCEPTION(FilterRefusal, listReportStatement(company.books().dialect(), keys::depotMovementsReport(), request));
+        QVERIFY(!listReportDatasets(company.books(), QStringLiteral("NEDIR"), request));
+        // Every key is in the catalog with its parameters.
+        QStringList keysFound;
+        for (const ReportKeyInfo &info : reportKeyCatalog())
+            keysFound << info.key;
+        for (const ReportKeyInfo &info : listReportKeys()) {
+            QVERIFY(keysFound.contains(info.key));
+            QVERIFY(info.parameters.contains(QStringLiteral("--where")));
+        }
+    }
+};
+
+STOKDEPO_ENGINE_TEST_MAIN(TestListReports)
+#include "test_listreports.moc"
