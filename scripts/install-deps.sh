@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-psql
   libsodium-dev libsqlite3-dev libpq-dev libxlsxwriter-dev libkainjow-mustache-dev
   fonts-dejavu-core sqlite3 qt6-translations-l10n
+  postgresql-client-15  # pg_dump and pg_restore: backups of books on PostgreSQL
 )
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(postgresql-15 postgresql-client-15 unzip poppler-utils)

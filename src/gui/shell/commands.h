@@ -15,6 +15,8 @@ enum class Command {
     // "Sistem İşlemleri"
     ChangePassword,
     Users,
+    BackupBooks,
+    RestoreBooks,
     RecostIssues,
     ApplyLastPurchasePrices,
     ApplyAveragePurchasePrices,
