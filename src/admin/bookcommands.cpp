@@ -5,11 +5,11 @@
 
 #include "core/auth/users.h"
 #include "core/books/backup.h"
+#include "core/books/yearend.h"
+#include "core/db/connection.h"
 #include "core/common/refusal.h"
 #include "core/company/databases.h"
-#include "core/reports/userreports.h"
-
-#include <QFileInfo>
+#include <QLocale>
 
 #include <stdexcept>
 
@@ -58,6 +58,31 @@ int restore(const Invocation &invocation, CommandIo &io)
     return 0;
 }
 
+int yearEnd(const Invocation &invocation, CommandIo &io)
+{
+    const QString from = required(invocation, QStringLiteral("--from"));
+    const int year = yearOption(invocation, QStringLiteral("--year"));
+    const QString target = required(invocation, QStringLiteral("--db"));
+    const ConnectionSettings settings = settingsOf(invocation);
+    Connection list(QStringLiteral("qsirket"));
+    openList(list, settings, false);
+    books::YearEndResult result;
+    try {
+        result = books::rollOverYear(list, settings, from, year, target, kAdministrator);
+    } catch (const Refusal &refused) {
+        throw std::runtime_error(refused.message().toStdString());
+    }
+    prepareReportRoleOn(invocation, settings, target, io.out);
+    io.out << QStringLiteral("\"%1\" %2 yılı \"%3\" veritabanında açıldı: %4 stok kartı, %5 devir satırı, devir değeri %6.\n")
+                  .arg(result.companyName)
+                  .arg(year)
+                  .arg(target)
+                  .arg(result.stockCards)
+                  .arg(result.openingLines)
+                  .arg(QLocale(QLocale::Turkish, QLocale::Turkey).toString(result.value, 'f', 2));
+    return 0;
+}
+
 } // namespace
 
 std::vector<CommandSpec> bookCommands()
@@ -78,6 +103,16 @@ std::vector<CommandSpec> bookCommands()
           kDb,
           {QStringLiteral("force"), QString(), QStringLiteral("Var olan defterlerin üzerine yazar.")}},
          restore},
+        {{QStringLiteral("year-end")},
+         {QStringLiteral("--from VERITABANI --year YIL --db YENIVERITABANI")},
+         QStringLiteral("Yeni çalışma yılını açar: şirketin adıyla YIL için yeni bir şirket veritabanı oluşturur; kurum bilgilerini,\n"
+                        "hesap planını, stok kartlarını, depoları, personeli, firmaları ve rapor tasarımlarını aktarır; önceki\n"
+                        "yılın 31 Aralık günü her depoda kalan her lotu kendi fiyatıyla 1 Ocak tarihli devir girişi yapar.\n"
+                        "Hedef varsa reddeder; ya hepsi ya hiçbiri."),
+         {{QStringLiteral("from"), QStringLiteral("VERITABANI"), QStringLiteral("Kapanan yılın şirket veritabanı.")},
+          {QStringLiteral("year"), QStringLiteral("YIL"), QStringLiteral("Yeni çalışma yılı (ör. 2027).")},
+          {QStringLiteral("db"), QStringLiteral("YENIVERITABANI"), QStringLiteral("Yeni yılın veritabanının adı (tek sözcük).")}},
+         yearEnd},
     };
 }
 

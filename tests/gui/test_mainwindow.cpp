@@ -126,6 +126,7 @@ private Q_SLOTS:
             "-",
             "Yedek Al",
             "Yedekten Dön",
+            "Yeni Çalışma Yılı",
             "-",
             "Ağırlıklı ortalama maliyet tablosunu düzenle",
             "Son Alış Fiyatlarını İşle",
@@ -425,12 +426,30 @@ private Q_SLOTS:
         QCOMPARE(w.books().scalar(QStringLiteral("SELECT COUNT(*) FROM DEPO")).toInt(), 1);
     }
 
+    // "Yeni Çalışma Yılı" proposes the next year and a database name, asks, and makes the company.
+    void newWorkingYearFromTheMenu()
+    {
+        SignedInWindow w(Rights::all(), 2024);
+        const QString target = w.fixture.server().uniqueName(QStringLiteral("kurum2025"));
+        w.fixture.server().dropAtEnd(target);
+        m_dialogs.answer(QStringLiteral("2025"));
+        m_dialogs.answer(target);
+        m_dialogs.answer(true);
+        w.action(Command::NewWorkingYear)->trigger();
+        QCOMPARE(m_dialogs.texts(QStringLiteral("error")), QStringList());
+        QCOMPARE(m_dialogs.shown().at(0).value, QStringLiteral("2025")); // the year after the company's
+        QVERIFY(m_dialogs.shown().at(1).value.endsWith(QStringLiteral("2025")) || m_dialogs.shown().at(1).value.contains(QStringLiteral("_2025")));
+        QCOMPARE(m_dialogs.texts(QStringLiteral("information")).size(), 1);
+        QCOMPARE(w.window->companyList().scalar(QStringLiteral("SELECT CalismaYili FROM sirketler WHERE DBAdi = ?"), {target}).toInt(), 2025);
+    }
+
     void bookCommandsNeedTheAdministratorRight()
     {
         SignedInWindow w(Rights::parse(QStringLiteral("ekle,sil,duzelt")));
         m_dialogs.answer(QDir(w.fixture.workingFolder()).filePath(QStringLiteral("kurum.yedek")));
         w.action(Command::BackupBooks)->trigger();
         w.action(Command::RestoreBooks)->trigger();
+        w.action(Command::NewWorkingYear)->trigger();
         QVERIFY(m_dialogs.shown().isEmpty());
         QCOMPARE(m_dialogs.unusedAnswers(), 1);
     }

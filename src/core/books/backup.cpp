@@ -210,20 +210,10 @@ void restorePostgres(const ConnectionSettings &settings, const QString &database
             QStringLiteral("Yedekten dönülemedi"));
 }
 
-void dropDatabase(const ConnectionSettings &settings, const QString &databaseName)
+void takeBack(const ConnectionSettings &settings, const QString &databaseName)
 {
     try {
-        if (settings.engine == Engine::SQLite) {
-            const QString path = Connection::sqliteFilePath(settings.server, databaseName);
-            for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-                QFile::remove(path + suffix);
-            return;
-        }
-        Connection server(QStringLiteral("sunucu"));
-        server.arm();
-        server.open(settings, QStringLiteral("postgres"));
-        Connection::checkDatabaseName(databaseName);
-        server.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(databaseName));
+        dropDatabase(settings, databaseName);
     } catch (...) {
         // the restore's own error matters more
     }
@@ -305,7 +295,7 @@ void restoreBooks(const ConnectionSettings &settings, const QString &databaseNam
             restorePostgres(settings, databaseName, file);
     } catch (...) {
         if (!exists)
-            dropDatabase(settings, databaseName);
+            takeBack(settings, databaseName);
         throw;
     }
     // The restored books open as any others: an older backup is brought up to the current schema.

@@ -3,6 +3,7 @@
 // (core/books); the window asks, waits and reports.
 
 #include "core/books/backup.h"
+#include "core/books/yearend.h"
 #include "core/company/databases.h"
 #include "core/reports/userreports.h"
 #include "gui/shell/mainwindow.h"
@@ -45,6 +46,47 @@ void restoreBooks(MainWindow &window)
         openCompany(window.books(), window.settings(), database);
     }
     dialogs().information(QStringLiteral("Yedekten dönüldü."));
+}
+
+// "Yeni Çalışma Yılı": next year's company from these books, with what the depots held on
+// 31 December as its opening entries.
+void newWorkingYear(MainWindow &window)
+{
+    const QString caption = QStringLiteral("Yeni Çalışma Yılı");
+    const QString database = window.books().databaseName();
+    const int oldYear =
+        window.companyList().scalar(QStringLiteral("SELECT CalismaYili FROM sirketler WHERE DBAdi = ?"), {database}).toInt();
+    QString yearText = QString::number(oldYear + 1);
+    if (!dialogs().inputText(caption, QStringLiteral("Yeni çalışma yılı :"), yearText))
+        return;
+    bool ok = false;
+    const int year = yearText.trimmed().toInt(&ok);
+    if (!ok || year <= oldYear) {
+        dialogs().ShowWarning(QStringLiteral("Yeni çalışma yılı %1 yılından sonra olmalı.").arg(oldYear));
+        return;
+    }
+    QString target = books::proposedDatabaseName(database, oldYear, year);
+    if (!dialogs().inputText(caption, QStringLiteral("Yeni yılın veritabanı adı :"), target))
+        return;
+    if (!dialogs().yesNo(QStringLiteral("Dikkat"),
+                         QStringLiteral("%1 yılı \"%2\" veritabanında açılacak; 31.12.%3 günü depolarda kalanlar 1 Ocak tarihli "
+                                        "devir girişleri olacak. Emin misiniz?")
+                             .arg(year)
+                             .arg(target.trimmed())
+                             .arg(year - 1)))
+        return;
+    books::YearEndResult result;
+    {
+        WaitScope wait(&window);
+        const reports::UserReportSettings reportRole = reports::UserReportSettings::fromProgramSettings();
+        result = books::rollOverYear(window.companyList(), window.settings(), database, year, target.trimmed(), window.user().rights(),
+                                     &reportRole);
+    }
+    dialogs().information(QStringLiteral("%1 yılı açıldı: %2 stok kartı, %3 devir satırı. Yeni yılda çalışmak için programı yeniden "
+                                         "açıp şirketi seçin.")
+                              .arg(year)
+                              .arg(result.stockCards)
+                              .arg(result.openingLines));
 }
 
 } // namespace stokdepo

@@ -26,6 +26,7 @@ void applyAveragePurchasePrices(MainWindow &window);
 // The administrator's commands on the books as a whole (bookcommands.cpp).
 void backupBooks(MainWindow &window);
 void restoreBooks(MainWindow &window);
+void newWorkingYear(MainWindow &window);
 
 namespace {
 
@@ -108,7 +109,8 @@ const std::vector<CommandRow> &commandTable()
         {C::ChangePassword,             system,      "Kullanıcı Şifre Değiştirme",                             anyone,      0,          nullptr,                       false,  line,   opens(changePassword)},
         {C::Users,                      system,      "Kullanıcı Tanımlama",                                    Right::Yonet, 0,         nullptr,                       false,  line,   opens(users)},
         {C::BackupBooks,                system,      "Yedek Al",                                               Right::Yonet, 0,         nullptr,                       false,  false,  runs(backupBooks)},
-        {C::RestoreBooks,               system,      "Yedekten Dön",                                           Right::Yonet, 0,         nullptr,                       false,  line,   runs(restoreBooks)},
+        {C::RestoreBooks,               system,      "Yedekten Dön",                                           Right::Yonet, 0,         nullptr,                       false,  false,  runs(restoreBooks)},
+        {C::NewWorkingYear,             system,      "Yeni Çalışma Yılı",                                      Right::Yonet, 0,         nullptr,                       false,  line,   runs(newWorkingYear)},
         {C::RecostIssues,               system,      "Ağırlıklı ortalama maliyet tablosunu düzenle",           anyone,      0,          nullptr,                       false,  false,  runs(recostIssues)},
         {C::ApplyLastPurchasePrices,    system,      "Son Alış Fiyatlarını İşle",                              anyone,      0,          nullptr,                       false,  false,  runs(applyLastPurchasePrices)},
         {C::ApplyAveragePurchasePrices, system,      "Ortala Fiyatı Alış işle",                                anyone,      0,          nullptr,                       hidden, false,  runs(applyAveragePurchasePrices)},

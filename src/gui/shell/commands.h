@@ -17,6 +17,7 @@ enum class Command {
     Users,
     BackupBooks,
     RestoreBooks,
+    NewWorkingYear,
     RecostIssues,
     ApplyLastPurchasePrices,
     ApplyAveragePurchasePrices,
