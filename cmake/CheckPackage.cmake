@@ -37,7 +37,7 @@ foreach(field Depends Recommends)
   execute_process(COMMAND dpkg-deb -f "${deb}" ${field} OUTPUT_VARIABLE ${field} OUTPUT_STRIP_TRAILING_WHITESPACE)
 endforeach()
 foreach(needed libqt6widgets6 libqt6printsupport6 libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins libsodium23 libsqlite3-0 libpq5
-        libxlsxwriter fonts-dejavu-core qt6-translations-l10n)
+        libxlsxwriter libzip4 fonts-dejavu-core qt6-translations-l10n)
   string(FIND "${Depends}" "${needed}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "Depends lacks ${needed}: ${Depends}")

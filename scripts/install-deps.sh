@@ -9,7 +9,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-psql
-  libsodium-dev libsqlite3-dev libpq-dev libxlsxwriter-dev libkainjow-mustache-dev
+  libsodium-dev libsqlite3-dev libpq-dev libxlsxwriter-dev libkainjow-mustache-dev libzip-dev
   fonts-dejavu-core sqlite3 qt6-translations-l10n
   postgresql-client-15  # pg_dump and pg_restore: backups of books on PostgreSQL
 )

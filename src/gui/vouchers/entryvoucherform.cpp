@@ -7,6 +7,7 @@
 #include "core/db/dberror.h"
 #include "core/vouchers/lineentry.h"
 #include "core/vouchers/numbering.h"
+#include "core/vouchers/spreadsheetlines.h"
 #include "gui/masterdata/registerdialogs.h"
 #include "gui/masterdata/stockcarddialog.h"
 #include "gui/masterdata/stocklistdialog.h"
@@ -249,6 +250,7 @@ QWidget *EntryVoucherForm::buildFooter()
     add("editButton", QStringLiteral("Düzelt"), &EntryVoucherForm::startCorrection);
     add("saveButton", QStringLiteral("&Kaydet"), &EntryVoucherForm::save);
     add("deleteLineButton", QStringLiteral("Satır Sil Stok"), &EntryVoucherForm::deleteLine);
+    add("importLinesButton", QStringLiteral("Excel'den Satır Al"), &EntryVoucherForm::importLines);
     add("cancelButton", QStringLiteral("İptal"), &EntryVoucherForm::cancel);
     add("printButton", QStringLiteral("Ö&n İzleme"), &EntryVoucherForm::print);
     buttons->addStretch();
@@ -648,6 +650,35 @@ void EntryVoucherForm::pickStock()
         },
         this);
     picker.exec();
+    m_lines->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+// Lines from an .xlsx or .csv file (stock code or barcode, quantity, price) after those in the grid;
+// with any unknown code or bad number nothing is taken and the rows at fault are told.
+void EntryVoucherForm::importLines()
+{
+    if (!editing())
+        return;
+    const QString path = dialogs().openFileName(QStringLiteral("Excel'den Satır Al"),
+                                                QStringLiteral("Tablolar (*.xlsx *.csv);;Bütün Dosyalar (*)"));
+    if (path.isEmpty())
+        return;
+    run([&] {
+        const SheetLines read = voucherLinesFromSheet(m_books, VoucherKind::Entry, readSheet(path));
+        if (!read.problems.isEmpty()) {
+            QStringList told = read.problems.mid(0, 15);
+            if (read.problems.size() > told.size())
+                told << QStringLiteral("... ve %1 sorun daha.").arg(read.problems.size() - told.size());
+            throw Refusal(QStringLiteral("Satırlar alınmadı:\n") + told.join(QLatin1Char('\n')));
+        }
+        const int first = m_lines->appendLines(read.lines);
+        if (first < 0)
+            throw Refusal(QStringLiteral("Fişe en çok %1 satır girilebilir; dosyada %2 satır var.")
+                              .arg(m_lines->rowCount())
+                              .arg(read.lines.size()));
+        for (int row = first; row < first + int(read.lines.size()); ++row)
+            markBalance(row);
+    });
     m_lines->setFocus(Qt::ActiveWindowFocusReason);
 }
 

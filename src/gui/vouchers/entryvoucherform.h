@@ -47,6 +47,7 @@ public Q_SLOTS:
     void pickStock();       // the stock picker for the current row
     void findUnitPrice();   // "Adet Fiyatı Bul"
     void recomputeLine();   // "&5 Fiyatı Hesapla"
+    void importLines();     // "Excel'den Satır Al"
 
 protected:
     void modeChanged(Mode mode) override;

@@ -160,24 +160,40 @@ std::vector<VoucherLine> VoucherLineGrid::lines() const
     return result;
 }
 
+void VoucherLineGrid::writeLine(int r, const VoucherLine &line)
+{
+    setText(r, Marker, QStringLiteral("+"));
+    setText(r, Code, line.stockCode);
+    setText(r, Name, line.stockName);
+    setText(r, Unit, line.unit);
+    setText(r, VatRate, numberText(line.vatRate));
+    setText(r, Quantity, numberText(line.quantity));
+    setText(r, Price, numberText(line.price));
+    setAmount(r, VatAmount, line.vatAmount);
+    setAmount(r, Amount, line.amount);
+}
+
 void VoucherLineGrid::setLines(const std::vector<VoucherLine> &lines)
 {
     clearLines();
     m_writing = true;
-    for (int r = 0; r < int(lines.size()) && r < rowCount(); ++r) {
-        const VoucherLine &line = lines[size_t(r)];
-        setText(r, Marker, QStringLiteral("+"));
-        setText(r, Code, line.stockCode);
-        setText(r, Name, line.stockName);
-        setText(r, Unit, line.unit);
-        setText(r, VatRate, numberText(line.vatRate));
-        setText(r, Quantity, numberText(line.quantity));
-        setText(r, Price, numberText(line.price));
-        setAmount(r, VatAmount, line.vatAmount);
-        setAmount(r, Amount, line.amount);
-    }
+    for (int r = 0; r < int(lines.size()) && r < rowCount(); ++r)
+        writeLine(r, lines[size_t(r)]);
     m_writing = false;
     Q_EMIT totalsChanged();
+}
+
+int VoucherLineGrid::appendLines(const std::vector<VoucherLine> &lines)
+{
+    const int first = int(this->lines().size());
+    if (first + int(lines.size()) > rowCount())
+        return -1;
+    m_writing = true;
+    for (int i = 0; i < int(lines.size()); ++i)
+        writeLine(first + i, lines[size_t(i)]);
+    m_writing = false;
+    Q_EMIT totalsChanged();
+    return first;
 }
 
 int VoucherLineGrid::firstEmptyRow() const

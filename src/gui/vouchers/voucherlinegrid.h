@@ -29,6 +29,9 @@ public:
     int rowOfLine(int index) const { return index; }
     void setLines(const std::vector<VoucherLine> &lines);
     void clearLines();
+    // Puts `lines` into the rows after the last one in use, marked; answers the first row written,
+    // or -1 (nothing written) when they do not fit.
+    int appendLines(const std::vector<VoucherLine> &lines);
 
     // The first row without a stock code; -1 when all 250 are in use.
     int firstEmptyRow() const;
@@ -79,6 +82,7 @@ protected:
 private:
     // Row `r` as an empty line: a fresh cell in every column, editable where a clerk types.
     void makeEmptyRow(int r);
+    void writeLine(int r, const VoucherLine &line);
     void cellChanged(QTableWidgetItem *item);
     QString text(int row, int column) const;
     void setText(int row, int column, const QString &text);
