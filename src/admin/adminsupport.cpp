@@ -83,8 +83,7 @@ CompanyEntry companyOf(const Invocation &invocation, const ConnectionSettings &s
     Connection list(QStringLiteral("qsirket"));
     openList(list, settings, false);
     const QString dbName = invocation.option(QStringLiteral("--db"));
-    QSqlQuery company =
-        dbName.isEmpty()
+    QSqlQuery company = dbName.isEmpty()
         ? list.exec(list.dialect().limit(
               QStringLiteral("SELECT SirketAdi, DBAdi, CalismaYili FROM sirketler ORDER BY CalismaYili DESC, ID DESC"), 1))
         : list.exec(QStringLiteral("SELECT SirketAdi, DBAdi, CalismaYili FROM sirketler WHERE DBAdi = ?"), {dbName});

@@ -6,9 +6,10 @@
 #include "core/auth/users.h"
 #include "core/books/backup.h"
 #include "core/books/yearend.h"
-#include "core/db/connection.h"
 #include "core/common/refusal.h"
 #include "core/company/databases.h"
+#include "core/db/connection.h"
+
 #include <QLocale>
 
 #include <stdexcept>

@@ -117,8 +117,8 @@ int layoutReport(const Invocation &invocation, CommandIo &io)
         layout = invocation.option(QStringLiteral("--layout")).toInt(&ok);
         const std::optional<reports::ReportDefinition> definition = ok ? definitions.find(layout) : std::nullopt;
         if (!definition || definition->key != key)
-            throw UsageError(
-                QStringLiteral("--layout %1, \"%2\" raporunun bir tasarımı değil.").arg(invocation.option(QStringLiteral("--layout")), key));
+            throw UsageError(QStringLiteral("--layout %1, \"%2\" raporunun bir tasarımı değil.")
+                                 .arg(invocation.option(QStringLiteral("--layout")), key));
     } else {
         const std::vector<reports::ReportDefinition> active = definitions.activeFitting(key, datasets);
         if (active.empty())

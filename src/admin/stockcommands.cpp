@@ -221,7 +221,8 @@ int voucherAdd(const Invocation &invocation, CommandIo &io)
     for (const QString &assignment : invocation.values(QStringLiteral("--field"))) {
         fields.push_back(headerField(info, assignment));
         if (ownOption.contains(fields.back().first))
-            throw UsageError(QStringLiteral("%1 --field ile değil, %2 ile verilir.").arg(fields.back().first, ownOption.value(fields.back().first)));
+            throw UsageError(
+                QStringLiteral("%1 --field ile değil, %2 ile verilir.").arg(fields.back().first, ownOption.value(fields.back().first)));
     }
     const QString dateText = invocation.option(QStringLiteral("--date"));
     const QDate date = dateText.isEmpty() ? QDate() : parseDate(dateText, QStringLiteral("--date"));

@@ -294,7 +294,7 @@ private Q_SLOTS:
         QTest::newRow("stray argument") << QStringList{"recost", "fazla"} << 2 << "\"fazla\"";
         QTest::newRow("a required option left out") << QStringList{"company", "add", "--name", "A", "--year", "2026"} << 2 << "--db";
         QTest::newRow("a year that is none") << QStringList{"company", "add", "--name", "A", "--year", "yirmi", "--db", "a"} << 2
-                                            << "yirmi";
+                                             << "yirmi";
     }
     void commandLine()
     {

@@ -233,8 +233,9 @@ private Q_SLOTS:
                                    QStringLiteral("Yönetici"), QStringLiteral("--password-stdin")},
                                   QStringLiteral("x\n"));
         QVERIFY2(o.exitCode == 0, qPrintable(o.err));
-        o = runAdmin(ini, {QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("--name"), QStringLiteral("Kurum"),
-                           QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--db"), dbName});
+        o = runAdmin(ini,
+                     {QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("--name"), QStringLiteral("Kurum"),
+                      QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--db"), dbName});
         QVERIFY2(o.exitCode == 0, qPrintable(o.err));
         const QString file = QDir(server.folder()).filePath(QStringLiteral("kurum.yedek"));
         o = runAdmin(ini, {QStringLiteral("backup"), QStringLiteral("--out"), file});
@@ -253,7 +254,8 @@ private Q_SLOTS:
         QCOMPARE(books.scalar(QStringLiteral("SELECT COUNT(*) FROM DEPO")).toInt(), 1);
         books.close();
 
-        o = runAdmin(ini, {QStringLiteral("restore"), QStringLiteral("--from"), file, QStringLiteral("--db"), dbName, QStringLiteral("--force")});
+        o = runAdmin(
+            ini, {QStringLiteral("restore"), QStringLiteral("--from"), file, QStringLiteral("--db"), dbName, QStringLiteral("--force")});
         QVERIFY2(o.exitCode == 0, qPrintable(o.out + o.err));
         openCompany(books, server.settings(), dbName);
         QCOMPARE(books.scalar(QStringLiteral("SELECT COUNT(*) FROM DEPO")).toInt(), 0);

@@ -54,7 +54,8 @@ struct OldYear {
                                   "KDVORAN, TUTAR) VALUES ('DEVIR', 'GIRIS', 'DEVIR GIRIS', 'DEVIR', 'DFISI', '150010001', '01', ?, "
                                   "5, 1, 20, 5)"),
                    {QDate(2026, 1, 1)});
-        entry(QStringLiteral("G1"), QDate(2026, 2, 1), {voucherLine(QStringLiteral("150010001"), 10, 2), voucherLine(QStringLiteral("150010002"), 4, 7.5, 10)});
+        entry(QStringLiteral("G1"), QDate(2026, 2, 1),
+              {voucherLine(QStringLiteral("150010001"), 10, 2), voucherLine(QStringLiteral("150010002"), 4, 7.5, 10)});
         entry(QStringLiteral("G2"), QDate(2026, 3, 1), {voucherLine(QStringLiteral("150010001"), 20, 3)});
         exit(QStringLiteral("C1"), QDate(2026, 4, 1), QStringLiteral("01"), QString(), QStringLiteral("150010001"), 18); // 5@1, 10@2, 3@3
         exit(QStringLiteral("C2"), QDate(2026, 5, 1), QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("150010001"), 7); // at 3
@@ -145,9 +146,10 @@ private Q_SLOTS:
             QCOMPARE(balance.of(it.key().section(QLatin1Char('/'), 1), it.key().section(QLatin1Char('/'), 0, 0)), it->quantity);
         }
         // The old books' own lot costing agrees for what came in as receipts.
-        QCOMPARE(old.books.scalar(QStringLiteral("SELECT SUM((ADET - E_CIKAN) * FIYAT) FROM STOKHAREKET WHERE DURUM = 'GIRIS' "
-                                                 "AND STOKKODU = '150010001' AND GDEPO = '01' AND TARIH <= ?"),
-                                  {QDate(2026, 12, 31)})
+        QCOMPARE(old.books
+                     .scalar(QStringLiteral("SELECT SUM((ADET - E_CIKAN) * FIYAT) FROM STOKHAREKET WHERE DURUM = 'GIRIS' "
+                                            "AND STOKKODU = '150010001' AND GDEPO = '01' AND TARIH <= ?"),
+                             {QDate(2026, 12, 31)})
                      .toDouble(),
                  30.0);
         QCOMPARE(result.openingLines, 3);
@@ -167,8 +169,9 @@ private Q_SLOTS:
         fresh.exec(QStringLiteral("INSERT INTO RAPOR (RAPORADI, RAPORICERIK, AKTIF, SIRA) VALUES ('STOKLISTE', 'Yeni', 1, 10)"));
         QVERIFY(fresh.scalar(QStringLiteral("SELECT ID FROM RAPOR WHERE RAPORICERIK = 'Yeni'")).toInt() >
                 fresh.scalar(QStringLiteral("SELECT ID FROM RAPOR WHERE RAPORICERIK = 'Özel liste'")).toInt());
-        QCOMPARE(old.list.scalar(QStringLiteral("SELECT SirketAdi FROM sirketler WHERE DBAdi = ? AND CalismaYili = 2027"), {target}).toString(),
-                 QStringLiteral("Çankaya Kaymakamlığı"));
+        QCOMPARE(
+            old.list.scalar(QStringLiteral("SELECT SirketAdi FROM sirketler WHERE DBAdi = ? AND CalismaYili = 2027"), {target}).toString(),
+            QStringLiteral("Çankaya Kaymakamlığı"));
 
         // The first issue of the new year out of the transferred stock costs the transfer's price.
         const VoucherStore exits(fresh, VoucherKind::Exit, Rights::all());
@@ -227,9 +230,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("old");
         QTest::addColumn<QString>("proposed");
-        QTest::newRow("the year at the end") << "kurum2026" << "kurum2027";
-        QTest::newRow("no year in the name") << "stok" << "stok_2027";
-        QTest::newRow("another year in the name") << "kurum2020" << "kurum2020_2027";
+        QTest::newRow("the year at the end") << "kurum2026"
+                                             << "kurum2027";
+        QTest::newRow("no year in the name") << "stok"
+                                             << "stok_2027";
+        QTest::newRow("another year in the name") << "kurum2020"
+                                                  << "kurum2020_2027";
     }
     void proposedDatabaseName()
     {
@@ -246,7 +252,7 @@ private Q_SLOTS:
         const QString target = old.newName();
         old.server.dropAtEnd(target);
         const QStringList arguments{QStringLiteral("year-end"), QStringLiteral("--from"), old.dbName, QStringLiteral("--year"),
-                                    QStringLiteral("2027"), QStringLiteral("--db"), target};
+                                    QStringLiteral("2027"),     QStringLiteral("--db"),   target};
         AdminOutcome o = runAdmin(ini, arguments);
         QVERIFY2(o.exitCode == 0, qPrintable(o.err));
         QVERIFY2(o.out.contains(QStringLiteral("3 devir satırı, devir değeri 67,50")), qPrintable(o.out));

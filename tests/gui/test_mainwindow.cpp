@@ -12,9 +12,9 @@
 #include "shellfixture.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -284,7 +284,7 @@ private Q_SLOTS:
         QCOMPARE(panel, captions + QStringList{"Kapat"});
         QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("supportLabel"))->text(),
                  QStringLiteral("Online Destek Bağlanmak için Tıklayınız"));
-        QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("versionLabel"))->text(), 
+        QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("versionLabel"))->text(),
                  QStringLiteral("Ver.%1 Tar.%2").arg(programVersion(), programBuildDate().toString(QStringLiteral("dd MM yyyy"))));
 
         QCOMPARE(w.window->panelText(0), QStringLiteral("Sirket Kodu"));
@@ -409,7 +409,8 @@ private Q_SLOTS:
         m_dialogs.answer(file);
         w.action(Command::BackupBooks)->trigger();
         QVERIFY(QFile::exists(file));
-        QCOMPARE(m_dialogs.texts(QStringLiteral("information")), QStringList{QStringLiteral("Yedek alındı: ") + QDir::toNativeSeparators(file)});
+        QCOMPARE(m_dialogs.texts(QStringLiteral("information")),
+                 QStringList{QStringLiteral("Yedek alındı: ") + QDir::toNativeSeparators(file)});
         w.books().exec(QStringLiteral("INSERT INTO DEPO (KODU, ADI) VALUES ('02', 'Mutfak')"));
 
         m_dialogs.clear();
@@ -438,9 +439,11 @@ private Q_SLOTS:
         w.action(Command::NewWorkingYear)->trigger();
         QCOMPARE(m_dialogs.texts(QStringLiteral("error")), QStringList());
         QCOMPARE(m_dialogs.shown().at(0).value, QStringLiteral("2025")); // the year after the company's
-        QVERIFY(m_dialogs.shown().at(1).value.endsWith(QStringLiteral("2025")) || m_dialogs.shown().at(1).value.contains(QStringLiteral("_2025")));
+        QVERIFY(m_dialogs.shown().at(1).value.endsWith(QStringLiteral("2025")) ||
+                m_dialogs.shown().at(1).value.contains(QStringLiteral("_2025")));
         QCOMPARE(m_dialogs.texts(QStringLiteral("information")).size(), 1);
-        QCOMPARE(w.window->companyList().scalar(QStringLiteral("SELECT CalismaYili FROM sirketler WHERE DBAdi = ?"), {target}).toInt(), 2025);
+        QCOMPARE(w.window->companyList().scalar(QStringLiteral("SELECT CalismaYili FROM sirketler WHERE DBAdi = ?"), {target}).toInt(),
+                 2025);
     }
 
     void bookCommandsNeedTheAdministratorRight()

@@ -223,10 +223,11 @@ private Q_SLOTS:
         Books b;
         const int id = b.card(QStringLiteral("1500101"), QStringLiteral("Kalem"));
         for (const char *values : {"'01', 10, 2", "'02', 4, 3"})
-            b.books.exec(QStringLiteral("INSERT INTO STOKHAREKET (FISNO, DURUM, ISLEM, CKODU, AYIR, STOKKODU, TARIH, GDEPO, ADET, FIYAT, TUTAR) "
-                                        "VALUES ('DEVIR', 'GIRIS', 'DEVIR GIRIS', 'DEVIR', 'DFISI', '1500101', ?, %1, 0)")
-                             .arg(QLatin1String(values)),
-                         {QDate(2027, 1, 1)});
+            b.books.exec(
+                QStringLiteral("INSERT INTO STOKHAREKET (FISNO, DURUM, ISLEM, CKODU, AYIR, STOKKODU, TARIH, GDEPO, ADET, FIYAT, TUTAR) "
+                               "VALUES ('DEVIR', 'GIRIS', 'DEVIR GIRIS', 'DEVIR', 'DFISI', '1500101', ?, %1, 0)")
+                    .arg(QLatin1String(values)),
+                {QDate(2027, 1, 1)});
         const tkullanici user = clerk();
         auto form = shown(new StockCardDialog(b.books, user, id));
         auto *lines = child<QTableWidget>(*form, "openingLinesTable");

@@ -249,9 +249,10 @@ QString postgresTool(const QString &name)
         }
     }
     if (found.isEmpty())
-        throw DbError(DbError::Kind::General, QStringLiteral("PostgreSQL yedekleme aracı \"%1\" bulunamadı. PostgreSQL istemci araçlarını "
-                                                             "kurun (Debian 12: apt install postgresql-client-15).")
-                                                  .arg(name));
+        throw DbError(DbError::Kind::General,
+                      QStringLiteral("PostgreSQL yedekleme aracı \"%1\" bulunamadı. PostgreSQL istemci araçlarını "
+                                     "kurun (Debian 12: apt install postgresql-client-15).")
+                          .arg(name));
     return found;
 }
 
@@ -285,7 +286,8 @@ void restoreBooks(const ConnectionSettings &settings, const QString &databaseNam
 
     const bool exists = databaseExists(settings, databaseName);
     if (exists && !overwrite)
-        throw Refusal(QStringLiteral("\"%1\" veritabanında kayıtlar var; yedek onların üzerine ancak onaylanarak yazılır.").arg(databaseName));
+        throw Refusal(
+            QStringLiteral("\"%1\" veritabanında kayıtlar var; yedek onların üzerine ancak onaylanarak yazılır.").arg(databaseName));
     if (!exists)
         createEmptyDatabase(settings, databaseName);
     try {

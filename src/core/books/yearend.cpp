@@ -141,8 +141,9 @@ int copyTable(const Connection &from, const Connection &to, const QString &table
     if (!to.dialect().isSqlite())
         for (const Column &column : table.columns)
             if (column.type == ColumnType::Identity || column.type == ColumnType::RowId)
-                to.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), COALESCE((SELECT MAX(%2) FROM %1), 0) + 1, false)")
-                            .arg(table.name.toLower(), column.name.toLower()));
+                to.exec(
+                    QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), COALESCE((SELECT MAX(%2) FROM %1), 0) + 1, false)")
+                        .arg(table.name.toLower(), column.name.toLower()));
     return count;
 }
 
@@ -257,15 +258,14 @@ YearEndResult rollOverYear(const Connection &companyList, const ConnectionSettin
         while (card.next())
             cards.insert(card.value(0).toString(), {card.value(1).toString(), card.value(2).toDouble()});
         const QDate opening(newYear, 1, 1);
-        BulkWriter lines(to, BulkWriter::Operation::Insert, QStringLiteral("STOKHAREKET"),
-                         {QStringLiteral("FISNO"), QStringLiteral("DURUM"), QStringLiteral("ISLEM"), QStringLiteral("CKODU"),
-                          QStringLiteral("AYIR"), QStringLiteral("STOKKODU"), QStringLiteral("GDEPO"), QStringLiteral("TARIH"),
-                          QStringLiteral("ADET"), QStringLiteral("FIYAT"), QStringLiteral("KDVORAN"), QStringLiteral("KDVTUTAR"),
-                          QStringLiteral("TUTAR"), QStringLiteral("BIRIM")},
-                         {BulkWriter::Type::Text, BulkWriter::Type::Text, BulkWriter::Type::Text, BulkWriter::Type::Text,
-                          BulkWriter::Type::Text, BulkWriter::Type::Text, BulkWriter::Type::Text, BulkWriter::Type::Date,
-                          BulkWriter::Type::Float, BulkWriter::Type::Float, BulkWriter::Type::Float, BulkWriter::Type::Float,
-                          BulkWriter::Type::Float, BulkWriter::Type::Text});
+        BulkWriter lines(
+            to, BulkWriter::Operation::Insert, QStringLiteral("STOKHAREKET"),
+            {QStringLiteral("FISNO"), QStringLiteral("DURUM"), QStringLiteral("ISLEM"), QStringLiteral("CKODU"), QStringLiteral("AYIR"),
+             QStringLiteral("STOKKODU"), QStringLiteral("GDEPO"), QStringLiteral("TARIH"), QStringLiteral("ADET"), QStringLiteral("FIYAT"),
+             QStringLiteral("KDVORAN"), QStringLiteral("KDVTUTAR"), QStringLiteral("TUTAR"), QStringLiteral("BIRIM")},
+            {BulkWriter::Type::Text, BulkWriter::Type::Text, BulkWriter::Type::Text, BulkWriter::Type::Text, BulkWriter::Type::Text,
+             BulkWriter::Type::Text, BulkWriter::Type::Text, BulkWriter::Type::Date, BulkWriter::Type::Float, BulkWriter::Type::Float,
+             BulkWriter::Type::Float, BulkWriter::Type::Float, BulkWriter::Type::Float, BulkWriter::Type::Text});
         for (const RemainingLot &lot : lots) {
             OpeningEntry entry;
             entry.quantity = lot.quantity;

@@ -80,8 +80,9 @@ std::vector<OpeningEntry> OpeningEntries::findAll(const QString &stockCode) cons
 
 void OpeningEntries::refuseSeveral(const QString &stockCode) const
 {
-    if (m_books.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE STOKKODU = ? AND FISNO = 'DEVIR' AND DURUM = 'GIRIS'"),
-                       {stockCode})
+    if (m_books
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE STOKKODU = ? AND FISNO = 'DEVIR' AND DURUM = 'GIRIS'"),
+                    {stockCode})
             .toInt() > 1)
         throw Refusal(severalLinesMessage());
 }

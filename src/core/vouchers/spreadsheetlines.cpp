@@ -111,7 +111,8 @@ QString firstSheetMember(const ZipArchive &zip)
                         relation = attribute.value().toString();
         }
     }
-    if (const std::optional<QByteArray> relations = zip.read(QStringLiteral("xl/_rels/workbook.xml.rels")); relations && !relation.isEmpty()) {
+    if (const std::optional<QByteArray> relations = zip.read(QStringLiteral("xl/_rels/workbook.xml.rels"));
+        relations && !relation.isEmpty()) {
         QXmlStreamReader xml(*relations);
         while (!xml.atEnd()) {
             xml.readNext();
@@ -248,9 +249,9 @@ std::vector<SheetRow> readCsv(const QString &path)
         throw unreadable(path, QStringLiteral("dosya çok büyük."));
     const QString text = decodeText(file.readAll());
     const QString firstLine = text.section(QLatin1Char('\n'), 0, 0);
-    const QChar separator = firstLine.contains(QLatin1Char(';'))    ? QLatin1Char(';')
-                            : firstLine.contains(QLatin1Char('\t')) ? QLatin1Char('\t')
-                                                                   : QLatin1Char(',');
+    const QChar separator = firstLine.contains(QLatin1Char(';')) ? QLatin1Char(';')
+        : firstLine.contains(QLatin1Char('\t'))                  ? QLatin1Char('\t')
+                                                                 : QLatin1Char(',');
     std::vector<SheetRow> rows(1);
     QString field;
     bool quoted = false;
@@ -287,10 +288,7 @@ std::vector<SheetRow> readCsv(const QString &path)
     return rows;
 }
 
-QString cellText(const SheetRow &row, std::size_t column)
-{
-    return column < row.size() ? row[column].text.trimmed() : QString();
-}
+QString cellText(const SheetRow &row, std::size_t column) { return column < row.size() ? row[column].text.trimmed() : QString(); }
 
 // A cell's number: the number an .xlsx stored, else the text read as the forms read numbers.
 std::optional<double> cellNumber(const SheetRow &row, std::size_t column)
@@ -339,7 +337,8 @@ SheetLines voucherLinesFromSheet(const Connection &books, VoucherKind kind, cons
         QSqlQuery card = books.exec(QStringLiteral("SELECT STOKKODU, STOKADI, BIRIM, KDVORAN FROM STOK WHERE STOKKODU = ?"), {code});
         bool found = !code.isEmpty() && card.next();
         if (!found && !code.isEmpty() && storedStockCode(code) != code) {
-            card = books.exec(QStringLiteral("SELECT STOKKODU, STOKADI, BIRIM, KDVORAN FROM STOK WHERE STOKKODU = ?"), {storedStockCode(code)});
+            card = books.exec(QStringLiteral("SELECT STOKKODU, STOKADI, BIRIM, KDVORAN FROM STOK WHERE STOKKODU = ?"),
+                              {storedStockCode(code)});
             found = card.next();
         }
         if (!found && !code.isEmpty()) {
@@ -347,7 +346,8 @@ SheetLines voucherLinesFromSheet(const Connection &books, VoucherKind kind, cons
             found = card.next();
         }
         if (!found)
-            problem(code.isEmpty() ? QStringLiteral("stok kodu yok.") : QStringLiteral("\"%1\" kodlu ya da barkodlu stok kartı yok.").arg(code));
+            problem(code.isEmpty() ? QStringLiteral("stok kodu yok.")
+                                   : QStringLiteral("\"%1\" kodlu ya da barkodlu stok kartı yok.").arg(code));
         if (!quantity || !(*quantity > 0))
             problem(QStringLiteral("miktar sıfırdan büyük bir sayı olmalı: \"%1\".").arg(cellText(row, 1)));
         const std::optional<double> price = cellNumber(row, 2);

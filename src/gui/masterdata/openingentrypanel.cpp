@@ -11,10 +11,10 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QHeaderView>
 #include <QSqlQuery>
 #include <QTableWidget>
 
@@ -73,8 +73,8 @@ OpeningEntryPanel::OpeningEntryPanel(Connection &books, const tkullanici &user, 
     m_lines = new QTableWidget(0, 5, this);
     m_lines->setObjectName(QStringLiteral("openingLinesTable"));
     m_lines->setAccessibleName(QStringLiteral("Devir Satırları"));
-    m_lines->setHorizontalHeaderLabels({QStringLiteral("Depo"), QStringLiteral("Tarih"), QStringLiteral("Miktarı"), QStringLiteral("Fiyatı"),
-                                        QStringLiteral("Toplam")});
+    m_lines->setHorizontalHeaderLabels(
+        {QStringLiteral("Depo"), QStringLiteral("Tarih"), QStringLiteral("Miktarı"), QStringLiteral("Fiyatı"), QStringLiteral("Toplam")});
     m_lines->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_lines->verticalHeader()->hide();
     m_lines->hide();
@@ -108,8 +108,8 @@ void OpeningEntryPanel::showEntryOf(const QString &stockCode)
     if (all.size() > 1)
         for (int row = 0; row < int(all.size()); ++row) {
             const OpeningEntry &line = all[std::size_t(row)];
-            const QStringList cells{line.depot, formatDate(line.date), formatQuantity(line.quantity),
-                                    formatMoney(line.price), formatMoney(line.amount)};
+            const QStringList cells{line.depot, formatDate(line.date), formatQuantity(line.quantity), formatMoney(line.price),
+                                    formatMoney(line.amount)};
             for (int column = 0; column < int(cells.size()); ++column)
                 m_lines->setItem(row, column, new QTableWidgetItem(cells.at(column)));
         }

@@ -17,7 +17,8 @@ namespace stokdepo {
 
 void backupBooks(MainWindow &window)
 {
-    const QString file = dialogs().saveFileName(QStringLiteral("Yedek Al"), QStringLiteral("StokDepo Yedeği (*.yedek)"), QStringLiteral("yedek"));
+    const QString file =
+        dialogs().saveFileName(QStringLiteral("Yedek Al"), QStringLiteral("StokDepo Yedeği (*.yedek)"), QStringLiteral("yedek"));
     if (file.isEmpty())
         return;
     {
@@ -29,7 +30,8 @@ void backupBooks(MainWindow &window)
 
 void restoreBooks(MainWindow &window)
 {
-    const QString file = dialogs().openFileName(QStringLiteral("Yedekten Dön"), QStringLiteral("StokDepo Yedeği (*.yedek);;Bütün Dosyalar (*)"));
+    const QString file =
+        dialogs().openFileName(QStringLiteral("Yedekten Dön"), QStringLiteral("StokDepo Yedeği (*.yedek);;Bütün Dosyalar (*)"));
     if (file.isEmpty())
         return;
     if (!dialogs().yesNo(QStringLiteral("Dikkat"),

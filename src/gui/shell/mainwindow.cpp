@@ -186,8 +186,8 @@ void MainWindow::buildLeftPanel()
     column->addWidget(support);
 
     // The version and the day this program was built.
-    auto *version = new QLabel(
-        QStringLiteral("Ver.%1 Tar.%2").arg(programVersion(), programBuildDate().toString(QStringLiteral("dd MM yyyy"))), panel);
+    auto *version =
+        new QLabel(QStringLiteral("Ver.%1 Tar.%2").arg(programVersion(), programBuildDate().toString(QStringLiteral("dd MM yyyy"))), panel);
     version->setObjectName(QStringLiteral("versionLabel"));
     version->setToolTip(QStringLiteral("StokDepo %1").arg(programVersion()));
     column->addWidget(version);

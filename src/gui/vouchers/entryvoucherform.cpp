@@ -659,8 +659,8 @@ void EntryVoucherForm::importLines()
 {
     if (!editing())
         return;
-    const QString path = dialogs().openFileName(QStringLiteral("Excel'den Satır Al"),
-                                                QStringLiteral("Tablolar (*.xlsx *.csv);;Bütün Dosyalar (*)"));
+    const QString path =
+        dialogs().openFileName(QStringLiteral("Excel'den Satır Al"), QStringLiteral("Tablolar (*.xlsx *.csv);;Bütün Dosyalar (*)"));
     if (path.isEmpty())
         return;
     run([&] {
@@ -673,9 +673,8 @@ void EntryVoucherForm::importLines()
         }
         const int first = m_lines->appendLines(read.lines);
         if (first < 0)
-            throw Refusal(QStringLiteral("Fişe en çok %1 satır girilebilir; dosyada %2 satır var.")
-                              .arg(m_lines->rowCount())
-                              .arg(read.lines.size()));
+            throw Refusal(
+                QStringLiteral("Fişe en çok %1 satır girilebilir; dosyada %2 satır var.").arg(m_lines->rowCount()).arg(read.lines.size()));
         for (int row = first; row < first + int(read.lines.size()); ++row)
             markBalance(row);
     });
