@@ -3,7 +3,7 @@
 # Core folders depend only on folders below them, core never includes the print or GUI libraries,
 # and every include of a project header names its library ("core/db/connection.h"). Fails with the
 # offending lines.
-set(layers common settings db schema company auth costing masterdata vouchers reports)
+set(layers common settings db schema company auth costing masterdata vouchers reports books)
 set(problems "")
 file(GLOB_RECURSE core_files "${SOURCE_DIR}/src/core/*.h" "${SOURCE_DIR}/src/core/*.cpp")
 foreach(file ${core_files})

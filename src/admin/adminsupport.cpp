@@ -78,22 +78,28 @@ void openList(Connection &list, const ConnectionSettings &settings, bool create)
     list.ensureWritable();
 }
 
-void openBooks(Connection &books, const Invocation &invocation, const ConnectionSettings &settings, QString *companyName)
+CompanyEntry companyOf(const Invocation &invocation, const ConnectionSettings &settings)
 {
     Connection list(QStringLiteral("qsirket"));
     openList(list, settings, false);
-    QString dbName = invocation.option(QStringLiteral("--db"));
+    const QString dbName = invocation.option(QStringLiteral("--db"));
     QSqlQuery company = dbName.isEmpty()
-        ? list.exec(list.dialect().limit(QStringLiteral("SELECT SirketAdi, DBAdi FROM sirketler ORDER BY CalismaYili DESC, ID DESC"), 1))
-        : list.exec(QStringLiteral("SELECT SirketAdi, DBAdi FROM sirketler WHERE DBAdi = ?"), {dbName});
+        ? list.exec(list.dialect().limit(
+              QStringLiteral("SELECT SirketAdi, DBAdi, CalismaYili FROM sirketler ORDER BY CalismaYili DESC, ID DESC"), 1))
+        : list.exec(QStringLiteral("SELECT SirketAdi, DBAdi, CalismaYili FROM sirketler WHERE DBAdi = ?"), {dbName});
     if (!company.next())
         throw DbError(DbError::Kind::General,
                       dbName.isEmpty() ? QStringLiteral("Şirket listesinde hiç şirket yok.")
                                        : QStringLiteral("\"%1\" şirket listesinde yok.").arg(dbName));
-    *companyName = company.value(0).toString();
-    dbName = company.value(1).toString();
+    return {company.value(0).toString(), company.value(1).toString(), company.value(2).toInt()};
+}
+
+void openBooks(Connection &books, const Invocation &invocation, const ConnectionSettings &settings, QString *companyName)
+{
+    const CompanyEntry company = companyOf(invocation, settings);
+    *companyName = company.name;
     books.arm();
-    openCompany(books, settings, dbName);
+    openCompany(books, settings, company.dbName);
     books.ensureWritable();
 }
 

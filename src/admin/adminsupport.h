@@ -33,6 +33,15 @@ void prepareReportRoleOn(const Invocation &invocation, const ConnectionSettings 
 
 // The company-list database, which must already exist unless `create`.
 void openList(Connection &list, const ConnectionSettings &settings, bool create);
+// A company of the list: its name and its database.
+struct CompanyEntry {
+    QString name;
+    QString dbName;
+    int year = 0;
+};
+// The company a command names with --db, otherwise the newest working year of the list.
+CompanyEntry companyOf(const Invocation &invocation, const ConnectionSettings &settings);
+
 // The company a command works on: --db names it, otherwise the newest working year of the list.
 void openBooks(Connection &books, const Invocation &invocation, const ConnectionSettings &settings, QString *companyName);
 

@@ -134,7 +134,7 @@ QStringList checkedArguments(const QStringList &arguments, const CommandSpec *co
 QCommandLineOption qtOption(const OptionSpec &option)
 {
     return option.valueName.isEmpty() ? QCommandLineOption(option.name, option.description)
-                                       : QCommandLineOption(option.name, option.description, option.valueName);
+                                      : QCommandLineOption(option.name, option.description, option.valueName);
 }
 
 QString optionLine(const OptionSpec &option)
@@ -201,8 +201,8 @@ ParsedLine parseLine(const QStringList &arguments)
         throw UsageError(parser.errorText(), command); // checkedArguments has caught what it can say in Turkish
 
     const QStringList positional = parser.positionalArguments();
-    const QStringList expected = (helpCommand ? QStringList{QStringLiteral("help")} : QStringList()) +
-        (command ? command->words : QStringList());
+    const QStringList expected =
+        (helpCommand ? QStringList{QStringLiteral("help")} : QStringList()) + (command ? command->words : QStringList());
     if (positional != expected)
         throw UsageError(QStringLiteral("Beklenmeyen argüman: \"%1\".").arg(positional.value(expected.size())), command);
 
@@ -270,22 +270,17 @@ QString commandHelp(const CommandSpec &command)
 
 QString versionText()
 {
-    return QStringLiteral("stokdepo-admin %1 (derleme %2)\n").arg(programVersion(), programBuildDate().toString(QStringLiteral("dd.MM.yyyy")));
+    return QStringLiteral("stokdepo-admin %1 (derleme %2)\n")
+        .arg(programVersion(), programBuildDate().toString(QStringLiteral("dd.MM.yyyy")));
 }
 
 int run(const ParsedLine &line, QTextStream &in, QTextStream &out, QTextStream &err)
 {
     AppPaths::setProgramName(QStringLiteral("stokdepo")); // the desktop program's settings file
     switch (line.action) {
-    case ParsedLine::Action::Help:
-        out << (line.command ? commandHelp(*line.command) : usage());
-        return 0;
-    case ParsedLine::Action::Version:
-        out << versionText();
-        return 0;
-    case ParsedLine::Action::Usage:
-        out << usage();
-        return 2;
+    case ParsedLine::Action::Help: out << (line.command ? commandHelp(*line.command) : usage()); return 0;
+    case ParsedLine::Action::Version: out << versionText(); return 0;
+    case ParsedLine::Action::Usage: out << usage(); return 2;
     case ParsedLine::Action::Run: break;
     }
     CommandIo io{in, out, err};

@@ -14,9 +14,9 @@ namespace stokdepo::admin {
 // The parsed command line of one command: its words and its options ("--name value", "--flag").
 struct Invocation {
     QStringList words;
-    QMap<QString, QString> options;        // the last value of each option given, by "--name"
-    QStringList flags;                     // the flags given ("--force")
-    QList<QPair<QString, QString>> given;  // every value of every option, repeated ones included
+    QMap<QString, QString> options;       // the last value of each option given, by "--name"
+    QStringList flags;                    // the flags given ("--force")
+    QList<QPair<QString, QString>> given; // every value of every option, repeated ones included
 
     QString option(const QString &name) const { return options.value(name); }
     // Every value of an option that may be given more than once ("--field A=1 --field B=2").
@@ -58,9 +58,9 @@ struct CommandIo {
 // runs it. A handler throws std::invalid_argument for a usage error (exit 2) and any other
 // std::exception for a failure (exit 1, "Hata: ...").
 struct CommandSpec {
-    QStringList words;            // {"company", "add"}
-    QStringList synopsis;         // the usage lines after the words, one per form of the command
-    QString description;          // what it does, a few lines
+    QStringList words;    // {"company", "add"}
+    QStringList synopsis; // the usage lines after the words, one per form of the command
+    QString description;  // what it does, a few lines
     std::vector<OptionSpec> options;
     std::function<int(const Invocation &, CommandIo &)> handler;
 };
@@ -91,9 +91,9 @@ struct UsageError : std::invalid_argument {
     const CommandSpec *command;
 };
 
-QString usage();                                  // every command, one paragraph each
-QString commandHelp(const CommandSpec &command);  // one command with every option
-QString versionText();                            // "stokdepo-admin 0.1.0 (derleme 13.12.2026)"
+QString usage();                                 // every command, one paragraph each
+QString commandHelp(const CommandSpec &command); // one command with every option
+QString versionText();                           // "stokdepo-admin 0.1.0 (derleme 13.12.2026)"
 
 // Runs a parsed line: the exit code. Messages go to `out`, errors to `err`; passwords come from
 // `in` (one line). Usage errors of the command's own checks come back as UsageError.

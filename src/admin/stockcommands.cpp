@@ -14,11 +14,13 @@
 #include "core/masterdata/stocksearch.h"
 #include "core/schema/schema.h"
 #include "core/vouchers/lineentry.h"
+#include "core/vouchers/spreadsheetlines.h"
 #include "core/vouchers/voucherkind.h"
 #include "core/vouchers/voucherlist.h"
 #include "core/vouchers/voucherstore.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 
 #include <stdexcept>
@@ -148,6 +150,23 @@ std::pair<QString, QVariant> headerField(const VoucherKindInfo &info, const QStr
 // stock card, whose name, unit and VAT rate the line takes, as the stock picker gives them.
 std::vector<VoucherLine> readVoucherLines(const Connection &books, VoucherKind kind, const QString &depot, const QString &path)
 {
+    if (QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0) {
+        // A workbook is read as the forms' "Excel'den Satır Al" reads it.
+        SheetLines read;
+        try {
+            read = voucherLinesFromSheet(books, kind, readSheet(path));
+        } catch (const Refusal &refused) {
+            throw std::runtime_error(refused.message().toStdString());
+        }
+        if (!read.problems.isEmpty())
+            throw std::runtime_error(QStringLiteral("%1: %2").arg(path, read.problems.join(QStringLiteral("; "))).toStdString());
+        if (kind == VoucherKind::Exit)
+            for (VoucherLine &line : read.lines) {
+                line.price = LotCost(books, QStringLiteral("GIRIS"), line.stockCode, false, depot, line.quantity);
+                hesapla(line);
+            }
+        return read.lines;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         throw std::runtime_error(QStringLiteral("%1 okunamadı: %2").arg(path, file.errorString()).toStdString());
@@ -386,7 +405,10 @@ std::vector<CommandSpec> stockCommands()
           {QStringLiteral("number"), QStringLiteral("FISNO"), QStringLiteral("Fiş numarası (verilmezse sıradaki).")},
           {QStringLiteral("field"), QStringLiteral("SÜTUN=DEĞER"), QStringLiteral("Başlığın bir alanı; birden çok verilebilir.")},
           {QStringLiteral("lines"), QStringLiteral("DOSYA"),
-           QStringLiteral("Satırlar: stok kodu;miktar;fiyat, istekte stok kodu;istenen;karşılanan (UTF-8, satır başına bir).")},
+           QStringLiteral(
+               "Satırlar: stok kodu;miktar;fiyat, istekte stok kodu;istenen;karşılanan (UTF-8, satır başına bir) ya da\n"
+               "        bir .xlsx çalışma kitabı (stok kodu ya da barkod, miktar, fiyat sütunları; formlardaki \"Excel'den Satır Al\"\n"
+               "        gibi okunur).")},
           {QStringLiteral("from-voucher"), QStringLiteral("giris|cikis:FISNO"),
            QStringLiteral("İstek fişinde satırlar bu kayıtlı giriş ya da çıkış fişinden (--lines yerine).")},
           kDb},

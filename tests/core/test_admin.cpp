@@ -6,6 +6,7 @@
 #include "core/db/connection.h"
 #include "core/schema/ddl.h"
 #include "core/schema/migrations.h"
+#include "print/tablexlsx.h"
 #include "support/adminprocess.h"
 #include "support/testdatabases.h"
 
@@ -718,6 +719,30 @@ private Q_SLOTS:
                   {QStringLiteral("stock"), QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("a"),
                    QStringLiteral("--code"), QStringLiteral("1"), QStringLiteral("--db"), b.dbName});
         QCOMPARE(o.exitCode, 2);
+    }
+
+    // --lines may be a workbook: read as "Excel'den Satır Al" reads it, a row at fault named.
+    void voucherAddFromAWorkbook()
+    {
+        VoucherBooks b;
+        const QString workbook = QDir(b.server.folder()).filePath(QStringLiteral("satirlar.xlsx"));
+        const QList<QVariantList> rows{{QStringLiteral("150.01"), 7.5, 2}, {QStringLiteral("999"), 1, 1}};
+        for (int good = 1; good >= 0; --good) {
+            print::writeXlsx(workbook, {{QStringLiteral("Kod")}, {QStringLiteral("Miktar")}, {QStringLiteral("Fiyat")}}, good ? 1 : 2,
+                             [&](int row, int column) { return rows.at(row).at(column); });
+            const Outcome o = b.voucher({QStringLiteral("--kind"), QStringLiteral("giris"), QStringLiteral("--depot"), QStringLiteral("01"),
+                                         QStringLiteral("--field"), QStringLiteral("ISLEMTIPI=SATIN ALMA"), QStringLiteral("--field"),
+                                         QStringLiteral("CARIKODU=S1"), QStringLiteral("--field"), QStringLiteral("KAYITYET=1"),
+                                         QStringLiteral("--field"), QStringLiteral("KOMBASKAN=2"), QStringLiteral("--lines"), workbook});
+            QCOMPARE(o.exitCode, good ? 0 : 1);
+            if (!good)
+                QVERIFY2(o.err.contains(QStringLiteral("Satır 3: \"999\"")), qPrintable(o.err));
+        }
+        Connection books(QStringLiteral("bag"));
+        books.arm();
+        openCompany(books, b.server.settings(), b.dbName);
+        QCOMPARE(books.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET")).toInt(), 1);
+        QCOMPARE(books.scalar(QStringLiteral("SELECT ADET * FIYAT FROM STOKHAREKET")).toDouble(), 15.0);
     }
 
     void voucherAddRefuses_data()

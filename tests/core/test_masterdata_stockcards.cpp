@@ -338,6 +338,33 @@ private Q_SLOTS:
         QCOMPARE(scalarInt(books, QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET")), 0);
     }
 
+    // Several opening lines (a new working year brought the card's lots over) are listed in order
+    // and cannot be made, changed or deleted one by one on the card.
+    void severalOpeningLinesAreReadOnly()
+    {
+        TestCompany company;
+        Connection &books = company.books();
+        const tkullanici user = clerk();
+        OpeningEntries entries(books, user);
+        addCard(books, QStringLiteral("15001"), QStringLiteral("150"), QStringLiteral("01"));
+        for (const char *values : {"'01', 10, 2", "'01', 5, 3", "'02', 4, 3"})
+            books.exec(QStringLiteral("INSERT INTO STOKHAREKET (FISNO, DURUM, ISLEM, CKODU, AYIR, STOKKODU, TARIH, GDEPO, ADET, FIYAT) "
+                                      "VALUES ('DEVIR', 'GIRIS', 'DEVIR GIRIS', 'DEVIR', 'DFISI', '15001', ?, %1)")
+                           .arg(QLatin1String(values)),
+                       {QDate(2027, 1, 1)});
+        const std::vector<OpeningEntry> all = entries.findAll(QStringLiteral("15001"));
+        QCOMPARE(int(all.size()), 3);
+        QCOMPARE(all[1].quantity, 5.0);
+        QCOMPARE(all[2].depot, QStringLiteral("02"));
+        const QString refused = QStringLiteral("|") + OpeningEntries::severalLinesMessage();
+        QCOMPARE(refusalOf([&] { entries.start(QStringLiteral("15001"), QStringLiteral("ADET"), 18); }), refused);
+        OpeningEntry first = all.front();
+        first.quantity = 1;
+        QCOMPARE(refusalOf([&] { entries.save(first); }), refused);
+        QCOMPARE(refusalOf([&] { entries.remove(QStringLiteral("15001")); }), refused);
+        QCOMPARE(scalarInt(books, QStringLiteral("SELECT SUM(ADET) FROM STOKHAREKET")), 19);
+    }
+
     // The entry is a lot: an issue of the card is costed from it.
     void openingEntryCostsTheCardsIssues()
     {

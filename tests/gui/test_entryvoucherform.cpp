@@ -260,6 +260,43 @@ private Q_SLOTS:
         QCOMPARE(b.count(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE FISNO = '0000001'")), 1);
     }
 
+    // "Excel'den Satır Al" puts the rows of a sheet after the lines typed; a sheet with a row at
+    // fault adds nothing and tells the row.
+    void linesFromASpreadsheet()
+    {
+        Books b;
+        const tkullanici user = clerk();
+        const QString good = b.folder.filePath(QStringLiteral("satirlar.csv"));
+        const QString bad = b.folder.filePath(QStringLiteral("bozuk.csv"));
+        for (const auto &[path, content] : {std::pair{good, QByteArray("Stok Kodu;Miktar;Fiyat\n150.01.01;4;2,5\n8690002;2;1\n")},
+                                            std::pair{bad, QByteArray("150.01.01;1;1\n999;1;1\n")}}) {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(content);
+        }
+        auto form = shown(new EntryVoucherForm(b.books, user));
+        form->startNew();
+        fillHeader(*form);
+        form->linesGrid()->putStock(0, {QStringLiteral("150.01.02"), QStringLiteral("İğne"), QStringLiteral("PAKET"), 8, {}},
+                                    QStringLiteral("1"), 10);
+        m_dialogs.answer(bad);
+        click(*form, "importLinesButton");
+        QCOMPARE(m_dialogs.texts(QStringLiteral("information")).size(), 1);
+        QVERIFY2(m_dialogs.texts(QStringLiteral("information")).constFirst().contains(QStringLiteral("Satır 2: \"999\"")),
+                 qPrintable(m_dialogs.texts().join(QLatin1Char('|'))));
+        QCOMPARE(cell(form->linesGrid(), 1, VoucherLineGrid::Code), QString());
+
+        m_dialogs.answer(good);
+        click(*form, "importLinesButton");
+        QCOMPARE(cell(form->linesGrid(), 1, VoucherLineGrid::Code), QStringLiteral("150.01.01"));
+        QCOMPARE(cell(form->linesGrid(), 1, VoucherLineGrid::Amount), QStringLiteral("10,00"));
+        QCOMPARE(cell(form->linesGrid(), 2, VoucherLineGrid::Name), QStringLiteral("İğne"));
+        QCOMPARE(cell(form->linesGrid(), 2, VoucherLineGrid::Quantity), QStringLiteral("2"));
+        click(*form, "saveButton");
+        QCOMPARE(form->modeCaption(), QString());
+        QCOMPARE(b.count(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE FISNO = '0000001'")), 3);
+    }
+
     // Each bad input is told in Turkish; the save writes nothing and the form keeps what was typed.
     void badInputs_data()
     {

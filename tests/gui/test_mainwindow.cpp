@@ -1,6 +1,7 @@
 // The main window: its menu, left panel and status bar, the function keys, the rights on commands,
 // closing, the support label and the modal-form mechanism every command uses.
 
+#include "core/common/buildinfo.h"
 #include "core/company/databases.h"
 #include "dialogsfixture.h"
 #include "gui/auth/usersdialog.h"
@@ -12,6 +13,8 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -120,6 +123,10 @@ private Q_SLOTS:
             "Kullanıcı Şifre Değiştirme",
             "-",
             "Kullanıcı Tanımlama",
+            "-",
+            "Yedek Al",
+            "Yedekten Dön",
+            "Yeni Çalışma Yılı",
             "-",
             "Ağırlıklı ortalama maliyet tablosunu düzenle",
             "Son Alış Fiyatlarını İşle",
@@ -277,7 +284,8 @@ private Q_SLOTS:
         QCOMPARE(panel, captions + QStringList{"Kapat"});
         QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("supportLabel"))->text(),
                  QStringLiteral("Online Destek Bağlanmak için Tıklayınız"));
-        QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("versionLabel"))->text(), QStringLiteral("Ver.Tar.16 12 2016"));
+        QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("versionLabel"))->text(),
+                 QStringLiteral("Ver.%1 Tar.%2").arg(programVersion(), programBuildDate().toString(QStringLiteral("dd MM yyyy"))));
 
         QCOMPARE(w.window->panelText(0), QStringLiteral("Sirket Kodu"));
         QCOMPARE(w.window->panelText(1), QStringLiteral("Deneme Kurumu"));
@@ -407,6 +415,64 @@ private Q_SLOTS:
         w.action(Command::Users)->trigger(); // returns once the form is closed, or at once
         QCOMPARE(closer.count(), opens ? 1 : 0);
         QVERIFY(m_dialogs.shown().isEmpty());
+    }
+
+    // "Yedek Al" writes a backup of the books signed in to; "Yedekten Dön" asks first and then puts
+    // the backup in place, the window going on with the restored books.
+    void backupAndRestoreFromTheMenu()
+    {
+        SignedInWindow w(Rights::all());
+        w.books().exec(QStringLiteral("INSERT INTO DEPO (KODU, ADI) VALUES ('01', 'Ana Depo')"));
+        const QString file = QDir(w.fixture.workingFolder()).filePath(QStringLiteral("kurum.yedek"));
+        m_dialogs.answer(file);
+        w.action(Command::BackupBooks)->trigger();
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(m_dialogs.texts(QStringLiteral("information")),
+                 QStringList{QStringLiteral("Yedek alındı: ") + QDir::toNativeSeparators(file)});
+        w.books().exec(QStringLiteral("INSERT INTO DEPO (KODU, ADI) VALUES ('02', 'Mutfak')"));
+
+        m_dialogs.clear();
+        m_dialogs.answer(file);
+        m_dialogs.answer(false); // "Emin misiniz?" - no
+        w.action(Command::RestoreBooks)->trigger();
+        QCOMPARE(w.books().scalar(QStringLiteral("SELECT COUNT(*) FROM DEPO")).toInt(), 2);
+
+        m_dialogs.answer(file);
+        m_dialogs.answer(true);
+        w.action(Command::RestoreBooks)->trigger();
+        QCOMPARE(m_dialogs.texts(QStringLiteral("error")), QStringList());
+        QCOMPARE(m_dialogs.texts(QStringLiteral("information")), QStringList{QStringLiteral("Yedekten dönüldü.")});
+        QCOMPARE(w.books().scalar(QStringLiteral("SELECT COUNT(*) FROM DEPO")).toInt(), 1);
+    }
+
+    // "Yeni Çalışma Yılı" proposes the next year and a database name, asks, and makes the company.
+    void newWorkingYearFromTheMenu()
+    {
+        SignedInWindow w(Rights::all(), 2024);
+        const QString target = w.fixture.server().uniqueName(QStringLiteral("kurum2025"));
+        w.fixture.server().dropAtEnd(target);
+        m_dialogs.answer(QStringLiteral("2025"));
+        m_dialogs.answer(target);
+        m_dialogs.answer(true);
+        w.action(Command::NewWorkingYear)->trigger();
+        QCOMPARE(m_dialogs.texts(QStringLiteral("error")), QStringList());
+        QCOMPARE(m_dialogs.shown().at(0).value, QStringLiteral("2025")); // the year after the company's
+        QVERIFY(m_dialogs.shown().at(1).value.endsWith(QStringLiteral("2025")) ||
+                m_dialogs.shown().at(1).value.contains(QStringLiteral("_2025")));
+        QCOMPARE(m_dialogs.texts(QStringLiteral("information")).size(), 1);
+        QCOMPARE(w.window->companyList().scalar(QStringLiteral("SELECT CalismaYili FROM sirketler WHERE DBAdi = ?"), {target}).toInt(),
+                 2025);
+    }
+
+    void bookCommandsNeedTheAdministratorRight()
+    {
+        SignedInWindow w(Rights::parse(QStringLiteral("ekle,sil,duzelt")));
+        m_dialogs.answer(QDir(w.fixture.workingFolder()).filePath(QStringLiteral("kurum.yedek")));
+        w.action(Command::BackupBooks)->trigger();
+        w.action(Command::RestoreBooks)->trigger();
+        w.action(Command::NewWorkingYear)->trigger();
+        QVERIFY(m_dialogs.shown().isEmpty());
+        QCOMPARE(m_dialogs.unusedAnswers(), 1);
     }
 
     void keysDoNothingWhileAFormIsOpen()

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 using namespace stokdepo;
@@ -214,6 +215,34 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs.texts(QStringLiteral("ShowWarning")), (QStringList{"Evrak Silindi", "Evrak Silindi"}));
         QVERIFY(!form->isVisible());
         QCOMPARE(b.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK")).toInt(), 0);
+    }
+
+    // A card with several opening lines lists them, read-only; "Devir Girişini Sil" asks nothing.
+    void severalOpeningLinesAreListed()
+    {
+        Books b;
+        const int id = b.card(QStringLiteral("1500101"), QStringLiteral("Kalem"));
+        for (const char *values : {"'01', 10, 2", "'02', 4, 3"})
+            b.books.exec(
+                QStringLiteral("INSERT INTO STOKHAREKET (FISNO, DURUM, ISLEM, CKODU, AYIR, STOKKODU, TARIH, GDEPO, ADET, FIYAT, TUTAR) "
+                               "VALUES ('DEVIR', 'GIRIS', 'DEVIR GIRIS', 'DEVIR', 'DFISI', '1500101', ?, %1, 0)")
+                    .arg(QLatin1String(values)),
+                {QDate(2027, 1, 1)});
+        const tkullanici user = clerk();
+        auto form = shown(new StockCardDialog(b.books, user, id));
+        auto *lines = child<QTableWidget>(*form, "openingLinesTable");
+        QVERIFY(lines->isVisible());
+        QCOMPARE(lines->rowCount(), 2);
+        QCOMPARE(lines->item(1, 0)->text(), QStringLiteral("02"));
+        QCOMPARE(lines->item(1, 2)->text(), QStringLiteral("4"));
+        QCOMPARE(lines->item(0, 3)->text(), QStringLiteral("2,00"));
+        trigger(*form, "newOpeningEntryAction");
+        QVERIFY(!child(*form, "openingPanel")->isEnabled());
+        QCOMPARE(m_dialogs.texts(QStringLiteral("ShowWarning")), QStringList{OpeningEntries::severalLinesMessage()});
+        trigger(*form, "deleteOpeningEntryAction");
+        QCOMPARE(m_dialogs.unusedAnswers(), 0);
+        QCOMPARE(m_dialogs.texts(QStringLiteral("Ask")), QStringList());
+        QCOMPARE(b.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET")).toInt(), 2);
     }
 
     // A second "Yeni Devir Girişi" edits the one entry; "Devir Girişini İptal" gives the change up.

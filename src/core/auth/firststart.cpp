@@ -8,7 +8,6 @@
 #include "core/db/transaction.h"
 
 #include <QDate>
-#include <QFile>
 
 #include <stdexcept>
 
@@ -31,19 +30,10 @@ QString freeDatabaseName(const ConnectionSettings &settings, int year)
     return name;
 }
 
-void dropDatabase(const ConnectionSettings &settings, const QString &name)
+void dropMadeDatabase(const ConnectionSettings &settings, const QString &name)
 {
     try {
-        if (settings.engine == Engine::SQLite) {
-            const QString path = Connection::sqliteFilePath(settings.server, name);
-            for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-                QFile::remove(path + suffix);
-            return;
-        }
-        Connection server(QStringLiteral("kurulum-temizlik"));
-        server.arm();
-        server.open(settings, QStringLiteral("postgres"));
-        server.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(name));
+        dropDatabase(settings, name);
     } catch (...) {
         // the error that stopped the set-up matters more
     }
@@ -107,7 +97,7 @@ FirstStartResult runFirstStart(Connection &companyList, const ConnectionSettings
         } catch (...) {
         }
         if (!createdDatabase.isEmpty())
-            dropDatabase(settings, createdDatabase);
+            dropMadeDatabase(settings, createdDatabase);
         throw;
     }
 

@@ -41,20 +41,25 @@ QString quotedIdentifier(const QString &name)
 void dropJustCreated(const ConnectionSettings &settings, const QString &databaseName)
 {
     try {
-        if (settings.engine == Engine::SQLite) {
-            const QString path = Connection::sqliteFilePath(settings.server, databaseName);
-            for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-                QFile::remove(path + suffix);
-        } else {
-            ServerConnection server(settings);
-            server->exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quotedIdentifier(databaseName)));
-        }
+        dropDatabase(settings, databaseName);
     } catch (...) {
         // the original error matters more
     }
 }
 
 } // namespace
+
+void dropDatabase(const ConnectionSettings &settings, const QString &databaseName)
+{
+    if (settings.engine == Engine::SQLite) {
+        const QString path = Connection::sqliteFilePath(settings.server, databaseName);
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(path + suffix);
+        return;
+    }
+    ServerConnection server(settings);
+    server->exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quotedIdentifier(databaseName)));
+}
 
 bool databaseExists(const ConnectionSettings &settings, const QString &databaseName)
 {

@@ -17,6 +17,10 @@ bool databaseExists(const ConnectionSettings &settings, const QString &databaseN
 // and folds case the Turkish way. Throws DbError when it already exists or cannot be made.
 void createEmptyDatabase(const ConnectionSettings &settings, const QString &databaseName);
 
+// Removes a database with everything in it (SQLite: its files); a missing one is no error. Only for
+// books this program has just made and must take back.
+void dropDatabase(const ConnectionSettings &settings, const QString &databaseName);
+
 // Opens the company-list database named in the settings (SirketDB). With `create`, a missing one is
 // created with its schema; otherwise a missing one is an error. Its schema is brought up to date.
 void openCompanyList(Connection &companyList, const ConnectionSettings &settings, bool create = false);

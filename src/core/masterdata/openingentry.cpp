@@ -34,11 +34,10 @@ OpeningEntries::OpeningEntries(Connection &books, const tkullanici &user) : m_bo
 
 QString OpeningEntries::missingDepotMessage() { return QStringLiteral("Depo Seçin"); }
 
-std::optional<OpeningEntry> OpeningEntries::find(const QString &stockCode) const
+namespace {
+
+OpeningEntry entryFrom(const QSqlQuery &query, const QString &stockCode)
 {
-    QSqlQuery query = m_books.exec(kFind, {stockCode});
-    if (!query.next())
-        return std::nullopt;
     const Record row = records::fromQuery(query);
     OpeningEntry entry;
     entry.id = row.value(QStringLiteral("ID")).toInt();
@@ -55,8 +54,42 @@ std::optional<OpeningEntry> OpeningEntries::find(const QString &stockCode) const
     return entry;
 }
 
+} // namespace
+
+QString OpeningEntries::severalLinesMessage()
+{
+    return QStringLiteral("Bu kartın yıl devrinden gelen birden çok devir satırı var; devir girişi kartta değiştirilemez.");
+}
+
+std::optional<OpeningEntry> OpeningEntries::find(const QString &stockCode) const
+{
+    QSqlQuery query = m_books.exec(kFind, {stockCode});
+    if (!query.next())
+        return std::nullopt;
+    return entryFrom(query, stockCode);
+}
+
+std::vector<OpeningEntry> OpeningEntries::findAll(const QString &stockCode) const
+{
+    std::vector<OpeningEntry> all;
+    QSqlQuery query = m_books.exec(kFind, {stockCode});
+    while (query.next())
+        all.push_back(entryFrom(query, stockCode));
+    return all;
+}
+
+void OpeningEntries::refuseSeveral(const QString &stockCode) const
+{
+    if (m_books
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE STOKKODU = ? AND FISNO = 'DEVIR' AND DURUM = 'GIRIS'"),
+                    {stockCode})
+            .toInt() > 1)
+        throw Refusal(severalLinesMessage());
+}
+
 OpeningEntry OpeningEntries::start(const QString &stockCode, const QString &unit, double vatRate) const
 {
+    refuseSeveral(stockCode);
     std::optional<OpeningEntry> entry = find(stockCode);
     if (!entry) {
         requireRight(m_user, Right::Ekle);
@@ -73,6 +106,7 @@ OpeningEntry OpeningEntries::start(const QString &stockCode, const QString &unit
 void OpeningEntries::save(OpeningEntry &entry)
 {
     requireRight(m_user, entry.isNew() ? Right::Ekle : Right::Duzelt);
+    refuseSeveral(entry.stockCode);
     if (entry.quantity == 0)
         throw Refusal(QString(), QStringLiteral("ADET"));
     if (entry.depot.trimmed().isEmpty())
@@ -104,6 +138,7 @@ void OpeningEntries::save(OpeningEntry &entry)
 void OpeningEntries::remove(const QString &stockCode)
 {
     requireRight(m_user, Right::Sil);
+    refuseSeveral(stockCode);
     TransactionGuard transaction(m_books);
     lockStockCodesForCosting(m_books, {stockCode});
     m_books.exec(QStringLiteral("DELETE FROM STOKHAREKET WHERE STOKKODU = ? AND FISNO = 'DEVIR' AND DURUM = 'GIRIS'"), {stockCode});

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace stokdepo {
 
@@ -13,7 +14,9 @@ struct tkullanici;
 // The opening transfer entry ("Devir Girişi") of a stock card: the quantity and value the card
 // brings into a depot when the books are opened. It is one receipt line of the card in STOKHAREKET
 // with FISNO "DEVIR", CKODU "DEVIR", AYIR "DFISI", ISLEM "DEVIR GIRIS" and DURUM "GIRIS"; E_CIKAN
-// keeps its default 0, so the entry is an open lot for the costing of issues. A card has at most one.
+// keeps its default 0, so the entry is an open lot for the costing of issues. A card entered by hand
+// has at most one; the new working year (core/books/yearend) gives a card one line per lot it
+// brings over, and such lines are not changed one by one on the card.
 struct OpeningEntry {
     int id = 0; // 0 while not saved
     QString stockCode;
@@ -39,6 +42,10 @@ public:
     OpeningEntries(Connection &books, const tkullanici &user);
 
     std::optional<OpeningEntry> find(const QString &stockCode) const;
+    // Every opening line of the card, in the order they are drawn (several after a new working year).
+    std::vector<OpeningEntry> findAll(const QString &stockCode) const;
+    // A card with several opening lines: start, save and remove refuse with this text.
+    static QString severalLinesMessage();
     // "Yeni Devir Girişi": the card's entry with its unit and VAT rate taken again from the card as
     // shown, or a new one dated today for quantity 1 (EKLE). Amounts are computed.
     OpeningEntry start(const QString &stockCode, const QString &unit, double vatRate) const;
@@ -52,6 +59,8 @@ public:
     static QString missingDepotMessage(); // "Depo Seçin"
 
 private:
+    void refuseSeveral(const QString &stockCode) const;
+
     Connection &m_books;
     const tkullanici &m_user;
 };

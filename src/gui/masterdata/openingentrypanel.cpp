@@ -11,10 +11,12 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTableWidget>
 
 namespace stokdepo {
 
@@ -68,6 +70,15 @@ OpeningEntryPanel::OpeningEntryPanel(Connection &books, const tkullanici &user, 
     form->addRow(QStringLiteral("KDV Tutarı :"), m_vatAmount);
     form->addRow(QStringLiteral("Toplam :"), m_amount);
     form->addRow(m_save);
+    m_lines = new QTableWidget(0, 5, this);
+    m_lines->setObjectName(QStringLiteral("openingLinesTable"));
+    m_lines->setAccessibleName(QStringLiteral("Devir Satırları"));
+    m_lines->setHorizontalHeaderLabels(
+        {QStringLiteral("Depo"), QStringLiteral("Tarih"), QStringLiteral("Miktarı"), QStringLiteral("Fiyatı"), QStringLiteral("Toplam")});
+    m_lines->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lines->verticalHeader()->hide();
+    m_lines->hide();
+    form->addRow(m_lines);
     for (QWidget *w : {static_cast<QWidget *>(m_depot), static_cast<QWidget *>(m_date), static_cast<QWidget *>(m_quantity),
                        static_cast<QWidget *>(m_price)})
         w->installEventFilter(this);
@@ -88,9 +99,21 @@ void OpeningEntryPanel::showEntryOf(const QString &stockCode)
 {
     m_stockCode = stockCode;
     m_editing = false;
-    m_stored = stockCode.isEmpty() ? std::nullopt : m_entries.find(stockCode);
+    const std::vector<OpeningEntry> all = stockCode.isEmpty() ? std::vector<OpeningEntry>{} : m_entries.findAll(stockCode);
+    m_lineCount = int(all.size());
+    m_stored = all.empty() ? std::nullopt : std::optional<OpeningEntry>(all.front());
     loadDepots();
-    showEntry(m_stored.value_or(OpeningEntry{}));
+    showEntry(all.size() == 1 ? all.front() : OpeningEntry{});
+    m_lines->setRowCount(all.size() > 1 ? int(all.size()) : 0);
+    if (all.size() > 1)
+        for (int row = 0; row < int(all.size()); ++row) {
+            const OpeningEntry &line = all[std::size_t(row)];
+            const QStringList cells{line.depot, formatDate(line.date), formatQuantity(line.quantity), formatMoney(line.price),
+                                    formatMoney(line.amount)};
+            for (int column = 0; column < int(cells.size()); ++column)
+                m_lines->setItem(row, column, new QTableWidgetItem(cells.at(column)));
+        }
+    m_lines->setVisible(all.size() > 1);
     setEditing(false);
 }
 

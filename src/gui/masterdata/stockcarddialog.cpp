@@ -432,7 +432,7 @@ void StockCardDialog::newOpeningEntry()
 
 void StockCardDialog::deleteOpeningEntry()
 {
-    if (busy() || !m_opening->hasEntry() || !hasRight(m_user, Right::Sil))
+    if (busy() || !m_opening->hasEntry() || m_opening->hasSeveralLines() || !hasRight(m_user, Right::Sil))
         return;
     if (!dialogs().Confirm(QStringLiteral("Kayıt Silmek\r\nKaydı Silmek İstiyormusunuz")))
         return;

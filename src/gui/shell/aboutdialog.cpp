@@ -1,5 +1,7 @@
 #include "gui/shell/aboutdialog.h"
 
+#include "core/common/buildinfo.h"
+
 #include "core/settings/settings.h"
 
 #include <QHBoxLayout>
@@ -55,8 +57,8 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     title->setFont(big);
 
     auto *about = new QLabel(QStringLiteral("Kamu kurumlarının taşınır mal kayıtları için stok ve ambar programı.\n"
-                                            "Sürüm %1 (Ver.Tar.16 12 2016)")
-                                 .arg(QStringLiteral(STOKDEPO_VERSION)),
+                                            "Sürüm %1 (derleme %2)")
+                                 .arg(programVersion(), programBuildDate().toString(QStringLiteral("dd.MM.yyyy"))),
                              this);
     about->setObjectName(QStringLiteral("aboutLabel"));
 

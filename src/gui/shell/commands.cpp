@@ -31,6 +31,10 @@ namespace stokdepo {
 void recostIssues(MainWindow &window);
 void applyLastPurchasePrices(MainWindow &window);
 void applyAveragePurchasePrices(MainWindow &window);
+// The administrator's commands on the books as a whole (bookcommands.cpp).
+void backupBooks(MainWindow &window);
+void restoreBooks(MainWindow &window);
+void newWorkingYear(MainWindow &window);
 
 namespace {
 
@@ -175,6 +179,9 @@ const std::vector<CommandRow> &commandTable()
         // command                       menu         caption                                                  right        key         button caption                 hidden  separator target
         {C::ChangePassword,             system,      "Kullanıcı Şifre Değiştirme",                             anyone,      0,          nullptr,                       false,  line,   opens(changePassword)},
         {C::Users,                      system,      "Kullanıcı Tanımlama",                                    Right::Yonet, 0,         nullptr,                       false,  line,   opens(users)},
+        {C::BackupBooks,                system,      "Yedek Al",                                               Right::Yonet, 0,         nullptr,                       false,  false,  runs(backupBooks)},
+        {C::RestoreBooks,               system,      "Yedekten Dön",                                           Right::Yonet, 0,         nullptr,                       false,  false,  runs(restoreBooks)},
+        {C::NewWorkingYear,             system,      "Yeni Çalışma Yılı",                                      Right::Yonet, 0,         nullptr,                       false,  line,   runs(newWorkingYear)},
         {C::RecostIssues,               system,      "Ağırlıklı ortalama maliyet tablosunu düzenle",           anyone,      0,          nullptr,                       false,  false,  runs(recostIssues)},
         {C::ApplyLastPurchasePrices,    system,      "Son Alış Fiyatlarını İşle",                              anyone,      0,          nullptr,                       false,  false,  runs(applyLastPurchasePrices)},
         {C::ApplyAveragePurchasePrices, system,      "Ortala Fiyatı Alış işle",                                anyone,      0,          nullptr,                       hidden, false,  runs(applyAveragePurchasePrices)},

@@ -15,6 +15,9 @@ enum class Command {
     // "Sistem İşlemleri"
     ChangePassword,
     Users,
+    BackupBooks,
+    RestoreBooks,
+    NewWorkingYear,
     RecostIssues,
     ApplyLastPurchasePrices,
     ApplyAveragePurchasePrices,

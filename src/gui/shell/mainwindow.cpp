@@ -1,5 +1,7 @@
 #include "gui/shell/mainwindow.h"
 
+#include "core/common/buildinfo.h"
+
 #include "gui/shell/startup.h"
 #include "gui/shell/statuspanels.h"
 #include "gui/widgets/dialogs.h"
@@ -183,9 +185,11 @@ void MainWindow::buildLeftPanel()
     support->setStyleSheet(QStringLiteral("color: #1a5fb4; text-decoration: underline;"));
     column->addWidget(support);
 
-    auto *version = new QLabel(QStringLiteral("Ver.Tar.16 12 2016"), panel);
+    // The version and the day this program was built.
+    auto *version =
+        new QLabel(QStringLiteral("Ver.%1 Tar.%2").arg(programVersion(), programBuildDate().toString(QStringLiteral("dd MM yyyy"))), panel);
     version->setObjectName(QStringLiteral("versionLabel"));
-    version->setToolTip(QStringLiteral("StokDepo %1").arg(QStringLiteral(STOKDEPO_VERSION)));
+    version->setToolTip(QStringLiteral("StokDepo %1").arg(programVersion()));
     column->addWidget(version);
 
     auto *close = new QPushButton(QStringLiteral("Kapat"), panel);

@@ -5,6 +5,7 @@
 #include "core/costing/stockbalance.h"
 #include "core/vouchers/lineentry.h"
 #include "core/vouchers/numbering.h"
+#include "core/vouchers/spreadsheetlines.h"
 #include "gui/masterdata/registerdialogs.h"
 #include "gui/masterdata/stockcarddialog.h"
 #include "gui/masterdata/stocklistdialog.h"
@@ -134,6 +135,8 @@ QWidget *VoucherForm::buildFooter()
         add("editButton", QStringLiteral("Düzelt"), &VoucherForm::startCorrection);
     }
     add("deleteLineButton", QStringLiteral("Satır Sil Stok"), &VoucherForm::deleteLine);
+    if (m_kind != VoucherKind::Exit) // an exit's prices come from its lots, not from a file
+        add("importLinesButton", QStringLiteral("Excel'den Satır Al"), &VoucherForm::importLines);
     add("cancelButton", QStringLiteral("İptal"), &VoucherForm::cancel);
     add("printButton", QStringLiteral("Ö&n İzleme"), &VoucherForm::print);
     buttons->addStretch();
@@ -445,6 +448,37 @@ void VoucherForm::deleteLine()
         return;
     leaveStockChoice();
     m_lines->removeLine(m_lines->currentRow());
+}
+
+// Lines from an .xlsx or .csv file (stock code or barcode, quantity and, on an entry, price) after
+// those in the grid; with any unknown code or bad number nothing is taken and the rows at fault are
+// told.
+void VoucherForm::importLines()
+{
+    if (!editing())
+        return;
+    const QString path =
+        dialogs().openFileName(QStringLiteral("Excel'den Satır Al"), QStringLiteral("Tablolar (*.xlsx *.csv);;Bütün Dosyalar (*)"));
+    if (path.isEmpty())
+        return;
+    leaveStockChoice();
+    run([&] {
+        const SheetLines read = voucherLinesFromSheet(m_books, m_kind, readSheet(path));
+        if (!read.problems.isEmpty()) {
+            QStringList told = read.problems.mid(0, 15);
+            if (read.problems.size() > told.size())
+                told << QStringLiteral("... ve %1 sorun daha.").arg(read.problems.size() - told.size());
+            throw Refusal(QStringLiteral("Satırlar alınmadı:\n") + told.join(QLatin1Char('\n')));
+        }
+        const int first = m_lines->appendLines(read.lines);
+        if (first < 0)
+            throw Refusal(
+                QStringLiteral("Fişe en çok %1 satır girilebilir; dosyada %2 satır var.").arg(m_lines->rowCount()).arg(read.lines.size()));
+        if (m_kind != VoucherKind::Request) // a request moves no stock
+            for (int row = first; row < first + int(read.lines.size()); ++row)
+                markBalance(row);
+    });
+    m_lines->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void VoucherForm::copyFromList(VoucherKind listed)

@@ -64,6 +64,7 @@ public Q_SLOTS:
     void save();              // "&Kaydet"
     void deleteLine();        // "Satır Sil Stok" (VoucherStore::mayDeleteLines)
     void cancel();            // "İptal"
+    void importLines();       // "Excel'den Satır Al" (entry and request vouchers)
     void print();             // "Ö&n İzleme"
     void removeVoucher();     // deletes the voucher shown, after asking (VoucherStore::mayRemove)
     virtual void pickStock(); // the stock picker for the current row (F9)

@@ -214,6 +214,19 @@ void VoucherLineGrid::setLines(const std::vector<VoucherLine> &lines)
     Q_EMIT totalsChanged();
 }
 
+int VoucherLineGrid::appendLines(const std::vector<VoucherLine> &lines)
+{
+    const int first = int(this->lines().size());
+    if (first + int(lines.size()) > rowCount())
+        return -1;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        writeLine(first + i, lines[size_t(i)]);
+        computeRow(first + i);
+    }
+    Q_EMIT totalsChanged();
+    return first;
+}
+
 void VoucherLineGrid::putLines(const std::vector<VoucherLine> &lines)
 {
     for (int r = 0; r < int(lines.size()) && r < rowCount(); ++r) {

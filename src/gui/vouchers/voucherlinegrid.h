@@ -38,6 +38,9 @@ public:
     // Writes `lines` over rows 1..n (marker "+", each row computed); the rows after them keep what
     // they hold. Lines past the last row are left out.
     void putLines(const std::vector<VoucherLine> &lines);
+    // Puts `lines` into the rows after the last one in use, marked and computed; answers the first
+    // row written, or -1 (nothing written) when they do not fit.
+    int appendLines(const std::vector<VoucherLine> &lines);
     void clearLines();
     // The column in which a refused line is put right.
     int columnOf(const LineProblem &problem) const;

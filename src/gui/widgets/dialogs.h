@@ -26,6 +26,8 @@ public:
     virtual void error(const QString &message) = 0;
     // A save dialog; the chosen path, or an empty text when cancelled.
     virtual QString saveFileName(const QString &caption, const QString &filter, const QString &defaultSuffix) = 0;
+    // An open dialog for an existing file; the chosen path, or an empty text when cancelled.
+    virtual QString openFileName(const QString &caption, const QString &filter) = 0;
     // An input box titled `caption` with `prompt` before an edit that starts with `value`; true when
     // confirmed, `value` then holding the text entered (unchanged when cancelled).
     virtual bool inputText(const QString &caption, const QString &prompt, QString &value) = 0;

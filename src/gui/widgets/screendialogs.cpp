@@ -125,6 +125,17 @@ QString ScreenDialogs::saveFileName(const QString &caption, const QString &filte
     return dialog.selectedFiles().constFirst();
 }
 
+QString ScreenDialogs::openFileName(const QString &caption, const QString &filter)
+{
+    QFileDialog dialog(ownerWindow(), caption, QString(), filter);
+    dialog.setObjectName(QStringLiteral("Ac"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
 bool ScreenDialogs::inputText(const QString &caption, const QString &prompt, QString &value)
 {
     QInputDialog dialog(ownerWindow());

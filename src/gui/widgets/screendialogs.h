@@ -14,6 +14,7 @@ public:
     bool yesNo(const QString &title, const QString &question) override;
     void error(const QString &message) override;
     QString saveFileName(const QString &caption, const QString &filter, const QString &defaultSuffix) override;
+    QString openFileName(const QString &caption, const QString &filter) override;
     bool inputText(const QString &caption, const QString &prompt, QString &value) override;
 };
 

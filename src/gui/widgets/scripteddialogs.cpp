@@ -46,6 +46,12 @@ QString ScriptedDialogs::saveFileName(const QString &caption, const QString &, c
     return takeAnswer(QString()).toString();
 }
 
+QString ScriptedDialogs::openFileName(const QString &caption, const QString &)
+{
+    m_shown.append({QStringLiteral("openFileName"), caption});
+    return takeAnswer(QString()).toString();
+}
+
 bool ScriptedDialogs::inputText(const QString &caption, const QString &, QString &value)
 {
     m_shown.append({QStringLiteral("inputText"), caption, value});

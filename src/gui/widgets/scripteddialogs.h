@@ -15,13 +15,13 @@ namespace stokdepo {
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
-        QString kind;       // "ShowWarning", "Ask", "information", "yesNo", "error", "saveFileName", "inputText"
+        QString kind;       // "ShowWarning", "Ask", "information", "yesNo", "error", "saveFileName", "openFileName", "inputText"
         QString text;       // the message, question or caption
         QString value = {}; // inputText: what the edit started with
     };
 
     // Answers for the next questions, in order: an int for Ask, a bool for yesNo, a text for
-    // saveFileName, a text for inputText (the text entered; anything else cancels the box).
+    // saveFileName and openFileName, a text for inputText (the text entered; anything else cancels the box).
     void answer(const QVariant &next) { m_answers << next; }
     int unusedAnswers() const { return m_answers.size(); }
 
@@ -41,6 +41,7 @@ public:
     bool yesNo(const QString &title, const QString &question) override;
     void error(const QString &message) override;
     QString saveFileName(const QString &caption, const QString &filter, const QString &defaultSuffix) override;
+    QString openFileName(const QString &caption, const QString &filter) override;
     bool inputText(const QString &caption, const QString &prompt, QString &value) override;
 
 private:
