@@ -277,7 +277,7 @@ private Q_SLOTS:
         auto form = shown(new EntryVoucherForm(b.books, user));
         form->startNew();
         fillHeader(*form);
-        form->linesGrid()->putStock(0, {QStringLiteral("150.01.02"), QStringLiteral("İğne"), QStringLiteral("PAKET"), 8, {}},
+        form->linesGrid()->putStock(0, {QStringLiteral("1500102"), QStringLiteral("İğne"), QStringLiteral("PAKET"), 8, {}},
                                     QStringLiteral("1"), 10);
         m_dialogs.answer(bad);
         click(*form, "importLinesButton");
@@ -288,7 +288,7 @@ private Q_SLOTS:
 
         m_dialogs.answer(good);
         click(*form, "importLinesButton");
-        QCOMPARE(cell(form->linesGrid(), 1, VoucherLineGrid::Code), QStringLiteral("150.01.01"));
+        QCOMPARE(cell(form->linesGrid(), 1, VoucherLineGrid::Code), QStringLiteral("1500101")); // typed dotted in the file, stored as digits
         QCOMPARE(cell(form->linesGrid(), 1, VoucherLineGrid::Amount), QStringLiteral("10,00"));
         QCOMPARE(cell(form->linesGrid(), 2, VoucherLineGrid::Name), QStringLiteral("İğne"));
         QCOMPARE(cell(form->linesGrid(), 2, VoucherLineGrid::Quantity), QStringLiteral("2"));

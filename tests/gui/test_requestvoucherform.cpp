@@ -188,7 +188,8 @@ private Q_SLOTS:
         for (QPushButton *button : child(*form, "footerPanel")->findChildren<QPushButton *>())
             buttons << button->objectName();
         QCOMPARE(buttons,
-                 (QStringList{"newButton", "saveButton", "editButton", "deleteLineButton", "cancelButton", "printButton", "closeButton"}));
+                 (QStringList{"newButton", "saveButton", "editButton", "deleteLineButton", "importLinesButton", "cancelButton",
+                              "printButton", "closeButton"}));
 
         typeFocused(QStringLiteral("05.03.%1").arg(kYear));
         const QList<std::pair<const char *, QString>> walk{{"numberEdit", {}},
