@@ -116,7 +116,12 @@ int migrateAll(const Invocation &invocation, CommandIo &io)
             books.arm();
             books.open(settings, dbName);
             const int steps = migrate(books, SchemaPlan::company());
-            io.out << QStringLiteral("\"%1\" (%2): %3 adım, şema %4.\n").arg(company, dbName).arg(steps).arg(readSchemaVersion(books));
+            const int layouts = reports::seedDefaultReportDefinitions(books);
+            io.out << QStringLiteral("\"%1\" (%2): %3 adım, şema %4, %5 yeni rapor tasarımı.\n")
+                          .arg(company, dbName)
+                          .arg(steps)
+                          .arg(readSchemaVersion(books))
+                          .arg(layouts);
             prepareReportRole(invocation, settings, books, true, io.out);
         } catch (const DbError &error) {
             ++failures;

@@ -281,8 +281,10 @@ private Q_SLOTS:
         QCOMPARE(snapshot(books),
                  (QStringList{QStringLiteral("1|STOKGIRISFIS|Taşınır İşlem Fişi (Giriş)|1|1"),
                               QStringLiteral("2|STOKCIKISFIS|Taşınır İşlem Fişi (Çıkış)|1|1"),
-                              QStringLiteral("3|ISTEKFIS|Taşınır İstek Belgesi|1|1"), QStringLiteral("4|STOKLISTE|Stok Listesi|1|1"),
-                              QStringLiteral("5|SATICILISTE|Satıcı Listesi|1|1"), QStringLiteral("6|STOKLISTE|Hesap Planı Listesi|1|2"),
+                              QStringLiteral("3|ISTEKFIS|Taşınır İstek Belgesi|1|1"),
+                              QStringLiteral("4|STOKLISTE|Stok Listesi|1|1"),
+                              QStringLiteral("5|SATICILISTE|Satıcı Listesi|1|1"),
+                              QStringLiteral("6|STOKLISTE|Hesap Planı Listesi|1|2"),
                               QStringLiteral("7|STOKGIRISLISTE|Giriş Fişleri Listesi|1|1"),
                               QStringLiteral("8|CIKISLISTE|Çıkış Fişleri Listesi|1|1"),
                               QStringLiteral("9|ISTEKLISTE|İstek Fişleri Listesi|1|1"),
@@ -314,9 +316,25 @@ private Q_SLOTS:
         next.key = QStringLiteral("STOKGIRISFIS");
         QCOMPARE(editor.post(next), 48);
 
-        // Seeding a RAPOR that has rows does nothing.
-        seedDefaultReportDefinitions(books);
+        // Seeding books that have every key does nothing.
+        QCOMPARE(seedDefaultReportDefinitions(books), 0);
         QCOMPARE(books.scalar(QStringLiteral("SELECT COUNT(*) FROM RAPOR")).toInt(), 25);
+
+        // Books made before some reports existed get those reports' layouts when opened; a key the
+        // users keep a layout of, and an ID one of their own layouts holds, are left alone.
+        books.exec(QStringLiteral("DELETE FROM RAPOR WHERE ID IN (8, 9, 25, 26)"));
+        books.exec(QStringLiteral("UPDATE RAPOR SET ID = 9, RAPORICERIK = 'Bizim liste' WHERE ID = 48"));
+        books.exec(QStringLiteral("UPDATE RAPOR SET RAPORADI = 'STOKDEGER' WHERE ID = 24"));
+        Connection reopened(QStringLiteral("bag2"));
+        reopened.arm();
+        openCompany(reopened, server.settings(), name);
+        const QStringList after = snapshot(reopened);
+        QVERIFY(after.contains(QStringLiteral("8|CIKISLISTE|Çıkış Fişleri Listesi|1|1")));
+        QCOMPARE(after.filter(QStringLiteral("9|STOKGIRISFIS|Bizim liste|")).size(), 1);
+        QVERIFY(after.contains(QStringLiteral("26|DEPORAPOR|Depo Hareket Raporu|1|1")));
+        QVERIFY(!after.contains(QStringLiteral("25|STOKDEGER|Stok Değer Raporu|1|1"))); // the users' own STOKDEGER stays the only one
+        QCOMPARE(after.size(), 23); // ISTEKLISTE and TUMSTOKHAREKET: their IDs are taken, so they wait for layouts made by hand
+        reopened.close();
 
         // A template the user edited stays; a missing one comes back.
         saveTemplate(1, QStringLiteral("<p>benim düzenim</p>"));

@@ -120,6 +120,7 @@ void openCompany(Connection &company, const ConnectionSettings &settings, const 
 {
     company.open(settings, databaseName);
     prepareOnOpen(company, SchemaPlan::company());
+    reports::seedDefaultReportDefinitions(company); // the layouts of reports added since the books were made
 }
 
 void createCompany(const Connection &companyList, const ConnectionSettings &settings, const QString &companyName, int workingYear,
@@ -164,7 +165,7 @@ void createCompany(const Connection &companyList, const ConnectionSettings &sett
         company.arm();
         company.open(settings, databaseName);
         createSchema(company, SchemaPlan::company());
-        reports::seedDefaultReportDefinitions(company); // RAPOR rows 1..5: the shipped layouts
+        reports::seedDefaultReportDefinitions(company); // the shipped layouts, with their IDs
     } catch (...) {
         // Undo only what this call made: its database, then its claim.
         if (databaseCreated)

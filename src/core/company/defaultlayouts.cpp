@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
+#include <QSqlQuery>
 
 namespace stokdepo::reports {
 
@@ -52,18 +54,30 @@ const std::vector<DefaultLayout> &defaultLayouts()
     return layouts;
 }
 
-void seedDefaultReportDefinitions(Connection &books)
+int seedDefaultReportDefinitions(Connection &books)
 {
-    TransactionGuard transaction(books);
-    if (books.scalar(QStringLiteral("SELECT COUNT(*) FROM RAPOR")).toInt() > 0)
-        return;
+    QSet<int> ids;
+    QSet<QString> keys;
+    QSqlQuery present = books.exec(QStringLiteral("SELECT ID, RAPORADI FROM RAPOR"));
+    while (present.next()) {
+        ids.insert(present.value(0).toInt());
+        keys.insert(present.value(1).toString());
+    }
+    std::vector<const DefaultLayout *> missing;
     for (const DefaultLayout &layout : defaultLayouts())
+        if (!keys.contains(layout.key) && !ids.contains(layout.id))
+            missing.push_back(&layout);
+    if (missing.empty() || books.isReadOnly())
+        return 0;
+    TransactionGuard transaction(books);
+    for (const DefaultLayout *layout : missing)
         books.exec(QStringLiteral("INSERT INTO RAPOR (ID, RAPORADI, RAPORICERIK, AKTIF, SIRA) VALUES (?, ?, ?, 1, ?)"),
-                   {layout.id, layout.key, layout.description, layout.order});
+                   {layout->id, layout->key, layout->description, layout->order});
     // SQLite's AUTOINCREMENT follows explicit IDs by itself; PostgreSQL's identity does not.
     if (books.dialect().isPostgres())
         books.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('rapor', 'id'), (SELECT MAX(ID) FROM RAPOR))"));
     transaction.commit();
+    return int(missing.size());
 }
 
 QString shippedTemplate(int id)

@@ -23,9 +23,11 @@ struct DefaultLayout {
 
 const std::vector<DefaultLayout> &defaultLayouts();
 
-// Inserts the default definitions into an empty RAPOR of a new company database, with their IDs,
-// and moves PostgreSQL's identity past them. Does nothing when RAPOR has rows already.
-void seedDefaultReportDefinitions(Connection &books);
+// Gives every report key that has no definition yet its shipped layouts, with their own IDs where
+// no definition holds them, and moves PostgreSQL's identity past them: all of them in a new
+// company's empty RAPOR, and in older books the layouts of reports added since. A key the books
+// already have a definition of is left as the users made it. Answers how many were added.
+int seedDefaultReportDefinitions(Connection &books);
 
 // Copies each shipped template to rapor/<ID>.html in `programFolder` (the program folder when
 // empty) unless the file is there: a template the user has edited is never overwritten. Answers
