@@ -204,13 +204,7 @@ ManagementAccountForm::ManagementAccountForm(Connection &books, std::function<vo
     setWindowTitle(QStringLiteral("Harcama Birimi Taşınır Yönetim Hesabı Cetveli"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
 
-    auto *menu = new QMenuBar(this);
-    QAction *signers = menu->addAction(QStringLiteral("İmzalar"));
-    signers->setObjectName(QStringLiteral("signersAction"));
-    connect(signers, &QAction::triggered, this, [this] {
-        if (m_openSigners)
-            guarded([this] { m_openSigners(this); });
-    });
+    QMenuBar *menu = addSignersMenu(this, m_openSigners);
 
     m_from = new DateEdit(this);
     m_from->setObjectName(QStringLiteral("fromDateEdit"));

@@ -70,13 +70,7 @@ CountSheetForm::CountSheetForm(Connection &books, CountSheetKind kind, std::func
                      {QStringLiteral("M6"), QStringLiteral("Nok.Mik."), false},
                      {QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"), true}};
 
-    auto *menu = new QMenuBar(this);
-    QAction *signers = menu->addAction(QStringLiteral("İmzalar"));
-    signers->setObjectName(QStringLiteral("signersAction"));
-    connect(signers, &QAction::triggered, this, [this] {
-        if (m_openSigners)
-            guarded([this] { m_openSigners(this); });
-    });
+    QMenuBar *menu = addSignersMenu(this, m_openSigners);
 
     m_depotBox = new QComboBox(this);
     m_depotBox->setObjectName(QStringLiteral("depotCombo"));

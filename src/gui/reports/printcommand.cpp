@@ -7,6 +7,9 @@
 #include "gui/widgets/guarded.h"
 #include "gui/widgets/modalcommand.h"
 
+#include <QAction>
+#include <QMenuBar>
+
 namespace stokdepo {
 
 namespace {
@@ -69,6 +72,18 @@ void printReport(QWidget *owner, Connection &books, VoucherKind kind, const QStr
     if (!guarded([&] { datasets = reports::voucherPrintDatasets(books, kind, number); }))
         return;
     showOutputChoice(owner, books, reports::reportKeyOf(kind), std::move(datasets));
+}
+
+QMenuBar *addSignersMenu(QWidget *form, const std::function<void(QWidget *)> &openSigners)
+{
+    auto *menu = new QMenuBar(form);
+    QAction *signers = menu->addAction(QStringLiteral("İmzalar"));
+    signers->setObjectName(QStringLiteral("signersAction"));
+    QObject::connect(signers, &QAction::triggered, form, [form, openSigners] {
+        if (openSigners)
+            guarded([&] { openSigners(form); });
+    });
+    return menu;
 }
 
 } // namespace stokdepo

@@ -8,6 +8,9 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
+class QMenuBar;
 class QWidget;
 
 namespace stokdepo {
@@ -44,5 +47,9 @@ void printReport(QWidget *owner, Connection &books, VoucherKind kind, const QStr
 // A report form with datasets of its own: the output choice for `reportKey` over `datasets`, which
 // hold the shared ones too (reports::sharedDatasets, with the heading row as the form words it).
 void printReport(QWidget *owner, Connection &books, const QString &reportKey, const reports::DatasetList &datasets);
+
+// The menu bar of a form whose documents carry the signatories: its item "İmzalar" (`signersAction`)
+// runs `openSigners` (the institution constants, given by the main window) when there is one.
+QMenuBar *addSignersMenu(QWidget *form, const std::function<void(QWidget *)> &openSigners);
 
 } // namespace stokdepo

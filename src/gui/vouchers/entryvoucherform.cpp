@@ -138,9 +138,7 @@ QWidget *EntryVoucherForm::buildHeader()
 void EntryVoucherForm::buildMenu()
 {
     QMenuBar *bar = menu();
-    QMenu *persons = bar->addMenu(QStringLiteral("&3 İsim Listesi"));
-    menuItem(persons, "personsAction", QStringLiteral("İsim Listesi"), [this] { openPersons(); });
-    QMenu *helpers = bar->addMenu(QStringLiteral("&4 Yardımcı İşlemler"));
+    QMenu *helpers = addPersonsAndHelperMenus();
     menuItem(helpers, "deleteVoucherAction", QStringLiteral("Sil"), [this] { removeVoucher(); });
     QMenu *price = bar->addMenu(QStringLiteral("&5 Fiyatı Hesapla"));
     menuItem(price, "recomputeAction", QStringLiteral("Fiyatı Hesapla"), [this] { recomputeLine(); });

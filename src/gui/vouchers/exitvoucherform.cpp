@@ -98,9 +98,7 @@ QWidget *ExitVoucherForm::buildHeader()
 void ExitVoucherForm::buildMenu()
 {
     QMenuBar *bar = menu();
-    QMenu *persons = bar->addMenu(QStringLiteral("&3 İsim Listesi"));
-    menuItem(persons, "personsAction", QStringLiteral("İsim Listesi"), [this] { openPersons(); });
-    QMenu *helpers = bar->addMenu(QStringLiteral("&4 Yardımcı İşlemler"));
+    QMenu *helpers = addPersonsAndHelperMenus();
     QAction *moveLines =
         menuItem(helpers, "copyMovementsToNewVoucherAction", QStringLiteral("Yeni Fiş Aç Stok Hareketlerini Aktar "), [] {});
     moveLines->setEnabled(false); // present, as clerks know it, but it does nothing

@@ -108,9 +108,7 @@ QWidget *RequestVoucherForm::buildHeader()
 void RequestVoucherForm::buildMenu()
 {
     QMenuBar *bar = menu();
-    QMenu *persons = bar->addMenu(QStringLiteral("&3 İsim Listesi"));
-    menuItem(persons, "personsAction", QStringLiteral("İsim Listesi"), [this] { openPersons(); });
-    QMenu *helpers = bar->addMenu(QStringLiteral("&4 Yardımcı İşlemler"));
+    QMenu *helpers = addPersonsAndHelperMenus();
     menuItem(helpers, "copyFromEntryListAction", QStringLiteral("Giriş Fişleri Listesi (Fiş seçerek içerik doldurma)"),
              [this] { copyFromEntryList(); });
     menuItem(helpers, "copyFromExitListAction", QStringLiteral("Çıkış Fişleri Listesi (Fiş seçerek içerik doldurma)"),

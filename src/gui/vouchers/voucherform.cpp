@@ -185,6 +185,13 @@ QWidget *VoucherForm::buildFooter()
     return footer;
 }
 
+QMenu *VoucherForm::addPersonsAndHelperMenus()
+{
+    QMenu *persons = m_menu->addMenu(QStringLiteral("&3 İsim Listesi"));
+    menuItem(persons, "personsAction", QStringLiteral("İsim Listesi"), [this] { openPersons(); });
+    return m_menu->addMenu(QStringLiteral("&4 Yardımcı İşlemler"));
+}
+
 QAction *VoucherForm::menuItem(QMenu *menu, const char *name, const QString &caption, std::function<void()> action)
 {
     QAction *a = menu->addAction(caption);

@@ -108,6 +108,9 @@ protected:
     // The menu the form built (empty until the subclass adds menus).
     QMenuBar *menu() const { return m_menu; }
     QAction *menuItem(QMenu *menu, const char *name, const QString &caption, std::function<void()> action);
+    // The menus every voucher form begins with: "&3 İsim Listesi" with the persons, and "&4 Yardımcı
+    // İşlemler", answered for the form's own items.
+    QMenu *addPersonsAndHelperMenus();
     // Opens a form from the menu with the signed-in user, reloads the lookups and gives `focusAfter`
     // the focus.
     void openFromMenu(const ModalCommand &command, QWidget *focusAfter = nullptr);
