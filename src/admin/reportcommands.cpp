@@ -137,8 +137,10 @@ reports::ReportRequest requestOf(const Invocation &invocation, const QString &ke
 // dataset beyond the heading and the institution.
 const reports::Dataset &rowsDataset(const reports::DatasetList &datasets, const QString &key)
 {
-    if (const reports::Dataset *own = reports::findDataset(datasets, reports::listReportDataset(key)))
-        return *own;
+    for (const reports::ReportKeyInfo &info : reports::reportKeyCatalog())
+        if (info.key == key)
+            if (const reports::Dataset *own = reports::findDataset(datasets, info.rowsDataset))
+                return *own;
     for (const reports::Dataset &dataset : datasets)
         if (dataset.name != QLatin1String("DMTBLBASLIK") && dataset.name != QLatin1String("DMSIRKET"))
             return dataset;

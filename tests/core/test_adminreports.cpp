@@ -120,6 +120,9 @@ private Q_SLOTS:
                                                << QStringList{"01", "6", "02", "3", "12,5"};
         QTest::newRow("stock value of a depot")
             << "STOKDEGER" << QStringList{"--date", "31.03.2026", "--depot", "02"} << 2 << QStringList{"02", "6", "3", "1,25"};
+        // The period reports write their own rows, not the depots they also hand their layouts.
+        QTest::newRow("in, out and remaining") << "GIRISCIKISKALAN" << QStringList{"--from", "01.03.2026", "--to", "31.03.2026"} << 3
+                                               << QStringList{"01", "02"};
     }
 
     void csvOfEachKey()

@@ -142,7 +142,7 @@ std::vector<ReportKeyInfo> listReportKeys()
 {
     std::vector<ReportKeyInfo> keys;
     for (const ListReport &report : listReports())
-        keys.push_back({report.key, report.title, report.parameters});
+        keys.push_back({report.key, report.title, report.parameters, report.dataset});
     return keys;
 }
 

@@ -53,16 +53,17 @@ DatasetList withShared(const Connection &books, const ReportRequest &request, co
 std::vector<ReportKeyInfo> periodReportKeys()
 {
     const QString from = QStringLiteral("--from"), to = QStringLiteral("--to"), depot = QStringLiteral("--depot"),
-                  date = QStringLiteral("--date"), stock = QStringLiteral("--stock"), where = QStringLiteral("--where");
+                  date = QStringLiteral("--date"), stock = QStringLiteral("--stock"), where = QStringLiteral("--where"),
+                  totals = QStringLiteral("QSTOKTOP");
     return {
-        {keys::movementTotals(), QStringLiteral("Stok Raporu Cari Toplamlı"), {from, to, depot, where}},
-        {keys::inOutRemaining(), QStringLiteral("Stok Raporu Toplamlı (Giriş-Çıkış=Kalan)"), {from, to, depot}},
-        {keys::issueTotals(), QStringLiteral("Stok Raporu (Çıkış) Toplamlı"), {from, to, depot}},
-        {keys::receiptTotals(), QStringLiteral("Stok Raporu (Giriş / C.Kodu) Toplamlı"), {from, to, depot}},
-        {keys::handover(), QStringLiteral("Ambar Devir-Teslim Tutanağı"), {depot, date}},
-        {keys::count(), QStringLiteral("Ambar Sayım Tutanağı"), {depot, date}},
-        {keys::consumablesLedger(), QStringLiteral("Tüketim Malzeme Defteri"), {depot, stock}},
-        {keys::managementAccount(), QStringLiteral("Harcama Birimi Taşınır Yönetim Hesabı Cetveli"), {from, to}},
+        {keys::movementTotals(), QStringLiteral("Stok Raporu Cari Toplamlı"), {from, to, depot, where}, totals},
+        {keys::inOutRemaining(), QStringLiteral("Stok Raporu Toplamlı (Giriş-Çıkış=Kalan)"), {from, to, depot}, totals},
+        {keys::issueTotals(), QStringLiteral("Stok Raporu (Çıkış) Toplamlı"), {from, to, depot}, totals},
+        {keys::receiptTotals(), QStringLiteral("Stok Raporu (Giriş / C.Kodu) Toplamlı"), {from, to, depot}, totals},
+        {keys::handover(), QStringLiteral("Ambar Devir-Teslim Tutanağı"), {depot, date}, QStringLiteral("QDEVIR")},
+        {keys::count(), QStringLiteral("Ambar Sayım Tutanağı"), {depot, date}, QStringLiteral("QSAYIM")},
+        {keys::consumablesLedger(), QStringLiteral("Tüketim Malzeme Defteri"), {depot, stock}, QStringLiteral("DMQT_DEF")},
+        {keys::managementAccount(), QStringLiteral("Harcama Birimi Taşınır Yönetim Hesabı Cetveli"), {from, to}, QStringLiteral("QSAYIM")},
     };
 }
 

@@ -187,14 +187,14 @@ std::vector<ReportKeyInfo> reportKeyCatalog()
 {
     const QStringList voucher{QStringLiteral("--fisno")};
     std::vector<ReportKeyInfo> catalog{
-        {keys::entryVoucher(), QStringLiteral("Taşınır İşlem Fişi (giriş)"), voucher},
-        {keys::exitVoucher(), QStringLiteral("Taşınır İşlem Fişi (çıkış)"), voucher},
-        {keys::requestVoucher(), QStringLiteral("İstek Belgesi"), voucher},
-        {keys::stockList(), QStringLiteral("Stok kartları ve hesap planı"), {}},
-        {keys::supplierList(), QStringLiteral("Satıcılar"), {}},
-        {voucherListReportKey(VoucherKind::Entry), QStringLiteral("Giriş Stok Fiş Listesi"), {}},
-        {voucherListReportKey(VoucherKind::Exit), QStringLiteral("Çıkış Stok Fiş Listesi"), {}},
-        {voucherListReportKey(VoucherKind::Request), QStringLiteral("İstek Fişi Listesi"), {}},
+        {keys::entryVoucher(), QStringLiteral("Taşınır İşlem Fişi (giriş)"), voucher, linesDatasetOf(VoucherKind::Entry)},
+        {keys::exitVoucher(), QStringLiteral("Taşınır İşlem Fişi (çıkış)"), voucher, linesDatasetOf(VoucherKind::Exit)},
+        {keys::requestVoucher(), QStringLiteral("İstek Belgesi"), voucher, linesDatasetOf(VoucherKind::Request)},
+        {keys::stockList(), QStringLiteral("Stok kartları ve hesap planı"), {}, QStringLiteral("dmSTOK")},
+        {keys::supplierList(), QStringLiteral("Satıcılar"), {}, QStringLiteral("DMADOTSATICI")},
+        {voucherListReportKey(VoucherKind::Entry), QStringLiteral("Giriş Stok Fiş Listesi"), {}, QStringLiteral("DMQSTOKFISI")},
+        {voucherListReportKey(VoucherKind::Exit), QStringLiteral("Çıkış Stok Fiş Listesi"), {}, QStringLiteral("DMQCSTOKFISI")},
+        {voucherListReportKey(VoucherKind::Request), QStringLiteral("İstek Fişi Listesi"), {}, QStringLiteral("DMISTEKFISI")},
     };
     for (std::vector<ReportKeyInfo> more : {listReportKeys(), periodReportKeys()})
         catalog.insert(catalog.end(), more.begin(), more.end());

@@ -39,6 +39,7 @@ struct ReportKeyInfo {
     QString key;
     QString title;
     QStringList parameters;
+    QString rowsDataset; // the dataset whose rows are the report's rows (what .csv and .xlsx hold)
 };
 
 } // namespace stokdepo::reports
