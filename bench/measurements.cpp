@@ -159,6 +159,11 @@ void measure(const Options &o, QTextStream &out)
     report(QStringLiteral("tam tarama SELECT SUM(ADET)"), scan, scan, QStringLiteral("-"));
 
     measurePeriodReports(books, o.runs, scan, out);
+    if (o.only == QLatin1String("reports")) {
+        measureListReports(books, std::max(3, o.runs),
+                           [&](const QString &name, double ms, const QString &target) { report(name, ms, scan, target); });
+        return;
+    }
 
     const bool sqlite = o.server.engine == Engine::SQLite;
     // From scratch: no lot used, no trace, and every issue line off its first-in-first-out price (as

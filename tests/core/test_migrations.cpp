@@ -111,6 +111,28 @@ private Q_SLOTS:
         QCOMPARE(f.db.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK")).toInt(), 1);
     }
 
+    // Books of version 4 get the stock value's indexes on SQLite, and none on PostgreSQL (which
+    // groups without them); the step may run on books that have one already.
+    void stockValueIndexesAddedOnSqliteOnly()
+    {
+        Fresh f;
+        createSchema(f.db, SchemaPlan::company());
+        const bool sqlite = f.db.dialect().isSqlite();
+        const auto indexes = [&] {
+            return f.db
+                .scalar(sqlite ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'IX_STOKHAREKET_%DEGER'")
+                               : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname LIKE 'ix_stokhareket_%deger'"))
+                .toInt();
+        };
+        QCOMPARE(indexes(), sqlite ? 2 : 0);
+        if (sqlite)
+            f.db.exec(QStringLiteral("DROP INDEX IX_STOKHAREKET_CDEPO_DEGER"));
+        f.db.exec(QStringLiteral("UPDATE schema_version SET version = 4"));
+        QVERIFY(prepareOnOpen(f.db, SchemaPlan::company()));
+        QCOMPARE(readSchemaVersion(f.db), SchemaPlan::company().currentVersion);
+        QCOMPARE(indexes(), sqlite ? 2 : 0);
+    }
+
     // Stock codes written with dots become digits in the cards and everything that names them; a
     // dotted code whose digits another card has refuses the whole step and leaves the books as they were.
     void stockCodesBecomeDigits_data()
@@ -141,7 +163,7 @@ private Q_SLOTS:
         };
         if (converted) {
             QVERIFY(prepareOnOpen(f.db, SchemaPlan::company()));
-            QCOMPARE(readSchemaVersion(f.db), 4);
+            QCOMPARE(readSchemaVersion(f.db), SchemaPlan::company().currentVersion);
         } else {
             QVERIFY_THROWS_EXCEPTION(DbError, migrate(f.db, SchemaPlan::company()));
             QCOMPARE(readSchemaVersion(f.db), 3);

@@ -92,13 +92,25 @@ void Connection::open(const ConnectionSettings &settings, const QString &databas
     try {
         if (settings.engine == Engine::SQLite)
             configureSqlite();
-        else // a row or costing lock held elsewhere fails as Locked instead of waiting forever
-            exec(QStringLiteral("SET lock_timeout = %1").arg(lockTimeoutMilliseconds(settings)));
+        else
+            configurePostgres(settings);
     } catch (...) {
         db = QSqlDatabase();
         close();
         throw;
     }
+}
+
+void Connection::configurePostgres(const ConnectionSettings &settings)
+{
+    // A row or costing lock held elsewhere fails as Locked instead of waiting forever.
+    exec(QStringLiteral("SET lock_timeout = %1").arg(lockTimeoutMilliseconds(settings)));
+    // The reports group a million movement lines into some 300,000 sums per stock and depot: with the
+    // server's default 4 MB each hash and sort went to disk in 20 batches. The memory is taken only
+    // by a statement that needs it, and freed when it ends. Compiling such a statement (JIT) cost
+    // more than a tenth of a second and saved less than that.
+    exec(QStringLiteral("SET work_mem = '128MB'"));
+    exec(QStringLiteral("SET jit = off"));
 }
 
 void Connection::configureSqlite()

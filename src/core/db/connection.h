@@ -73,6 +73,7 @@ public:
 private:
     QSqlQuery execute(const QString &sql, const QVariantList &positional, const QVariantMap &named, bool forwardOnly) const;
     void configureSqlite();
+    void configurePostgres(const ConnectionSettings &settings);
 
     QString m_name;
     QString m_connectionName;

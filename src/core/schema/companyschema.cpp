@@ -85,7 +85,20 @@ Table stokhareket()
             {{QStringLiteral("IX_STOKHAREKET_GIRIS"), {QStringLiteral("STOKKODU"), QStringLiteral("GDEPO"), QStringLiteral("TARIH")}},
              {QStringLiteral("IX_STOKHAREKET_CIKIS"), {QStringLiteral("STOKKODU"), QStringLiteral("CDEPO"), QStringLiteral("TARIH")}},
              {QStringLiteral("IX_STOKHAREKET_FIS"), {QStringLiteral("FISNO"), QStringLiteral("DURUM"), QStringLiteral("AYIR")}},
-             {QStringLiteral("IX_STOKHAREKET_TARIH"), {QStringLiteral("TARIH")}}}};
+             {QStringLiteral("IX_STOKHAREKET_TARIH"), {QStringLiteral("TARIH")}},
+             // The stock value of every stock and depot reads these alone, already in group order.
+             // SQLite groups by sorting, and a million lines sorted twice (or fetched row by row in
+             // the order of the indexes above) took seconds; PostgreSQL hashes them in one scan and
+             // would lose its in-place (HOT) price updates to an index holding FIYAT.
+             {QStringLiteral("IX_STOKHAREKET_GDEPO_DEGER"),
+              {QStringLiteral("GDEPO"), QStringLiteral("STOKKODU"), QStringLiteral("TARIH"), QStringLiteral("ADET"),
+               QStringLiteral("FIYAT")},
+              QStringLiteral("GDEPO IS NOT NULL"),
+              true},
+             {QStringLiteral("IX_STOKHAREKET_CDEPO_DEGER"),
+              {QStringLiteral("CDEPO"), QStringLiteral("STOKKODU"), QStringLiteral("TARIH"), QStringLiteral("ADET")},
+              QStringLiteral("CDEPO IS NOT NULL"),
+              true}}};
     // Costing rewrites prices and consumed quantities in place; free room on each page lets
     // PostgreSQL do that without touching the indexes (a HOT update). On a freshly loaded ledger
     // (200,000 lines, two thirds of them rewritten by the first costing, all in one transaction)

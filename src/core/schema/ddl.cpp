@@ -60,8 +60,17 @@ QStringList createTableStatements(const Table &table, const Dialect &dialect)
 
     QStringList statements{create};
     for (const Index &index : table.indexes)
-        statements << QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(index.name, table.name, index.columns.join(QStringLiteral(", ")));
+        if (!index.sqliteOnly || dialect.isSqlite())
+            statements << createIndexStatement(table, index);
     return statements;
+}
+
+QString createIndexStatement(const Table &table, const Index &index)
+{
+    QString create = QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(index.name, table.name, index.columns.join(QStringLiteral(", ")));
+    if (!index.where.isEmpty())
+        create += QStringLiteral(" WHERE ") + index.where;
+    return create;
 }
 
 QString createViewStatement(const View &view) { return QStringLiteral("CREATE VIEW %1 AS %2").arg(view.name, view.sql); }

@@ -13,6 +13,8 @@ class Connection;
 // case, so the program's statements, written in either case, find them on both engines.
 QStringList createTableStatements(const Table &table, const Dialect &dialect);
 QString createViewStatement(const View &view);
+// CREATE INDEX for one index of `table`, whatever engine it is meant for.
+QString createIndexStatement(const Table &table, const Index &index);
 
 // Whether a table or view of that name exists in the connection's database.
 bool relationExists(const Connection &connection, const QString &name);

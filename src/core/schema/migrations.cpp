@@ -206,16 +206,40 @@ Migration stockCodesAsDigits(int version)
             {}};
 }
 
+// Creates the indexes of `table` that the current description gives this engine and the database
+// lacks (adopted books may have some already).
+Migration addIndexes(int version, const char *table, QStringList names, const char *description)
+{
+    return {version,
+            QString::fromUtf8(description),
+            [table, names](Connection &connection) {
+                const Table &described = *companySchema().table(QLatin1String(table));
+                for (const Index &index : described.indexes) {
+                    if (!names.contains(index.name) || (index.sqliteOnly && !connection.dialect().isSqlite()))
+                        continue;
+                    const QString exists = connection.dialect().isSqlite()
+                        ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND lower(name) = lower(?)")
+                        : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = lower(?) AND schemaname = current_schema()");
+                    if (connection.scalar(exists, {index.name}).toInt() == 0)
+                        connection.exec(createIndexStatement(described, index));
+                }
+            },
+            {}};
+}
+
 } // namespace
 
 const SchemaPlan &SchemaPlan::company()
 {
     static const SchemaPlan plan{QStringLiteral("şirket"),
                                  &companySchema(),
-                                 4,
+                                 5,
                                  {addTable(2, "CIKISLOT", "çıkışların hangi girişlerden karşılandığı"),
                                   {3, QStringLiteral("giriş tutarları kuruşa yuvarlanır"), roundReceiptAmountsToKurus, {}},
-                                  stockCodesAsDigits(4)}};
+                                  stockCodesAsDigits(4),
+                                  addIndexes(5, "STOKHAREKET",
+                                             {QStringLiteral("IX_STOKHAREKET_GDEPO_DEGER"), QStringLiteral("IX_STOKHAREKET_CDEPO_DEGER")},
+                                             "stok değer raporunun indeksleri")}};
     return plan;
 }
 

@@ -31,6 +31,8 @@ struct Column {
 struct Index {
     QString name;
     QStringList columns;
+    QString where{};         // a partial index's condition, portable SQL; empty for every row
+    bool sqliteOnly = false; // an index that only SQLite needs (PostgreSQL groups by hashing instead)
 };
 
 struct Table {
