@@ -66,11 +66,7 @@ QWidget *ExitVoucherForm::buildHeader()
             run([&] { markBalance(r); });
     });
 
-    auto *dateAndNumber = new QWidget(h);
-    auto *pair = new QHBoxLayout(dateAndNumber);
-    pair->setContentsMargins(0, 0, 0, 0);
-    pair->addWidget(date, 1);
-    pair->addWidget(number, 1);
+    QWidget *dateAndNumber = dateAndNumberSideBySide(h);
 
     namespace vf = voucherfields;
     auto *grid = new QGridLayout(h);

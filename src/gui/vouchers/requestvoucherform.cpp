@@ -73,11 +73,7 @@ QWidget *RequestVoucherForm::buildHeader()
     for (RegisterLookup *person : {m_recorder, m_unitHead})
         connect(person, &QComboBox::currentIndexChanged, this, [this] { run([&] { showTitles(); }); });
 
-    auto *dateAndNumber = new QWidget(h);
-    auto *pair = new QHBoxLayout(dateAndNumber);
-    pair->setContentsMargins(0, 0, 0, 0);
-    pair->addWidget(date, 1);
-    pair->addWidget(number, 1);
+    QWidget *dateAndNumber = dateAndNumberSideBySide(h);
 
     namespace vf = voucherfields;
     auto *grid = new QGridLayout(h);

@@ -92,6 +92,16 @@ void VoucherForm::makeDateAndNumber(QWidget *header)
     voucherfields::selectOnEntry(m_number);
 }
 
+QWidget *VoucherForm::dateAndNumberSideBySide(QWidget *header) const
+{
+    auto *pairWidget = new QWidget(header);
+    auto *pair = new QHBoxLayout(pairWidget);
+    pair->setContentsMargins(0, 0, 0, 0);
+    pair->addWidget(m_date, 1);
+    pair->addWidget(m_number, 1);
+    return pairWidget;
+}
+
 void VoucherForm::assemble(QWidget *header)
 {
     setExitRule(m_number, [this] { numberLeft(); });

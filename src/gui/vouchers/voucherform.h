@@ -77,6 +77,8 @@ protected:
     // The date field `dateEdit` and the number field `numberEdit` (dateField(), numberField()): the
     // subclass makes them first thing when it builds its header, which lays them out.
     void makeDateAndNumber(QWidget *header);
+    // The date and number fields side by side, for a header that shows them under one caption.
+    QWidget *dateAndNumberSideBySide(QWidget *header) const;
     // Puts the form together once the subclass has made its header and its menu: menu, title,
     // header, grids, footer.
     void assemble(QWidget *header);
