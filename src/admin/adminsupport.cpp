@@ -1,5 +1,7 @@
 #include "admin/adminsupport.h"
 
+#include "core/reports/tablefile.h"
+
 #include "core/common/turkishtext.h"
 #include "core/company/databases.h"
 #include "core/db/connection.h"
@@ -142,10 +144,7 @@ QString csvField(const QVariant &value)
         text = QString::number(value.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
     else
         text = value.toString();
-    if (text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n')) ||
-        text.contains(QLatin1Char('\r')))
-        text = QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-    return text;
+    return reports::csvQuoted(text);
 }
 
 } // namespace stokdepo::admin

@@ -13,6 +13,7 @@
 #include "core/reports/listreports.h"
 #include "core/reports/reportdata.h"
 #include "core/reports/reportdefinitions.h"
+#include "core/reports/tablefile.h"
 #include "core/reports/templaterenderer.h"
 #include "core/reports/userreports.h"
 #include "print/datasetfile.h"
@@ -20,7 +21,6 @@
 #include "print/tablexlsx.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <optional>
 #include <stdexcept>
@@ -80,10 +80,7 @@ int userReport(const Invocation &invocation, CommandIo &io)
                 fields << csvField(value);
             lines << fields.join(QLatin1Char(';'));
         }
-        QSaveFile file(outFile);
-        const QByteArray bytes = "\xEF\xBB\xBF" + (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit())
-            throw std::runtime_error(QStringLiteral("%1 yazılamadı: %2").arg(outFile, file.errorString()).toStdString());
+        reports::writeFileBytes(outFile, reports::csvBytes(lines));
     }
     io.out << QStringLiteral("%1: \"%2\" raporunun %3 satırı %4 dosyasına yazıldı.\n")
                   .arg(companyName, report.name)
@@ -216,9 +213,7 @@ int layoutReport(const Invocation &invocation, CommandIo &io)
                       .arg(outFile);
         return 0;
     }
-    QSaveFile file(outFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(html.toUtf8()) < 0 || !file.commit())
-        throw std::runtime_error(QStringLiteral("%1 yazılamadı: %2").arg(outFile, file.errorString()).toStdString());
+    reports::writeFileBytes(outFile, html.toUtf8());
     io.out << QStringLiteral("%1: %2 (tasarım %3) %4 dosyasına yazıldı.\n").arg(companyName, key).arg(layout).arg(outFile);
     return 0;
 }

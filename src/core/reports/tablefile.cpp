@@ -9,6 +9,14 @@
 
 namespace stokdepo::reports {
 
+QString csvQuoted(QString text)
+{
+    if (text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n')) ||
+        text.contains(QLatin1Char('\r')))
+        text = QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return text;
+}
+
 QString csvField(const QString &field, const QVariant &value)
 {
     if (value.isNull())
@@ -22,10 +30,15 @@ QString csvField(const QString &field, const QVariant &value)
                                      : value.toString();
         break;
     }
-    if (text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n')) ||
-        text.contains(QLatin1Char('\r')))
-        text = QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-    return text;
+    return csvQuoted(text);
+}
+
+QByteArray csvBytes(const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += line + QStringLiteral("\r\n");
+    return "\xEF\xBB\xBF" + text.toUtf8();
 }
 
 QByteArray csvText(const Dataset &dataset)
@@ -33,21 +46,23 @@ QByteArray csvText(const Dataset &dataset)
     QStringList header;
     for (const QString &field : dataset.fields)
         header << csvField(QString(), field);
-    QString text = header.join(QLatin1Char(';')) + QStringLiteral("\r\n");
+    QStringList lines{header.join(QLatin1Char(';'))};
     for (const DataRow &row : dataset.rows) {
         QStringList cells;
         for (int i = 0; i < dataset.fields.size(); ++i)
             cells << csvField(dataset.fields.at(i), row.values.value(i));
-        text += cells.join(QLatin1Char(';')) + QStringLiteral("\r\n");
+        lines << cells.join(QLatin1Char(';'));
     }
-    return "\xEF\xBB\xBF" + text.toUtf8();
+    return csvBytes(lines);
 }
 
-void writeCsv(const QString &path, const Dataset &dataset)
+void writeFileBytes(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csvText(dataset)) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit())
         throw std::runtime_error(QStringLiteral("%1 yazılamadı: %2").arg(path, file.errorString()).toStdString());
 }
+
+void writeCsv(const QString &path, const Dataset &dataset) { writeFileBytes(path, csvText(dataset)); }
 
 } // namespace stokdepo::reports
