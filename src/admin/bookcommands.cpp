@@ -29,11 +29,7 @@ int backup(const Invocation &invocation, CommandIo &io)
     const QString file = required(invocation, QStringLiteral("--out"));
     const ConnectionSettings settings = settingsOf(invocation);
     const CompanyEntry company = companyOf(invocation, settings);
-    try {
-        books::backupBooks(settings, company.dbName, file, kAdministrator);
-    } catch (const Refusal &refused) {
-        throw std::runtime_error(refused.message().toStdString());
-    }
+    books::backupBooks(settings, company.dbName, file, kAdministrator);
     io.out << QStringLiteral("%1 (%2): yedek %3 dosyasına yazıldı.\n").arg(company.name, company.dbName, file);
     return 0;
 }
@@ -49,11 +45,7 @@ int restore(const Invocation &invocation, CommandIo &io)
                                                 "--force verin.")
                                      .arg(company.dbName, company.name)
                                      .toStdString());
-    try {
-        books::restoreBooks(settings, company.dbName, file, force, kAdministrator);
-    } catch (const Refusal &refused) {
-        throw std::runtime_error(refused.message().toStdString());
-    }
+    books::restoreBooks(settings, company.dbName, file, force, kAdministrator);
     prepareReportRoleOn(invocation, settings, company.dbName, io.out); // the backup carries no rights
     io.out << QStringLiteral("%1 (%2): %3 yedeğinden dönüldü.\n").arg(company.name, company.dbName, file);
     return 0;
@@ -67,12 +59,7 @@ int yearEnd(const Invocation &invocation, CommandIo &io)
     const ConnectionSettings settings = settingsOf(invocation);
     Connection list(QStringLiteral("qsirket"));
     openList(list, settings, false);
-    books::YearEndResult result;
-    try {
-        result = books::rollOverYear(list, settings, from, year, target, kAdministrator);
-    } catch (const Refusal &refused) {
-        throw std::runtime_error(refused.message().toStdString());
-    }
+    const books::YearEndResult result = books::rollOverYear(list, settings, from, year, target, kAdministrator);
     prepareReportRoleOn(invocation, settings, target, io.out);
     io.out << QStringLiteral("\"%1\" %2 yılı \"%3\" veritabanında açıldı: %4 stok kartı, %5 devir satırı, devir değeri %6.\n")
                   .arg(result.companyName)

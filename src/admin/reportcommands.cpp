@@ -51,12 +51,8 @@ int userReport(const Invocation &invocation, CommandIo &io)
     Connection books(QStringLiteral("bag"));
     QString companyName;
     openBooks(books, invocation, settings, &companyName);
-    reports::UserReportResult result;
-    try {
-        result = reports::UserReports::runStatement(books, text, reports::UserReportSettings::read(settingsFileOf(invocation)));
-    } catch (const Refusal &error) {
-        throw std::runtime_error(error.what()); // the report's text, not the command line, is at fault
-    }
+    reports::UserReportResult result =
+        reports::UserReports::runStatement(books, text, reports::UserReportSettings::read(settingsFileOf(invocation)));
     if (hasFrom) {
         if (result.dateColumn() < 0)
             throw std::runtime_error("Raporun TARIH sütunu yok; --from/--to ile süzülemez.");
@@ -167,9 +163,7 @@ int layoutReport(const Invocation &invocation, CommandIo &io)
     } catch (const reports::FilterRefusal &error) {
         throw UsageError(
             QStringLiteral("--where: %1").arg(error.message())); // the command line named a field or value the report cannot take
-    } catch (const Refusal &error) {
-        throw std::runtime_error(error.what()); // no such voucher, or a key without data: not a usage error
-    }
+    } // a Refusal (no such voucher, a key without data) is no usage error: it fails as "Hata:"
     if (table) {
         const reports::Dataset &rows = rowsDataset(datasets, key);
         print::writeDatasetFile(outFile, rows);

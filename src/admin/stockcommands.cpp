@@ -152,12 +152,7 @@ std::vector<VoucherLine> readVoucherLines(const Connection &books, VoucherKind k
 {
     if (QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0) {
         // A workbook is read as the forms' "Excel'den Satır Al" reads it.
-        SheetLines read;
-        try {
-            read = voucherLinesFromSheet(books, kind, readSheet(path));
-        } catch (const Refusal &refused) {
-            throw std::runtime_error(refused.message().toStdString());
-        }
+        SheetLines read = voucherLinesFromSheet(books, kind, readSheet(path));
         if (!read.problems.isEmpty())
             throw std::runtime_error(QStringLiteral("%1: %2").arg(path, read.problems.join(QStringLiteral("; "))).toStdString());
         if (kind == VoucherKind::Exit)
@@ -277,11 +272,7 @@ int voucherAdd(const Invocation &invocation, CommandIo &io)
     for (const auto &[column, value] : fields)
         voucher.setField(column, value);
     voucher.lines = fromVoucher.isEmpty() ? readVoucherLines(books, kind, depot, linesFile) : copiedVoucherLines(books, fromVoucher);
-    try {
-        store.save(voucher);
-    } catch (const Refusal &refused) {
-        throw std::runtime_error(refused.message().toStdString()); // the form's own texts
-    }
+    store.save(voucher);
     io.out << voucher.number << '\n';
     return 0;
 }
