@@ -42,8 +42,8 @@ Options parse(const QStringList &args)
             o.years = value.toInt();
         } else if (key == QLatin1String("--runs")) {
             o.runs = value.toInt();
-        } else if (key == QLatin1String("--only") && (value == QLatin1String("costing") || value == QLatin1String("unchanged") ||
-                                                            value == QLatin1String("reports"))) {
+        } else if (key == QLatin1String("--only") &&
+                   (value == QLatin1String("costing") || value == QLatin1String("unchanged") || value == QLatin1String("reports"))) {
             o.only = value;
         } else {
             throw std::invalid_argument("bilinmeyen seçenek: " + key.toStdString());

@@ -1,5 +1,4 @@
 #include "measurements.h"
-#include "periodreportbench.h"
 
 #include "core/costing/costing.h"
 #include "core/costing/lotcost.h"
@@ -90,13 +89,23 @@ double serverCpuMs()
     return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
+QStringList column(Connection &books, const QString &sql)
+{
+    QStringList values;
+    QSqlQuery q = books.exec(sql);
+    while (q.next())
+        values << q.value(0).toString();
+    return values;
+}
+
+} // namespace
+
 // The median CPU time of this process (user + system), and of the PostgreSQL server process, over
 // the calls of the last timed(): on a shared machine they move far less than the wall time.
-double lastCpuMs = 0;
-double lastServerCpuMs = -1;
+static double lastCpuMs = 0;
+static double lastServerCpuMs = -1;
 
-// Median milliseconds of `runs` calls of `work`; `prepare` runs before each call, untimed.
-double timed(int runs, const std::function<void()> &work, const std::function<void()> &prepare = {})
+double timed(int runs, const std::function<void()> &work, const std::function<void()> &prepare)
 {
     std::vector<double> ms;
     std::vector<double> cpu;
@@ -118,17 +127,6 @@ double timed(int runs, const std::function<void()> &work, const std::function<vo
     lastServerCpuMs = median(serverCpu);
     return median(ms);
 }
-
-QStringList column(Connection &books, const QString &sql)
-{
-    QStringList values;
-    QSqlQuery q = books.exec(sql);
-    while (q.next())
-        values << q.value(0).toString();
-    return values;
-}
-
-} // namespace
 
 void measure(const Options &o, QTextStream &out)
 {
@@ -158,10 +156,10 @@ void measure(const Options &o, QTextStream &out)
     const double scan = timed(std::max(5, o.runs), [&] { books.scalar(QStringLiteral("SELECT SUM(ADET) FROM STOKHAREKET")); });
     report(QStringLiteral("tam tarama SELECT SUM(ADET)"), scan, scan, QStringLiteral("-"));
 
-    measurePeriodReports(books, o.runs, scan, out);
+    const ReportTiming reportTiming = [&](const QString &name, double ms, const QString &target) { report(name, ms, scan, target); };
+    measurePeriodReports(books, std::max(3, o.runs), reportTiming);
     if (o.only == QLatin1String("reports")) {
-        measureListReports(books, std::max(3, o.runs),
-                           [&](const QString &name, double ms, const QString &target) { report(name, ms, scan, target); });
+        measureListReports(books, std::max(3, o.runs), reportTiming);
         return;
     }
 
@@ -347,8 +345,7 @@ void measure(const Options &o, QTextStream &out)
     const double proposal = timed(1001, [&] { LotCost(books, QStringLiteral("GIRIS"), anyCode(), false, depot, 5); });
     report(QStringLiteral("bir LotCost önerisi"), proposal, scan, QStringLiteral("≤ 1"));
 
-    measureListReports(books, std::max(3, o.runs),
-                       [&](const QString &name, double ms, const QString &target) { report(name, ms, scan, target); });
+    measureListReports(books, std::max(3, o.runs), reportTiming);
 }
 
 } // namespace stokdepo::bench

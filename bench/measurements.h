@@ -17,10 +17,19 @@ namespace stokdepo::bench {
 // one full scan of the movement lines measured in the same run.
 void measure(const Options &options, QTextStream &out);
 
+// Median milliseconds of `runs` calls of `work` (`prepare` runs before each, untimed); the line
+// printed next shows the median CPU time of those calls and their peak memory.
+double timed(int runs, const std::function<void()> &work, const std::function<void()> &prepare = {});
+
 // Prints one timing: its name, milliseconds and target.
 using ReportTiming = std::function<void(const QString &name, double ms, const QString &target)>;
 
 // The list reports, the stock value and the depot movements (reportmeasurements.cpp).
 void measureListReports(Connection &books, int runs, const ReportTiming &report);
+
+// The period reports over the books' latest year: in/out/remaining, the management account table,
+// the refill of the busiest depot's count sheet and the consumables ledger of the busiest card
+// (periodreportmeasurements.cpp).
+void measurePeriodReports(Connection &books, int runs, const ReportTiming &report);
 
 } // namespace stokdepo::bench

@@ -7,35 +7,18 @@
 #include "core/reports/dataset.h"
 #include "core/reports/listreports.h"
 
-#include <QElapsedTimer>
-
-#include <algorithm>
-#include <vector>
-
 namespace stokdepo::bench {
 
 namespace {
 
-double medianOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values.at(values.size() / 2);
-}
-
 // Median milliseconds of running `key` for `request` and reading its rows; `rows` gets their count.
 double timedReport(Connection &books, const QString &key, const reports::ReportRequest &request, int runs, int &rows)
 {
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer clock;
-        clock.start();
+    return timed(runs, [&] {
         const reports::ReportStatement statement = reports::listReportStatement(books.dialect(), key, request);
         QSqlQuery query = books.exec(statement.sql, statement.values);
-        const reports::Dataset read = reports::datasetFromQuery(key, query);
-        ms.push_back(clock.nsecsElapsed() / 1e6);
-        rows = int(read.rows.size());
-    }
-    return medianOf(ms);
+        rows = int(reports::datasetFromQuery(key, query).rows.size());
+    });
 }
 
 } // namespace
