@@ -1,20 +1,41 @@
 #include "gui/widgets/datagrid.h"
 
 #include "core/db/connection.h"
+#include "core/db/dberror.h"
 #include "core/schema/fieldcaptions.h"
 #include "gui/widgets/displayformat.h"
 #include "gui/widgets/gridlayoutfile.h"
 #include "gui/widgets/gridparts.h"
+#include "gui/widgets/guarded.h"
 
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace stokdepo {
+
+namespace {
+
+// The grid's statement. PostgreSQL hands the whole result over at once, so that other statements
+// on the connection can run while the grid reads it in slices (a forward-only result there is
+// streamed and would be cut short by the next statement); SQLite steps through it as it is read.
+QSqlQuery runQuery(const Connection &connection, const QString &sql, const QVariantList &values)
+{
+    if (connection.dialect().isSqlite())
+        return values.isEmpty() ? connection.exec(sql) : connection.exec(sql, values);
+    return connection.queryForModel(sql, values);
+}
+
+} // namespace
 
 DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
 {
@@ -55,6 +76,10 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_view, 1);
     layout->addWidget(m_footer);
 
+    m_readTimer = new QTimer(this);
+    m_readTimer->setInterval(0);
+    connect(m_readTimer, &QTimer::timeout, this, &DataGrid::readSlice);
+
     connect(m_clearFilter, &QToolButton::clicked, this, &DataGrid::clearConditions);
     connect(m_header, &FilterHeader::cellEdited, this,
             [this](int column, const QString &text) { setFilterRowText(m_table->fields().value(column), text); });
@@ -66,6 +91,8 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { Q_EMIT currentRowChanged(sourceRowOf(current)); });
 }
+
+DataGrid::~DataGrid() = default;
 
 void DataGrid::setColumns(const QList<GridColumn> &columns)
 {
@@ -84,9 +111,8 @@ void DataGrid::setQuery(const Connection &connection, const QString &sql, const 
     m_connection = &connection;
     m_sql = sql;
     m_values = values;
-    QSqlQuery query = values.isEmpty() ? connection.exec(sql) : connection.exec(sql, values);
-    m_table->load(query);
-    loaded();
+    stopReading();
+    startReading(runQuery(connection, sql, values));
 }
 
 void DataGrid::refresh()
@@ -94,17 +120,79 @@ void DataGrid::refresh()
     if (!m_connection)
         return;
     const QVariant key = m_keyField.isEmpty() ? QVariant() : currentValue(m_keyField);
-    QSqlQuery query = m_values.isEmpty() ? m_connection->exec(m_sql) : m_connection->exec(m_sql, m_values);
-    m_table->load(query);
-    loaded();
+    stopReading();
+    startReading(runQuery(*m_connection, m_sql, m_values));
     if (key.isValid() && !locate(m_keyField, key) && m_filter->rowCount() > 0)
         m_view->setCurrentIndex(m_filter->index(0, m_header->logicalIndex(0)));
 }
 
 void DataGrid::setRows(const QStringList &fields, QVector<QVector<QVariant>> rows)
 {
+    stopReading();
     m_table->setRows(fields, std::move(rows));
     loaded();
+}
+
+void DataGrid::startReading(QSqlQuery query)
+{
+    auto reading = std::make_unique<QSqlQuery>(std::move(query));
+    const bool more = m_table->loadFirst(*reading, kFirstPage);
+    if (more) {
+        m_reading = std::move(reading);
+        m_readTimer->start();
+    }
+    loaded();
+    if (more)
+        m_footer->setNote(QStringLiteral("Satırlar okunuyor: %1").arg(turkishLocale().toString(m_table->rowCount())));
+}
+
+void DataGrid::readSlice()
+{
+    if (!m_reading)
+        return;
+    // About a frame's worth of rows at a time, so the grid keeps answering while the rest comes.
+    QElapsedTimer clock;
+    clock.start();
+    bool more = true;
+    while (more && clock.elapsed() < 40)
+        more = m_table->readRows(*m_reading, m_readRows, 500);
+    if (!more) {
+        finishReading();
+        return;
+    }
+    m_footer->setNote(QStringLiteral("Satırlar okunuyor: %1").arg(turkishLocale().toString(m_table->rowCount() + int(m_readRows.size()))));
+}
+
+void DataGrid::readAll() const
+{
+    auto *self = const_cast<DataGrid *>(this);
+    if (!self->m_reading)
+        return;
+    self->m_table->readRows(*self->m_reading, self->m_readRows, std::numeric_limits<int>::max());
+    self->finishReading();
+}
+
+void DataGrid::finishReading()
+{
+    m_readTimer->stop();
+    const QSqlError error = m_reading->lastError();
+    m_reading.reset();
+    m_footer->setNote(QString());
+    m_table->appendRows(std::move(m_readRows));
+    m_readRows.clear();
+    if (m_filter->rowCount() > 0 && !m_view->currentIndex().isValid())
+        m_view->setCurrentIndex(m_filter->index(0, qMax(0, m_header->logicalIndex(0))));
+    updateSummaries();
+    if (error.isValid()) // the rows read are shown; what cut the reading short is told
+        guarded([&] { throw DbError::fromSql(error); });
+}
+
+void DataGrid::stopReading()
+{
+    m_readTimer->stop();
+    m_reading.reset();
+    m_readRows.clear();
+    m_footer->setNote(QString());
 }
 
 void DataGrid::loaded()
@@ -228,7 +316,9 @@ void DataGrid::updateFilterBox()
 void DataGrid::updateSummaries()
 {
     m_footer->clear();
-    m_footer->setVisible(!m_summaries.isEmpty());
+    m_footer->setVisible(!m_summaries.isEmpty() || m_reading);
+    if (m_reading)
+        return; // summed when every row is in
     const QList<int> rows = rowsUserSees();
     for (auto it = m_summaries.cbegin(); it != m_summaries.cend(); ++it) {
         const int column = m_table->fieldIndex(it.key());
@@ -249,12 +339,21 @@ void DataGrid::updateSummaries()
     }
 }
 
-QString DataGrid::summaryText(const QString &field) const { return m_footer->text(m_table->fieldIndex(field)); }
+QString DataGrid::summaryText(const QString &field) const
+{
+    readAll();
+    return m_footer->text(m_table->fieldIndex(field));
+}
 
-int DataGrid::totalRowCount() const { return m_table->rowCount(); }
+int DataGrid::totalRowCount() const
+{
+    readAll();
+    return m_table->rowCount();
+}
 
 QList<int> DataGrid::rowsUserSees() const
 {
+    readAll();
     QList<int> rows;
     const int count = m_filter->rowCount();
     rows.reserve(count);
@@ -279,6 +378,7 @@ QVariant DataGrid::currentValue(const QString &field) const { return value(curre
 
 bool DataGrid::locate(const QString &field, const QVariant &wanted)
 {
+    readAll();
     const int column = m_table->fieldIndex(field);
     if (column < 0)
         return false;

@@ -10,7 +10,11 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
+class QSqlQuery;
+class QTimer;
 class QToolButton;
 
 namespace stokdepo {
@@ -41,10 +45,17 @@ enum class GridSummary { Count, Sum };
 //  - the column layout saved to and restored from a named file;
 //  - the rows the user sees, in the order shown, for printing and export.
 // Every row is read into memory once; filtering, sorting and summing never go back to the database.
+// A large result shows its first page at once and reads the rest in slices through the event loop
+// (the footer tells how far it got); whatever needs every row (the row count, the rows the user
+// sees, the footer sums, locate) first reads what is left, so it always sees all of them.
 class DataGrid : public QWidget {
     Q_OBJECT
 public:
     explicit DataGrid(QWidget *parent = nullptr);
+    ~DataGrid() override;
+
+    // The rows a query shows before the rest is read in slices.
+    static constexpr int kFirstPage = 1000;
 
     // The designed layout: these columns, in this order, with these captions and formats; any
     // other column of the query stays hidden. Without it every column shows under its own name.
@@ -59,6 +70,11 @@ public:
     void refresh();
     // Rows made in code (a report's computed rows, say).
     void setRows(const QStringList &fields, QVector<QVector<QVariant>> rows);
+
+    // True while rows of the last query are still being read.
+    bool isReading() const { return m_reading != nullptr; }
+    // Reads at once whatever rows of the last query are left.
+    void readAll() const;
 
     int totalRowCount() const;
     // The rows that pass the filter, as rows of the underlying table, in the order shown.
@@ -106,6 +122,10 @@ Q_SIGNALS:
     void filterChanged(const QString &filterText);
 
 private:
+    void startReading(QSqlQuery query);
+    void readSlice();
+    void finishReading();
+    void stopReading();
     void loaded();
     void applyDesign();
     void applyFilter();
@@ -128,6 +148,10 @@ private:
     QString m_keyField;
     QList<FilterCondition> m_codeConditions;
     QMap<QString, FilterCondition> m_rowConditions; // by field
+    // The query whose rows are still being read, and the rows read so far beyond those shown.
+    std::unique_ptr<QSqlQuery> m_reading;
+    QVector<QVector<QVariant>> m_readRows;
+    QTimer *m_readTimer;
     const Connection *m_connection = nullptr;
     QString m_sql;
     QVariantList m_values;

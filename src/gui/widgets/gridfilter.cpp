@@ -6,6 +6,9 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <cmath>
+#include <limits>
+
 namespace stokdepo {
 
 bool likeMatch(const QString &text, const QString &pattern)
@@ -137,9 +140,14 @@ void GridFilterModel::setSourceModel(QAbstractItemModel *source)
     if (m_table) {
         connect(m_table, &QAbstractItemModel::modelReset, this, [this] {
             m_folded.clear();
+            m_numbers.clear();
             compile();
         });
-        connect(m_table, &QAbstractItemModel::dataChanged, this, [this] { m_folded.clear(); });
+        connect(m_table, &QAbstractItemModel::dataChanged, this, [this] {
+            m_folded.clear();
+            m_numbers.clear();
+        });
+        // Rows added at the end (GridTableModel::appendRows): the caches grow as they are read.
     }
     QSortFilterProxyModel::setSourceModel(source);
 }
@@ -173,14 +181,31 @@ void GridFilterModel::compile()
 const QString &GridFilterModel::foldedDisplay(int column, int row) const
 {
     auto it = m_folded.find(column);
-    if (it == m_folded.end()) {
-        QVector<QString> folded(m_table->rowCount());
-        for (int r = 0; r < folded.size(); ++r)
-            folded[r] = m_table->format(column) == GridFormat::StockCode ? foldTurkish(m_table->value(r, column).toString())
-                                                                         : foldTurkish(m_table->displayText(r, column));
-        it = m_folded.insert(column, std::move(folded));
+    if (it == m_folded.end())
+        it = m_folded.insert(column, QVector<QString>());
+    if (row >= it->size()) {
+        QVector<QString> &folded = *it;
+        const bool stockCode = m_table->format(column) == GridFormat::StockCode;
+        const int from = int(folded.size());
+        folded.resize(m_table->rowCount());
+        for (int r = from; r < folded.size(); ++r)
+            folded[r] = stockCode ? foldTurkish(m_table->value(r, column).toString()) : foldTurkish(m_table->displayText(r, column));
     }
     return it->at(row);
+}
+
+const QVector<double> &GridFilterModel::numbers(int column) const
+{
+    QVector<double> &values = m_numbers[column];
+    if (values.size() < m_table->rowCount()) {
+        const int from = int(values.size());
+        values.resize(m_table->rowCount());
+        for (int r = from; r < values.size(); ++r) {
+            const QVariant &value = m_table->value(r, column);
+            values[r] = value.isNull() ? std::numeric_limits<double>::quiet_NaN() : value.toDouble();
+        }
+    }
+    return values;
 }
 
 bool GridFilterModel::matches(const Compiled &compiled, int sourceRow) const
@@ -228,6 +253,14 @@ bool GridFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 
 bool GridFilterModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
+    if (m_table->kind(left.column()) == ColumnKind::Number) {
+        // Read once per column as doubles, a null as NaN: a sort compares each value many times.
+        const QVector<double> &values = numbers(left.column());
+        const double a = values.at(left.row()), b = values.at(right.row());
+        if (std::isnan(a) || std::isnan(b))
+            return std::isnan(a) && !std::isnan(b);
+        return a < b;
+    }
     const QVariant &a = m_table->value(left.row(), left.column());
     const QVariant &b = m_table->value(right.row(), right.column());
     if (a.isNull() || b.isNull())

@@ -67,13 +67,16 @@ private:
     void compile();
     bool matches(const Compiled &compiled, int sourceRow) const;
     const QString &foldedDisplay(int column, int row) const;
+    const QVector<double> &numbers(int column) const;
 
     GridTableModel *m_table = nullptr;
     QList<FilterCondition> m_conditions;
     QList<Compiled> m_compiled;
     QCollator m_collator;
-    // Folded display texts of the columns filtered on, built once per load.
+    // Folded display texts of the columns filtered on, built once per load and grown with its rows.
     mutable QHash<int, QVector<QString>> m_folded;
+    // The values of the number columns sorted on, the same way.
+    mutable QHash<int, QVector<double>> m_numbers;
 };
 
 } // namespace stokdepo

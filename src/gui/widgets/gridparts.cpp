@@ -120,6 +120,12 @@ void FooterBar::clear()
     update();
 }
 
+void FooterBar::setNote(const QString &note)
+{
+    m_note = note;
+    update();
+}
+
 QSize FooterBar::sizeHint() const { return {100, fontMetrics().height() + 8}; }
 
 void FooterBar::paintEvent(QPaintEvent *)
@@ -132,6 +138,8 @@ void FooterBar::paintEvent(QPaintEvent *)
     QFont bold = font();
     bold.setBold(true);
     painter.setFont(bold);
+    if (!m_note.isEmpty())
+        painter.drawText(rect().adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, m_note);
     const QHeaderView *header = m_view->horizontalHeader();
     const int offset = m_view->frameWidth() + (m_view->verticalHeader()->isVisible() ? m_view->verticalHeader()->width() : 0);
     for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it) {

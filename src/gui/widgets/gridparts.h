@@ -50,6 +50,9 @@ public:
     void setText(int logicalIndex, const QString &text);
     QString text(int logicalIndex) const { return m_texts.value(logicalIndex); }
     void clear();
+    // A line across the whole footer while there are no summaries to show ("Satırlar okunuyor: ...").
+    void setNote(const QString &note);
+    const QString &note() const { return m_note; }
 
     QSize sizeHint() const override;
 
@@ -59,6 +62,7 @@ protected:
 private:
     QTableView *m_view;
     QMap<int, QString> m_texts;
+    QString m_note;
 };
 
 // The table of the data grid: read-only rows, and typing searches the current column for a row that

@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <limits>
+
 namespace stokdepo {
 
 namespace {
@@ -39,31 +41,66 @@ bool isWholeNumber(const QVariant &value)
 
 } // namespace
 
-void GridTableModel::load(QSqlQuery &query)
+void GridTableModel::readFields(const QSqlQuery &query)
 {
     const QSqlRecord record = query.record();
-    QStringList fields;
-    QVector<bool> dateByName;
+    m_queryFields.clear();
+    m_isoDates.clear();
     for (int i = 0; i < record.count(); ++i) {
-        fields << canonicalFieldName(record.fieldName(i));
-        dateByName << dateColumnNames().contains(fields.last().toUpper());
+        m_queryFields << canonicalFieldName(record.fieldName(i));
+        m_isoDates << dateColumnNames().contains(m_queryFields.last().toUpper());
     }
-    QVector<QVector<QVariant>> rows;
-    const int columns = fields.size();
-    while (query.next()) {
+}
+
+bool GridTableModel::readRows(QSqlQuery &query, QVector<QVector<QVariant>> &into, int rows) const
+{
+    const int columns = m_isoDates.size();
+    for (int read = 0; read < rows; ++read) {
+        if (!query.next())
+            return false;
         QVector<QVariant> row(columns);
         for (int c = 0; c < columns; ++c) {
             QVariant value = query.value(c);
-            if (dateByName[c] && value.typeId() == QMetaType::QString && !value.isNull()) {
+            if (m_isoDates[c] && value.typeId() == QMetaType::QString && !value.isNull()) {
                 const QDate date = QDate::fromString(value.toString().left(10), Qt::ISODate);
                 if (date.isValid())
                     value = date;
             }
             row[c] = std::move(value);
         }
-        rows.append(std::move(row));
+        into.append(std::move(row));
     }
-    setRows(fields, std::move(rows));
+    return true;
+}
+
+void GridTableModel::load(QSqlQuery &query)
+{
+    readFields(query);
+    QVector<QVector<QVariant>> rows;
+    readRows(query, rows, std::numeric_limits<int>::max());
+    setRows(m_queryFields, std::move(rows));
+}
+
+bool GridTableModel::loadFirst(QSqlQuery &query, int count)
+{
+    readFields(query);
+    QVector<QVector<QVariant>> rows;
+    rows.reserve(count);
+    const bool more = readRows(query, rows, count);
+    setRows(m_queryFields, std::move(rows));
+    return more;
+}
+
+void GridTableModel::appendRows(QVector<QVector<QVariant>> rows)
+{
+    if (rows.isEmpty())
+        return;
+    Q_EMIT layoutAboutToBeChanged();
+    m_rows.reserve(m_rows.size() + rows.size());
+    for (QVector<QVariant> &row : rows)
+        m_rows.append(std::move(row));
+    readKinds();
+    Q_EMIT layoutChanged();
 }
 
 void GridTableModel::setRows(const QStringList &fields, QVector<QVector<QVariant>> rows)

@@ -33,6 +33,15 @@ public:
 
     // Reads every row of an executed query.
     void load(QSqlQuery &query);
+    // Reads the fields and at most `rows` rows of an executed query; true when the query may hold
+    // more, to be read with readRows() and added with appendRows().
+    bool loadFirst(QSqlQuery &query, int rows);
+    // Reads at most `rows` more rows of the query loadFirst() started into `into`, converted as
+    // load() converts them; false when the query has no more.
+    bool readRows(QSqlQuery &query, QVector<QVector<QVariant>> &into, int rows) const;
+    // Adds rows after the last one. Told as a change of layout, not as inserted rows: a sorted view
+    // would place inserted rows one by one, where a new layout sorts them all at once.
+    void appendRows(QVector<QVector<QVariant>> rows);
     void setRows(const QStringList &fields, QVector<QVector<QVariant>> rows);
 
     const QStringList &fields() const { return m_fields; }
@@ -54,8 +63,12 @@ public:
 
 private:
     void readKinds();
+    void readFields(const QSqlQuery &query);
 
     QStringList m_fields;
+    // The query being read: its fields, and the columns whose ISO date texts become dates.
+    QStringList m_queryFields;
+    QVector<bool> m_isoDates;
     QVector<QVector<QVariant>> m_rows;
     QVector<ColumnKind> m_kinds;
     QVector<GridFormat> m_formats;
