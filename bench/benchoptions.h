@@ -15,7 +15,7 @@ struct Options {
     int lines = 1000000;
     int years = 10;
     int runs = 3;
-    // "costing": the full scan and the two full costing runs, nothing else; "unchanged": the scan and
+    // "forms": the full scan and the report forms only. "costing": the full scan and the two full costing runs, nothing else; "unchanged": the scan and
     // the full run with nothing to change only (on a database costed before, e.g. for a profiler).
     QString only;
 };

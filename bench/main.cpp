@@ -2,13 +2,14 @@
 //
 //   stokdepo-bench generate --sqlite DIR [--db NAME] [--lines N] [--cards N] [--depots N] [--years N]
 //   stokdepo-bench generate --pg "host=... port=... user=... password=..." [...]
-//   stokdepo-bench run (--sqlite DIR | --pg "...") [--db NAME] [--runs N] [--only costing|unchanged|reports]
+//   stokdepo-bench run (--sqlite DIR | --pg "...") [--db NAME] [--runs N] [--only costing|unchanged|reports|forms]
 
 #include "generator.h"
 #include "measurements.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
+#include <cstdio>
 #include <stdexcept>
 
 using namespace stokdepo;
@@ -43,7 +44,8 @@ Options parse(const QStringList &args)
         } else if (key == QLatin1String("--runs")) {
             o.runs = value.toInt();
         } else if (key == QLatin1String("--only") &&
-                   (value == QLatin1String("costing") || value == QLatin1String("unchanged") || value == QLatin1String("reports"))) {
+                   (value == QLatin1String("costing") || value == QLatin1String("unchanged") || value == QLatin1String("reports") ||
+                    value == QLatin1String("forms"))) {
             o.only = value;
         } else {
             throw std::invalid_argument("bilinmeyen seçenek: " + key.toStdString());
@@ -54,18 +56,34 @@ Options parse(const QStringList &args)
     return o;
 }
 
+// The offscreen platform warns about every maximized window; the figures are what the bench prints.
+QtMessageHandler standardHandler = nullptr;
+void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1String("propagateSizeHints")))
+        return;
+    if (standardHandler)
+        standardHandler(type, context, message);
+    else
+        fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The report forms are measured as real widgets, drawn off screen unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    standardHandler = qInstallMessageHandler(quietOffscreen);
+    QApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     if (args.isEmpty() || (args.first() != QLatin1String("generate") && args.first() != QLatin1String("run"))) {
         err << "Kullanım: stokdepo-bench generate|run (--sqlite KLASÖR | --pg \"host=... port=... user=... password=...\") "
-               "[--db AD] [--lines N] [--cards N] [--depots N] [--years N] [--runs N] [--only costing|unchanged|reports]\n";
+               "[--db AD] [--lines N] [--cards N] [--depots N] [--years N] [--runs N] [--only costing|unchanged|reports|forms]\n";
         return 2;
     }
     try {

@@ -157,6 +157,10 @@ void measure(const Options &o, QTextStream &out)
     report(QStringLiteral("tam tarama SELECT SUM(ADET)"), scan, scan, QStringLiteral("-"));
 
     const ReportTiming reportTiming = [&](const QString &name, double ms, const QString &target) { report(name, ms, scan, target); };
+    if (o.only == QLatin1String("forms")) {
+        measureReportForms(books, std::max(3, o.runs), reportTiming);
+        return;
+    }
     measurePeriodReports(books, std::max(3, o.runs), reportTiming);
     if (o.only == QLatin1String("reports")) {
         measureListReports(books, std::max(3, o.runs), reportTiming);
@@ -346,6 +350,7 @@ void measure(const Options &o, QTextStream &out)
     report(QStringLiteral("bir LotCost önerisi"), proposal, scan, QStringLiteral("≤ 1"));
 
     measureListReports(books, std::max(3, o.runs), reportTiming);
+    measureReportForms(books, std::max(3, o.runs), reportTiming);
 }
 
 } // namespace stokdepo::bench

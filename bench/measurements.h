@@ -32,4 +32,9 @@ void measureListReports(Connection &books, int runs, const ReportTiming &report)
 // (periodreportmeasurements.cpp).
 void measurePeriodReports(Connection &books, int runs, const ReportTiming &report);
 
+// The report forms of the "Raporlar" menu and F8: opening each until its grid shows its first rows,
+// with its statement timed apart, then a typed filter value, the footer sums, sorts, a scroll and an
+// export on the largest grid (formmeasurements.cpp). Needs a QApplication.
+void measureReportForms(Connection &books, int runs, const ReportTiming &report);
+
 } // namespace stokdepo::bench

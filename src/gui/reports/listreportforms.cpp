@@ -131,7 +131,7 @@ ReportForm *newStockMovementsForm(Connection &books, const QString &stockCode, Q
     return new ReportForm(books, setup, parent);
 }
 
-ReportForm *newStockValueForm(MainWindow &window, QWidget *parent)
+ReportFormSetup stockValueSetup()
 {
     ReportFormSetup setup = setupOf(reports::keys::stockValueReport());
     setup.objectName = QStringLiteral("stockValueReport");
@@ -154,7 +154,12 @@ ReportForm *newStockValueForm(MainWindow &window, QWidget *parent)
         grid.clearConditions();
         grid.addCondition(FilterCondition{QStringLiteral("KALAN"), FilterOp::NotEqual, 0.0, QStringLiteral("0")});
     };
-    ReportForm *form = new ReportForm(window.books(), setup, parent);
+    return setup;
+}
+
+ReportForm *newStockValueForm(MainWindow &window, QWidget *parent)
+{
+    ReportForm *form = new ReportForm(window.books(), stockValueSetup(), parent);
 
     QAction *signatories = form->menuBar()->addAction(QStringLiteral("İmzalar"));
     signatories->setObjectName(QStringLiteral("signatoriesAction"));

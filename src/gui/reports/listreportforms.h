@@ -9,6 +9,7 @@ namespace stokdepo {
 class Connection;
 class MainWindow;
 class ReportForm;
+struct ReportFormSetup;
 
 // The report forms over core's list reports (core/reports/listreports.h), each a ReportForm:
 // "Çıkış Fişleri Raporu" (CIKISRAPOR), "Giris Fişleri Raporu" (GIRISRAPOR), "İstek Fişleri Raporu"
@@ -25,6 +26,8 @@ ReportForm *newStockMovementsForm(Connection &books, const QString &stockCode, Q
 // ("Hazırla"), zero balances hidden by a grid condition the user may remove; menu items "İmzalar"
 // (the institution's signatories) and "Son Alış Fiyatlarını İşle".
 ReportForm *newStockValueForm(MainWindow &window, QWidget *parent = nullptr);
+// The form above without its menu items (what the bench opens without a main window).
+ReportFormSetup stockValueSetup();
 
 // "Depo Hareket Raporları" (DEPORAPOR): the movement lines of a period, "Hepsi" or one depot per
 // tab; today's lines of every depot when it opens.
