@@ -310,6 +310,88 @@ private Q_SLOTS:
         // Row 2 is B01 (sorted), its price in column C as a number.
         QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"C2\"[^>]*><v>250</v></c>"))));
     }
+
+    // A result larger than the first page shows that page at once and reads the rest later, through
+    // the event loop or as soon as something needs every row: the footer, the filter, the sort and
+    // the export must come out as if every row had been read at once.
+    void largeResultSeesEveryRow_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<bool>("sortByPriceDescending");
+        QTest::addColumn<bool>("waitForTheEventLoop");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("sum");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        // Card i (1..2500) costs i / 4; every seventh is a "Vida": 357 of them, summing 7 × 63,903 / 4.
+        QTest::newRow("read when the footer asks") << QString() << false << false << "2.500"
+                                                   << "781.562,50"
+                                                   << "C0001"
+                                                   << "C2500";
+        QTest::newRow("filter typed before the rest is read") << "vida" << false << false << "357"
+                                                              << "111.830,25"
+                                                              << "C0007"
+                                                              << "C2499";
+        QTest::newRow("sorted before the rest is read") << QString() << true << false << "2.500"
+                                                        << "781.562,50"
+                                                        << "C2500"
+                                                        << "C0001";
+        QTest::newRow("rest read by the event loop") << QString() << false << true << "2.500"
+                                                     << "781.562,50"
+                                                     << "C0001"
+                                                     << "C2500";
+        QTest::newRow("filter and sort, then the event loop") << "vida" << true << true << "357"
+                                                              << "111.830,25"
+                                                              << "C2499"
+                                                              << "C0007";
+    }
+    void largeResultSeesEveryRow()
+    {
+        QFETCH(QString, filter);
+        QFETCH(bool, sortByPriceDescending);
+        QFETCH(bool, waitForTheEventLoop);
+        QFETCH(QString, count);
+        QFETCH(QString, sum);
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        Connection &books = m_company->books();
+        books.exec(QStringLiteral("DELETE FROM STOK"));
+        books.begin();
+        for (int i = 1; i <= 2500; ++i)
+            books.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI, SFIYAT) VALUES (?, ?, ?)"),
+                       {QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0')),
+                        (i % 7 == 0 ? QStringLiteral("Vida %1") : QStringLiteral("Somun %1")).arg(i), i / 4.0});
+        books.commit();
+
+        DataGrid grid;
+        grid.setSummary(QStringLiteral("STOKKODU"), GridSummary::Count);
+        grid.setSummary(QStringLiteral("SFIYAT"), GridSummary::Sum);
+        loadCards(grid);
+        QVERIFY(grid.isReading());
+        QCOMPARE(grid.filterModel()->rowCount(), DataGrid::kFirstPage); // the first page only, so far
+        // Other statements on the same connection meanwhile (a detail grid's, say) cut nothing short.
+        QCOMPARE(books.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK")).toInt(), 2500);
+        if (!filter.isEmpty())
+            grid.setFilterRowText(QStringLiteral("STOKADI"), filter);
+        if (sortByPriceDescending)
+            grid.view()->sortByColumn(grid.table()->fieldIndex(QStringLiteral("SFIYAT")), Qt::DescendingOrder);
+        if (waitForTheEventLoop)
+            QTRY_VERIFY_WITH_TIMEOUT(!grid.isReading(), 30000);
+
+        QCOMPARE(grid.summaryText(QStringLiteral("STOKKODU")), count);
+        QCOMPARE(grid.summaryText(QStringLiteral("SFIYAT")), sum);
+        QVERIFY(!grid.isReading());
+        QCOMPARE(grid.totalRowCount(), 2500);
+        const QStringList shown = codes(grid);
+        QCOMPARE(shown.size(), grid.filterModel()->rowCount());
+        QCOMPARE(shown.first(), first);
+        QCOMPARE(shown.last(), last);
+
+        const QString path = m_work->filePath(QStringLiteral("hepsi.xlsx"));
+        writeGridXlsx(grid, path);
+        const QString sheet = unzipped(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+        QCOMPARE(sheet.count(QRegularExpression(QStringLiteral("<row "))), shown.size() + 1);
+    }
 };
 
 STOKDEPO_GUI_ENGINE_TEST_MAIN(TestDataGrid)
