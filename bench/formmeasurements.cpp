@@ -130,10 +130,13 @@ void measureReportForms(Connection &books, int runs, const ReportTiming &report)
                     QApplication::processEvents();
             },
             [&] { form.reset(); });
+        const double allCpu = lastTimedCpuMs();
         report(QStringLiteral("  bütün satırlar okununca"), all, QStringLiteral("-"));
         const double statement = timed(runs, [&] { runStatementAlone(books, *form); });
         report(QStringLiteral("  sorgusu tek başına"), statement, QStringLiteral("-"));
-        report(QStringLiteral("  formun payı (bütün satırlar − sorgu)"), all - statement, QStringLiteral("≤ 500"));
+        // In this process's CPU time: on a shared machine the wall times of two runs differ by more
+        // than the grid costs. The line's own CPU column repeats the statement's.
+        report(QStringLiteral("  formun payı, işlemci (bütün satırlar − sorgu)"), allCpu - lastTimedCpuMs(), QStringLiteral("≤ 500"));
         if (!largest || rows > largest->grid()->totalRowCount())
             largest = std::move(form);
     }

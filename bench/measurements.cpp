@@ -128,6 +128,8 @@ double timed(int runs, const std::function<void()> &work, const std::function<vo
     return median(ms);
 }
 
+double lastTimedCpuMs() { return lastCpuMs; }
+
 void measure(const Options &o, QTextStream &out)
 {
     Connection books(QStringLiteral("bench"));

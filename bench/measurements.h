@@ -21,6 +21,9 @@ void measure(const Options &options, QTextStream &out);
 // printed next shows the median CPU time of those calls and their peak memory.
 double timed(int runs, const std::function<void()> &work, const std::function<void()> &prepare = {});
 
+// The median CPU time of this process over the calls of the last timed().
+double lastTimedCpuMs();
+
 // Prints one timing: its name, milliseconds and target.
 using ReportTiming = std::function<void(const QString &name, double ms, const QString &target)>;
 
