@@ -77,6 +77,20 @@ class TestDataGrid : public DialogsFixture {
         grid.setQuery(m_company->books(), kStatement);
     }
 
+    // 2,500 cards instead of the seven: C0001..C2500, card i costs i / 4 and every seventh is a
+    // "Vida", the others "Somun".
+    void insertManyCards()
+    {
+        Connection &books = m_company->books();
+        books.exec(QStringLiteral("DELETE FROM STOK"));
+        books.begin();
+        for (int i = 1; i <= 2500; ++i)
+            books.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI, SFIYAT) VALUES (?, ?, ?)"),
+                       {QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0')),
+                        (i % 7 == 0 ? QStringLiteral("Vida %1") : QStringLiteral("Somun %1")).arg(i), i / 4.0});
+        books.commit();
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -355,13 +369,7 @@ private Q_SLOTS:
         QFETCH(QString, first);
         QFETCH(QString, last);
         Connection &books = m_company->books();
-        books.exec(QStringLiteral("DELETE FROM STOK"));
-        books.begin();
-        for (int i = 1; i <= 2500; ++i)
-            books.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI, SFIYAT) VALUES (?, ?, ?)"),
-                       {QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0')),
-                        (i % 7 == 0 ? QStringLiteral("Vida %1") : QStringLiteral("Somun %1")).arg(i), i / 4.0});
-        books.commit();
+        insertManyCards();
 
         DataGrid grid;
         grid.setSummary(QStringLiteral("STOKKODU"), GridSummary::Count);
@@ -391,6 +399,22 @@ private Q_SLOTS:
         writeGridXlsx(grid, path);
         const QString sheet = unzipped(path, QStringLiteral("xl/worksheets/sheet1.xml"));
         QCOMPARE(sheet.count(QRegularExpression(QStringLiteral("<row "))), shown.size() + 1);
+    }
+
+    void incrementalSearchFindsRowsNotYetRead()
+    {
+        insertManyCards();
+        DataGrid grid;
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        loadCards(grid);
+        QVERIFY(grid.isReading());
+        GridView *view = grid.view();
+        view->setFocus();
+        view->setCurrentIndex(grid.filterModel()->index(0, grid.table()->fieldIndex(QStringLiteral("STOKADI"))));
+        typeText(view, QStringLiteral("vida 249"));
+        QVERIFY(!grid.isReading());
+        QCOMPARE(grid.currentValue(QStringLiteral("STOKKODU")).toString(), QStringLiteral("C2492"));
     }
 };
 

@@ -64,6 +64,7 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
     m_header = new FilterHeader(m_view);
     m_view->setHorizontalHeader(m_header);
     m_view->setModel(m_filter);
+    m_view->setBeforeSearch([this] { readAll(); });
     m_header->setSortIndicator(-1, Qt::AscendingOrder);
     m_view->setSortingEnabled(true);
 

@@ -164,6 +164,8 @@ GridView::GridView(QWidget *parent) : QTableView(parent)
 
 void GridView::keyboardSearch(const QString &search)
 {
+    if (m_beforeSearch)
+        m_beforeSearch();
     if (!model() || model()->rowCount() == 0 || search.isEmpty())
         return;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();

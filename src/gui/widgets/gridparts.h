@@ -6,6 +6,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
+
 class QLineEdit;
 
 namespace stokdepo {
@@ -74,6 +76,8 @@ public:
 
     void keyboardSearch(const QString &search) override;
     const QString &searchText() const { return m_search; }
+    // Runs before every search: the grid reads the rows it has not read yet, so none is missed.
+    void setBeforeSearch(std::function<void()> beforeSearch) { m_beforeSearch = std::move(beforeSearch); }
 
 Q_SIGNALS:
     void rowActivated(const QModelIndex &index);
@@ -84,6 +88,7 @@ protected:
 private:
     QString m_search;
     qint64 m_lastKeyMs = 0;
+    std::function<void()> m_beforeSearch;
 };
 
 } // namespace stokdepo
