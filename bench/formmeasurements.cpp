@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <memory>
 
 namespace stokdepo::bench {
@@ -45,18 +46,17 @@ struct FormCase {
 };
 
 // The statement (or the core computation) of the form's request alone, every row read through;
-// returns the rows.
-int runStatementAlone(Connection &books, const ReportForm &form)
+// a computed dataset is kept in `kept`, to be freed outside the timing as the form frees its rows.
+void runStatementAlone(Connection &books, const ReportForm &form, reports::Dataset &kept)
 {
     const reports::ReportRequest request = form.request();
-    if (form.setup().rows)
-        return int(form.setup().rows(books, request).rows.size());
+    if (form.setup().rows) {
+        kept = form.setup().rows(books, request);
+        return;
+    }
     const reports::ReportStatement statement = form.setup().statement(books, request);
     QSqlQuery query = books.exec(statement.sql, statement.values);
-    int rows = 0;
-    while (query.next())
-        ++rows;
-    return rows;
+    while (query.next()) { }
 }
 
 } // namespace
@@ -111,7 +111,6 @@ void measureReportForms(Connection &books, int runs, const ReportTiming &report)
         {QStringLiteral("Tarih Aralığı (Giriş Çıkış Kalan), bir yıl"), totalsForm(PeriodTotalsKind::InOutRemaining), period},
     };
 
-    std::unique_ptr<ReportForm> largest;
     for (const FormCase &c : cases) {
         std::unique_ptr<ReportForm> form;
         const auto open = [&] {
@@ -132,13 +131,13 @@ void measureReportForms(Connection &books, int runs, const ReportTiming &report)
             [&] { form.reset(); });
         const double allCpu = lastTimedCpuMs();
         report(QStringLiteral("  bütün satırlar okununca"), all, QStringLiteral("-"));
-        const double statement = timed(runs, [&] { runStatementAlone(books, *form); });
+        reports::Dataset kept;
+        const double statement = timed(
+            runs, [&] { runStatementAlone(books, *form, kept); }, [&] { kept = reports::Dataset(); });
         report(QStringLiteral("  sorgusu tek başına"), statement, QStringLiteral("-"));
         // In this process's CPU time: on a shared machine the wall times of two runs differ by more
         // than the grid costs. The line's own CPU column repeats the statement's.
         report(QStringLiteral("  formun payı, işlemci (bütün satırlar − sorgu)"), allCpu - lastTimedCpuMs(), QStringLiteral("≤ 500"));
-        if (!largest || rows > largest->grid()->totalRowCount())
-            largest = std::move(form);
     }
 
     {
@@ -153,7 +152,24 @@ void measureReportForms(Connection &books, int runs, const ReportTiming &report)
         report(QStringLiteral("form: Kullanıcı Raporları"), open, QStringLiteral("≤ 500"));
     }
 
-    // The largest grid kept open: what a user does with it.
+    // The largest grid, F8's, kept open: what a user does with it. It is drawn to a picture as it
+    // shows its first page and again with every row in, to be looked at.
+    const FormCase &stockValue =
+        *std::find_if(cases.begin(), cases.end(), [](const FormCase &c) { return c.name.startsWith(QLatin1String("F8")); });
+    std::unique_ptr<ReportForm> largest(stockValue.make());
+    largest->resize(1280, 800);
+    stockValue.ask(*largest);
+    settle(*largest);
+    const auto picture = [&](const char *file) {
+        const QString path = QDir::temp().filePath(QString::fromLatin1(file));
+        largest->grab().save(path);
+        qInfo().noquote() << QStringLiteral("  %1: resmi %2").arg(largest->windowTitle(), path);
+    };
+    picture("stokdepo-bench-stokdeger-ilk.png");
+    while (largest->grid()->isReading())
+        QApplication::processEvents();
+    settle(*largest);
+    picture("stokdepo-bench-stokdeger.png");
     DataGrid &grid = *largest->grid();
     const QString name = largest->windowTitle();
     const auto repaint = [&] {
