@@ -401,6 +401,29 @@ private Q_SLOTS:
         QCOMPARE(sheet.count(QRegularExpression(QStringLiteral("<row "))), shown.size() + 1);
     }
 
+    // Sorting by a column: texts in the Turkish order (ç after c, ı before i, case aside), numbers
+    // and dates by value, either way round.
+    void sortsByColumn_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("name") << "STOKADI" << false << QStringList{"B01", "A01", "A02", "A03", "A04", "B02", "B03"};
+        QTest::newRow("name, descending") << "STOKADI" << true << QStringList{"B03", "B02", "A04", "A03", "A02", "A01", "B01"};
+        QTest::newRow("price") << "SFIYAT" << false << QStringList{"A04", "A03", "B03", "A02", "B02", "B01", "A01"};
+        QTest::newRow("date") << "TARIH" << false << QStringList{"B02", "B03", "A03", "A01", "B01", "A02", "A04"};
+    }
+    void sortsByColumn()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, descending);
+        QFETCH(QStringList, codes);
+        DataGrid grid;
+        loadCards(grid);
+        grid.view()->sortByColumn(grid.table()->fieldIndex(field), descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        QCOMPARE(::codes(grid), codes);
+    }
+
     void incrementalSearchFindsRowsNotYetRead()
     {
         insertManyCards();

@@ -6,8 +6,10 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace stokdepo {
 
@@ -141,13 +143,17 @@ void GridFilterModel::setSourceModel(QAbstractItemModel *source)
         connect(m_table, &QAbstractItemModel::modelReset, this, [this] {
             m_folded.clear();
             m_numbers.clear();
+            m_ranks.clear();
             compile();
         });
         connect(m_table, &QAbstractItemModel::dataChanged, this, [this] {
             m_folded.clear();
             m_numbers.clear();
+            m_ranks.clear();
         });
-        // Rows added at the end (GridTableModel::appendRows): the caches grow as they are read.
+        // Rows added at the end (GridTableModel::appendRows): the folded texts and numbers grow as
+        // they are read; the ranks of a text column are made again, since new texts fall between.
+        connect(m_table, &QAbstractItemModel::layoutChanged, this, [this] { m_ranks.clear(); });
     }
     QSortFilterProxyModel::setSourceModel(source);
 }
@@ -251,8 +257,52 @@ bool GridFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
     return true;
 }
 
+const QVector<int> &GridFilterModel::ranks(int column) const
+{
+    auto it = m_ranks.find(column);
+    if (it != m_ranks.end() && it->size() == m_table->rowCount())
+        return *it;
+    // Each distinct text once through the collator, then every row by its text's place: a column
+    // of 284,000 rows often holds only some thousands of names.
+    const int rows = m_table->rowCount();
+    QHash<QString, int> place;
+    QStringList distinct;
+    QVector<int> ranks(rows, -1); // a null sorts first
+    for (int r = 0; r < rows; ++r) {
+        const QVariant &value = m_table->value(r, column);
+        if (value.isNull())
+            continue;
+        const QString text = value.toString();
+        auto found = place.constFind(text);
+        if (found == place.constEnd()) {
+            found = place.insert(text, int(distinct.size()));
+            distinct << text;
+        }
+        ranks[r] = *found;
+    }
+    QVector<int> order(distinct.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return m_collator.compare(distinct.at(a), distinct.at(b)) < 0; });
+    // Texts the collator holds equal share a rank, so the stable sort keeps their rows in order.
+    QVector<int> rankOf(distinct.size());
+    int rank = 0;
+    for (int i = 0; i < order.size(); ++i) {
+        if (i > 0 && m_collator.compare(distinct.at(order.at(i - 1)), distinct.at(order.at(i))) < 0)
+            ++rank;
+        rankOf[order.at(i)] = rank;
+    }
+    for (int &r : ranks)
+        if (r >= 0)
+            r = rankOf.at(r);
+    return *m_ranks.insert(column, std::move(ranks));
+}
+
 bool GridFilterModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
+    if (m_table->kind(left.column()) == ColumnKind::Text) {
+        const QVector<int> &rank = ranks(left.column());
+        return rank.at(left.row()) < rank.at(right.row());
+    }
     if (m_table->kind(left.column()) == ColumnKind::Number) {
         // Read once per column as doubles, a null as NaN: a sort compares each value many times.
         const QVector<double> &values = numbers(left.column());

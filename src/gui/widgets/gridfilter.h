@@ -68,6 +68,7 @@ private:
     bool matches(const Compiled &compiled, int sourceRow) const;
     const QString &foldedDisplay(int column, int row) const;
     const QVector<double> &numbers(int column) const;
+    const QVector<int> &ranks(int column) const;
 
     GridTableModel *m_table = nullptr;
     QList<FilterCondition> m_conditions;
@@ -77,6 +78,8 @@ private:
     mutable QHash<int, QVector<QString>> m_folded;
     // The values of the number columns sorted on, the same way.
     mutable QHash<int, QVector<double>> m_numbers;
+    // The place of each row's text in the Turkish order (-1: null), for the text columns sorted on.
+    mutable QHash<int, QVector<int>> m_ranks;
 };
 
 } // namespace stokdepo
