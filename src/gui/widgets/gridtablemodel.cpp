@@ -156,7 +156,9 @@ QString GridTableModel::caption(int column) const { return m_captions.value(colu
 
 void GridTableModel::setFormat(int column, GridFormat format)
 {
-    if (column < 0 || column >= m_formats.size())
+    // Unchanged on every reload of the same fields: telling the filter model of a change would have
+    // it look at every row again.
+    if (column < 0 || column >= m_formats.size() || m_formats.at(column) == format)
         return;
     m_formats[column] = format;
     if (!m_rows.isEmpty())
