@@ -109,11 +109,12 @@ void DataGrid::setSummary(const QString &field, GridSummary summary)
 
 void DataGrid::setQuery(const Connection &connection, const QString &sql, const QVariantList &values)
 {
+    QSqlQuery query = runQuery(connection, sql, values); // a refused statement leaves the grid as it was
     m_connection = &connection;
     m_sql = sql;
     m_values = values;
     stopReading();
-    startReading(runQuery(connection, sql, values));
+    startReading(std::move(query));
 }
 
 void DataGrid::refresh()
@@ -121,8 +122,9 @@ void DataGrid::refresh()
     if (!m_connection)
         return;
     const QVariant key = m_keyField.isEmpty() ? QVariant() : currentValue(m_keyField);
+    QSqlQuery query = runQuery(*m_connection, m_sql, m_values);
     stopReading();
-    startReading(runQuery(*m_connection, m_sql, m_values));
+    startReading(std::move(query));
     if (key.isValid() && !locate(m_keyField, key) && m_filter->rowCount() > 0)
         m_view->setCurrentIndex(m_filter->index(0, m_header->logicalIndex(0)));
 }
