@@ -157,7 +157,9 @@ void measure(const Options &o, QTextStream &out)
     report(QStringLiteral("tam tarama SELECT SUM(ADET)"), scan, scan, QStringLiteral("-"));
 
     const ReportTiming reportTiming = [&](const QString &name, double ms, const QString &target) { report(name, ms, scan, target); };
-    measurePeriodReports(books, std::max(3, o.runs), reportTiming);
+    const bool costingOnly = o.only == QLatin1String("costing") || o.only == QLatin1String("unchanged");
+    if (!costingOnly)
+        measurePeriodReports(books, std::max(3, o.runs), reportTiming);
     if (o.only == QLatin1String("reports")) {
         measureListReports(books, std::max(3, o.runs), reportTiming);
         return;

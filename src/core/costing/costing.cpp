@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -634,24 +635,50 @@ private:
         QStringList indexes;
         if (rebuildIndexes)
             indexes = dropSecondaryIndexes(m_books, QStringLiteral("CIKISLOT"));
+        // By stock code (in the byte order of the code index), then issue line: the code index grows
+        // at its end like the table, and building it again after reads its keys already in order.
+        // The stock code comes first, so the writer keeps the rows in this order.
         BulkWriter added(
             m_books, BulkWriter::Operation::Insert, QStringLiteral("CIKISLOT"),
-            {QStringLiteral("CIKISID"), QStringLiteral("GIRISID"), QStringLiteral("STOKKODU"), QStringLiteral("ADET"),
+            {QStringLiteral("STOKKODU"), QStringLiteral("CIKISID"), QStringLiteral("GIRISID"), QStringLiteral("ADET"),
              QStringLiteral("FIYAT")},
-            {BulkWriter::Type::Int, BulkWriter::Type::Int, BulkWriter::Type::Text, BulkWriter::Type::Float, BulkWriter::Type::Float});
+            {BulkWriter::Type::Text, BulkWriter::Type::Int, BulkWriter::Type::Int, BulkWriter::Type::Float, BulkWriter::Type::Float});
         added.setRowsPerWrite(kRowsPerWrite);
-        for (const Issue &issue : m_issues) {
-            if (!issue.traceChanged)
-                continue;
+        for (const std::uint32_t place : changedIssuesByStockCode()) {
+            const Issue &issue = m_issues[place];
             for (std::uint32_t k = 0; k < issue.drawCount; ++k) {
                 const Draw &draw = m_draws[issue.firstDraw + k];
                 const Receipt &lot = m_receipts[draw.receipt];
-                added.addRow(issue.id, lot.id, m_stocks.bytes(issue.stock), draw.quantity, lot.price);
+                added.addRow(m_stocks.bytes(issue.stock), issue.id, lot.id, draw.quantity, lot.price);
             }
         }
         added.flush();
         for (const QString &create : indexes)
             m_books.exec(create);
+    }
+
+    // The issue lines whose trace is rewritten, by stock code in byte order and then by ID (a stable
+    // counting sort of the ID-ordered lines).
+    std::vector<std::uint32_t> changedIssuesByStockCode() const
+    {
+        std::vector<int> codes(std::size_t(m_stocks.count()));
+        std::iota(codes.begin(), codes.end(), 0);
+        std::sort(codes.begin(), codes.end(), [this](int a, int b) { return m_stocks.bytes(a) < m_stocks.bytes(b); });
+        // Ranks from 1; a line without a stock code (-1, an empty code) sorts first, at 0.
+        std::vector<std::uint32_t> rank(codes.size() + 1, 0);
+        for (std::size_t k = 0; k < codes.size(); ++k)
+            rank[std::size_t(codes[k]) + 1] = std::uint32_t(k + 1);
+        const auto rankOf = [&](const Issue &issue) { return rank[std::size_t(issue.stock + 1)]; };
+        std::vector<std::uint32_t> start(rank.size() + 1, 0); // by rank: where its lines start
+        for (const Issue &issue : m_issues)
+            if (issue.traceChanged)
+                ++start[rankOf(issue) + 1];
+        std::partial_sum(start.begin(), start.end(), start.begin());
+        std::vector<std::uint32_t> ordered(start.back());
+        for (std::size_t k = 0; k < m_issues.size(); ++k)
+            if (m_issues[k].traceChanged)
+                ordered[start[rankOf(m_issues[k])]++] = std::uint32_t(k);
+        return ordered;
     }
 
     // Totals and the total in words of the exit vouchers whose lines changed. A full run holds every

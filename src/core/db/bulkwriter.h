@@ -13,7 +13,7 @@ class Connection;
 
 // Writes many rows of one shape fast, inside the caller's transaction. Rows are kept as typed
 // column vectors (integers, doubles, UTF-8 texts), never as a QVariant per value on the way out.
-// SQLite runs one prepared statement per row in key order (cheap there). PostgreSQL sends a few
+// SQLite runs one prepared statement per row in key order (cheap there), new rows many to a statement. PostgreSQL sends a few
 // rows as arrays in one statement; many rows go through COPY FROM STDIN, straight into the table
 // (Insert) or into a temporary table that one UPDATE … FROM or DELETE … USING applies.
 //
@@ -64,8 +64,9 @@ private:
     void rowAdded();
     void clear();
 
-    QString rowStatement() const;
+    QString rowStatement(int rows = 1) const;
     QString arrayStatement() const;
+    void keepLastRowOfEachKey();
     void flushPostgres();
     void flushPostgresArrays(std::size_t first, std::size_t end);
     void flushPostgresCopy();
