@@ -16,7 +16,8 @@ struct Options {
     int years = 10;
     int runs = 3;
     // "costing": the full scan and the two full costing runs, nothing else; "unchanged": the scan and
-    // the full run with nothing to change only (on a database costed before, e.g. for a profiler).
+    // the full run with nothing to change only (on a database costed before, e.g. for a profiler);
+    // "voucher": the scan and the 250-line exit voucher saved with its costing.
     QString only;
 };
 

@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -525,6 +526,12 @@ private:
                           {QStringLiteral("ID"), QStringLiteral("FIYAT"), QStringLiteral("TUTAR"), QStringLiteral("KDVTUTAR")},
                           {BulkWriter::Type::Int, BulkWriter::Type::Float, BulkWriter::Type::Float, BulkWriter::Type::Float});
         const bool inStep = m_books.dialect().isSqlite();
+        if (!inStep) {
+            // On PostgreSQL all of each in one part: every part is a join with the whole movement
+            // table (at a million lines, four more parts cost some 3 s of the server's time).
+            lots.setRowsPerWrite(int(std::min<std::size_t>(m_receipts.size(), INT_MAX)));
+            prices.setRowsPerWrite(int(std::min<std::size_t>(m_issues.size(), INT_MAX)));
+        }
         // Per exit voucher number: whether a line changed, and the sums of its lines before and after
         // (a full run holds every line of every voucher, so these are the voucher's totals).
         m_voucherChanged.assign(std::size_t(m_numbers.count()), false);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <numeric>
@@ -54,13 +55,17 @@ QString columnType(BulkWriter::Type type)
 void appendNumber(QByteArray &out, qint64 value)
 {
     char buffer[24];
-    out.append(buffer, std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(value)));
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value)).ptr;
+    out.append(buffer, end - buffer);
 }
 
+// The shortest text that reads back as the same double: exact, and far cheaper than "%.17g" for
+// both ends of the connection.
 void appendNumber(QByteArray &out, double value)
 {
     char buffer[32];
-    out.append(buffer, std::snprintf(buffer, sizeof buffer, "%.17g", value));
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out.append(buffer, end - buffer);
 }
 
 // A text in COPY's text format: backslash, tab, newline and carriage return escaped.
@@ -196,7 +201,7 @@ void BulkWriter::rowAdded()
 {
     ++m_rows;
     if (m_connection.dialect().isPostgres()) {
-        if (m_rows >= kRowsPerCopy)
+        if (m_rows >= std::max(kRowsPerCopy, m_rowsPerWrite))
             flushPostgres();
     } else if (m_rowsPerWrite > 0 && m_rows >= m_rowsPerWrite) {
         flushSqlite();

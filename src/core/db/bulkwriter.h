@@ -40,8 +40,10 @@ public:
         rowAdded();
     }
     // Lets the writer write what it holds whenever it holds this many rows (0: only at flush(); on
-    // PostgreSQL it sends every 250,000 rows in any case). That bounds its memory; a caller who adds
-    // rows in key order loses nothing by it, as each part is written in key order.
+    // PostgreSQL it sends every 250,000 rows, or every this many if more). That bounds its memory; a
+    // caller who adds rows in key order loses nothing by it on SQLite, as each part is written in key
+    // order. On PostgreSQL each part of an update or delete is one join with the whole table: a
+    // caller with many rows to update asks for large parts.
     void setRowsPerWrite(int rows) { m_rowsPerWrite = rows; }
     // Writes what is pending. Returns the number of rows written since the writer was made.
     int flush();
