@@ -3,14 +3,11 @@
 
 #include "core/common/money.h"
 #include "core/costing/costing.h"
-#include "core/db/transaction.h"
 #include "core/costing/lotcost.h"
 #include "core/db/connection.h"
 #include "support/testdatabases.h"
 
 #include <QDate>
-#include <QFile>
-#include <QFileInfo>
 #include <QMap>
 #include <QRandomGenerator>
 #include <QSqlQuery>
@@ -328,49 +325,6 @@ private Q_SLOTS:
         CikislariDuzenle(db, QStringLiteral("A"));
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM CIKISLOT")).toInt(), 0);
         QCOMPARE(ledger.consumed(lot), 0.0);
-    }
-
-    // A run of some codes reads SQLite books through a file map: none is left once it is done, in
-    // its own transaction or inside the caller's, or resident memory grows with every save.
-    void partialRunLeavesNoFileMap_data()
-    {
-        QTest::addColumn<bool>("callersTransaction");
-        QTest::newRow("own transaction") << false;
-        QTest::newRow("caller's transaction") << true;
-    }
-    void partialRunLeavesNoFileMap()
-    {
-        QFETCH(bool, callersTransaction);
-        TestCompany company;
-        Connection &db = company.books();
-        if (!db.dialect().isSqlite())
-            QSKIP("a file map is SQLite's");
-        const QString file = QFileInfo(db.database().databaseName()).canonicalFilePath();
-        const auto mapped = [&] {
-            QFile maps(QStringLiteral("/proc/self/maps"));
-            if (!maps.open(QIODevice::ReadOnly))
-                return -1;
-            int count = 0;
-            for (const QByteArray &line : maps.readAll().split('\n'))
-                count += line.trimmed().endsWith(file.toUtf8()) ? 1 : 0;
-            return count;
-        };
-        Ledger ledger{db};
-        for (int k = 0; k < 200; ++k) // more than a page or two of lines
-            ledger.receipt(QStringLiteral("A%1").arg(k), QStringLiteral("01"), 1, 10, 2.0);
-        ledger.issue(QStringLiteral("0000001"), QStringLiteral("A7"), QStringLiteral("01"), 5, 8);
-        {
-            TransactionGuard transaction(db);
-            if (callersTransaction) {
-                CikislariDuzenle(db, QStringLiteral("A7"));
-                QCOMPARE(mapped(), 0);
-            }
-            transaction.commit();
-        }
-        if (!callersTransaction)
-            CikislariDuzenle(db, QStringLiteral("A7"));
-        QCOMPARE(mapped(), 0);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT SUM(E_CIKAN) FROM STOKHAREKET WHERE DURUM = 'GIRIS'")).toDouble(), 8.0);
     }
 
     // A random ledger over several stock codes and depots: the full run, then the single-code runs,

@@ -389,44 +389,12 @@ void forEachRow(const Connection &books, const QString &sql, const QString &code
     }
 }
 
-// SQLite reads the pages of a partial run through a memory map while it lasts: the lines of a few
-// hundred stock codes lie on some ten thousand pages spread over the whole table, and copying each
-// from the system's cache cost about a sixth of a 250-line exit voucher's save. A full run reads
-// every page and would map the whole file (the process's resident memory counts mapped pages), so
-// it reads as usual. Turning the map off at the end unmaps the file, also inside the caller's
-// transaction, as no page of it is in use between statements.
-class MappedReads {
-public:
-    MappedReads(const Connection &books, bool partial) : m_books(books), m_on(partial && books.dialect().isSqlite())
-    {
-        if (m_on)
-            m_books.exec(QStringLiteral("PRAGMA mmap_size = %1").arg(kMappedReadBytes));
-    }
-    ~MappedReads()
-    {
-        if (!m_on)
-            return;
-        try {
-            m_books.exec(QStringLiteral("PRAGMA mmap_size = 0"));
-        } catch (const std::exception &) { // the map stays until the connection closes: harmless
-        }
-    }
-    MappedReads(const MappedReads &) = delete;
-    MappedReads &operator=(const MappedReads &) = delete;
-
-private:
-    static constexpr qint64 kMappedReadBytes = 0x7fff0000; // SQLite's own upper bound
-    const Connection &m_books;
-    bool m_on;
-};
-
 class CostingRun {
 public:
     CostingRun(Connection &books, const QStringList *codes) : m_books(books), m_codes(codes) { }
 
     CostingResult run(const CostingProgress &progress)
     {
-        const MappedReads mapped(m_books, m_codes != nullptr);
         TransactionGuard transaction(m_books);
         // Another workstation's costing of these codes (or a full run) finishes first; what is read
         // below then includes what it wrote.
