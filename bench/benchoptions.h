@@ -15,8 +15,10 @@ struct Options {
     int lines = 1000000;
     int years = 10;
     int runs = 3;
-    // "forms": the full scan and the report forms only. "costing": the full scan and the two full costing runs, nothing else; "unchanged": the scan and
-    // the full run with nothing to change only (on a database costed before, e.g. for a profiler).
+    // "costing": the full scan and the two full costing runs, nothing else; "unchanged": the scan and
+    // the full run with nothing to change only (on a database costed before, e.g. for a profiler);
+    // "voucher": the scan and the 250-line exit voucher saved with its costing; "reports": the scan
+    // and the report statements; "forms": the scan and the report forms.
     QString only;
 };
 

@@ -2,7 +2,7 @@
 //
 //   stokdepo-bench generate --sqlite DIR [--db NAME] [--lines N] [--cards N] [--depots N] [--years N]
 //   stokdepo-bench generate --pg "host=... port=... user=... password=..." [...]
-//   stokdepo-bench run (--sqlite DIR | --pg "...") [--db NAME] [--runs N] [--only costing|unchanged|reports|forms]
+//   stokdepo-bench run (--sqlite DIR | --pg "...") [--db NAME] [--runs N] [--only costing|unchanged|reports|voucher|forms]
 
 #include "generator.h"
 #include "measurements.h"
@@ -45,7 +45,7 @@ Options parse(const QStringList &args)
             o.runs = value.toInt();
         } else if (key == QLatin1String("--only") &&
                    (value == QLatin1String("costing") || value == QLatin1String("unchanged") || value == QLatin1String("reports") ||
-                    value == QLatin1String("forms"))) {
+                    value == QLatin1String("voucher") || value == QLatin1String("forms"))) {
             o.only = value;
         } else {
             throw std::invalid_argument("bilinmeyen seçenek: " + key.toStdString());
@@ -83,7 +83,7 @@ int main(int argc, char *argv[])
     args.removeFirst();
     if (args.isEmpty() || (args.first() != QLatin1String("generate") && args.first() != QLatin1String("run"))) {
         err << "Kullanım: stokdepo-bench generate|run (--sqlite KLASÖR | --pg \"host=... port=... user=... password=...\") "
-               "[--db AD] [--lines N] [--cards N] [--depots N] [--years N] [--runs N] [--only costing|unchanged|reports|forms]\n";
+               "[--db AD] [--lines N] [--cards N] [--depots N] [--years N] [--runs N] [--only costing|unchanged|reports|voucher|forms]\n";
         return 2;
     }
     try {

@@ -163,7 +163,10 @@ void measure(const Options &o, QTextStream &out)
         measureReportForms(books, std::max(3, o.runs), reportTiming);
         return;
     }
-    measurePeriodReports(books, std::max(3, o.runs), reportTiming);
+    const bool costingOnly =
+        o.only == QLatin1String("costing") || o.only == QLatin1String("unchanged") || o.only == QLatin1String("voucher");
+    if (!costingOnly)
+        measurePeriodReports(books, std::max(3, o.runs), reportTiming);
     if (o.only == QLatin1String("reports")) {
         measureListReports(books, std::max(3, o.runs), reportTiming);
         return;
@@ -182,23 +185,26 @@ void measure(const Options &o, QTextStream &out)
         if (!sqlite)
             books.exec(QStringLiteral("VACUUM ANALYZE STOKHAREKET"));
     };
-    if (o.only != QLatin1String("unchanged")) {
+    const bool voucherOnly = o.only == QLatin1String("voucher");
+    if (o.only != QLatin1String("unchanged") && !voucherOnly) {
         const double full = timed(
             o.runs, [&] { ButunCikislariDuzenle(books); }, resetCosting);
-        report(QStringLiteral("bütün çıkışlar, sıfırdan"), full, scan, sqlite ? QStringLiteral("≤ 5000") : QStringLiteral("≤ 15000"));
+        report(QStringLiteral("bütün çıkışlar, sıfırdan"), full, scan, sqlite ? QStringLiteral("≤ 4500") : QStringLiteral("≤ 12000"));
     }
-    CostingResult changed;
-    const double again = timed(o.runs, [&] { changed = ButunCikislariDuzenle(books); });
-    report(QStringLiteral("bütün çıkışlar, değişiklik yok"), again, scan, sqlite ? QStringLiteral("≤ 3000") : QStringLiteral("≤ 8000"));
-    // What the last run changed: nothing, unless run once (--runs 1) on books an earlier build costed,
-    // where it shows what that build left different.
-    out << QStringLiteral("    son çalışmada değişen: %1 fiyat, %2 lot, %3 iz, %4 fiş başlığı\n")
-               .arg(changed.linesRepriced)
-               .arg(changed.lotsChanged)
-               .arg(changed.drawsRewritten)
-               .arg(changed.headersUpdated)
-        << Qt::flush;
-    if (!o.only.isEmpty())
+    if (!voucherOnly) {
+        CostingResult changed;
+        const double again = timed(o.runs, [&] { changed = ButunCikislariDuzenle(books); });
+        report(QStringLiteral("bütün çıkışlar, değişiklik yok"), again, scan, sqlite ? QStringLiteral("≤ 2000") : QStringLiteral("≤ 3000"));
+        // What the last run changed: nothing, unless run once (--runs 1) on books an earlier build costed,
+        // where it shows what that build left different.
+        out << QStringLiteral("    son çalışmada değişen: %1 fiyat, %2 lot, %3 iz, %4 fiş başlığı\n")
+                   .arg(changed.linesRepriced)
+                   .arg(changed.lotsChanged)
+                   .arg(changed.drawsRewritten)
+                   .arg(changed.headersUpdated)
+            << Qt::flush;
+    }
+    if (!o.only.isEmpty() && !voucherOnly)
         return;
 
     std::mt19937 random(7);
@@ -235,8 +241,11 @@ void measure(const Options &o, QTextStream &out)
             }
             offset += 250;
         });
-    report(QStringLiteral("250 satırlı çıkış fişi, maliyetiyle"), voucher, scan,
-           sqlite ? QStringLiteral("≤ 100") : QStringLiteral("≤ 150"));
+    report(QStringLiteral("250 satırlı çıkış fişi, maliyetiyle"), voucher, scan, sqlite ? QStringLiteral("≤ 60") : QStringLiteral("≤ 100"));
+    if (voucherOnly) {
+        exits.remove(last);
+        return;
+    }
     // Opening a stored exit as its list opens one, by number: the 250-line one, and any of the year's.
     const double exitOpen = timed(21, [&] { exits.loadByNumber(last.number); });
     report(QStringLiteral("250 satırlı çıkış fişini açma (fiş no ile)"), exitOpen, scan, QStringLiteral("≤ 100"));

@@ -334,20 +334,33 @@ private Q_SLOTS:
     void randomLedgerMatchesAndIsIdempotent_data()
     {
         QTest::addColumn<int>("lines");
-        QTest::newRow("small") << 300;
-        QTest::newRow("large") << 8000;
+        QTest::addColumn<int>("idGap"); // IDs jump this far twice: a full run reads its lines in several ranges of IDs
+        QTest::newRow("small") << 300 << 0;
+        QTest::newRow("large") << 8000 << 0;
+        QTest::newRow("IDs far apart") << 300 << 150000;
     }
     void randomLedgerMatchesAndIsIdempotent()
     {
         QFETCH(int, lines);
+        QFETCH(int, idGap);
         TestCompany company;
         Connection &db = company.books();
         Ledger ledger{db};
         QRandomGenerator random(2026);
+        const auto jumpIds = [&] {
+            if (db.dialect().isPostgres())
+                db.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('stokhareket', 'id'), "
+                                       "COALESCE((SELECT MAX(ID) FROM STOKHAREKET), 1) + ?)"),
+                        {idGap});
+            else
+                db.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = seq + ? WHERE name = 'STOKHAREKET'"), {idGap});
+        };
         const QStringList stocks{QStringLiteral("150010101"), QStringLiteral("150010102"), QStringLiteral("255010101")};
         const QStringList depots{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")};
         db.begin();
         for (int n = 0; n < lines; ++n) {
+            if (idGap > 0 && n > 0 && n % (lines / 3) == 0)
+                jumpIds();
             const QString stock = stocks.at(random.bounded(int(stocks.size())));
             const QString depot = depots.at(random.bounded(int(depots.size())));
             const int date = random.bounded(120);
@@ -370,6 +383,8 @@ private Q_SLOTS:
             QVERIFY(done <= total);
             reported = done;
         });
+        if (idGap > 0)
+            QVERIFY(db.scalar(QStringLiteral("SELECT MAX(ID) - MIN(ID) FROM STOKHAREKET")).toInt() > 2 * idGap);
         QCOMPARE(first.stockCodes, 3);
         QCOMPARE(reported, 3);
         QVERIFY(first.linesRepriced > 0);

@@ -133,9 +133,10 @@ private Q_SLOTS:
             company.books().exec(sql, card);
     }
 
-    // Few rows go as arrays, many as COPY on PostgreSQL: either way what is read back is what was
-    // written, texts with the characters those formats escape included, and nulls stay null. A
-    // writer that writes as it goes (SQLite, in parts) writes every row once, in the order added.
+    // Few rows go as arrays, many as COPY on PostgreSQL (on SQLite one or many rows to a statement):
+    // either way what is read back is what was written, texts with the characters those formats
+    // escape included, and nulls stay null. A writer that writes as it goes (SQLite, in parts)
+    // writes every row once, in the order added.
     void bulkWriterRoundTrip_data()
     {
         QTest::addColumn<int>("rows");
@@ -143,6 +144,7 @@ private Q_SLOTS:
         QTest::newRow("a few rows") << 7 << 0;
         QTest::newRow("many rows") << 3001 << 0;
         QTest::newRow("many rows, in parts") << 3001 << 1000;
+        QTest::newRow("many rows, in small parts") << 3001 << 70;
     }
     void bulkWriterRoundTrip()
     {
@@ -195,6 +197,8 @@ private Q_SLOTS:
             for (int row = 0; row < rows; ++row) {
                 if (row % 2)
                     remove.addRow(idOf.value(row));
+                else if (row % 4 == 0)
+                    update.add({idOf.value(row), QVariant(QMetaType::fromType<double>())});
                 else
                     update.addRow(idOf.value(row), row + 0.25);
             }
@@ -210,7 +214,10 @@ private Q_SLOTS:
             QCOMPARE(q.value(1).toInt(), row + 100000);
             QCOMPARE(q.value(2).isNull(), code(row).isNull());
             QCOMPARE(q.value(2).toString(), code(row));
-            QCOMPARE(q.value(3).toDouble(), row + 0.25);
+            if (row % 4 == 0)
+                QVERIFY(q.value(3).isNull());
+            else
+                QCOMPARE(q.value(3).toDouble(), row + 0.25);
             if (code(row).isNull())
                 QVERIFY(q.value(4).isNull());
             else
@@ -218,6 +225,52 @@ private Q_SLOTS:
             ++seen;
         }
         QCOMPARE(seen, (rows + 1) / 2);
+    }
+
+    // An update that names a key twice leaves the later values, and a null value writes NULL, however
+    // many rows a statement carries.
+    void bulkUpdateLaterRowOfAKeyWins_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("a few rows") << 5;
+        QTest::newRow("rows for several statements") << 300;
+    }
+    void bulkUpdateLaterRowOfAKeyWins()
+    {
+        QFETCH(int, rows);
+        TestCompany company;
+        Connection &db = company.books();
+        using T = BulkWriter::Type;
+        TransactionGuard guard(db);
+        BulkWriter insert(db, BulkWriter::Operation::Insert, QStringLiteral("CIKISLOT"), {QStringLiteral("CIKISID"), QStringLiteral("ADET")},
+                          {T::Int, T::Float});
+        for (int row = 0; row < rows; ++row)
+            insert.addRow(row, 1.0);
+        insert.flush();
+        const QVariantList ids = [&] {
+            QVariantList list;
+            QSqlQuery q = db.exec(QStringLiteral("SELECT ID FROM CIKISLOT ORDER BY CIKISID"));
+            while (q.next())
+                list << q.value(0);
+            return list;
+        }();
+        QCOMPARE(int(ids.size()), rows);
+        BulkWriter update(db, BulkWriter::Operation::Update, QStringLiteral("CIKISLOT"), {QStringLiteral("ID"), QStringLiteral("ADET")},
+                          {T::Int, T::Float});
+        for (int row = 0; row < rows; ++row)
+            update.add({ids.at(row), -1.0});
+        for (int row = rows - 1; row >= 0; --row) // the later rows, in the other order
+            update.add({ids.at(row), row % 3 == 0 ? QVariant(QMetaType::fromType<double>()) : QVariant(row + 0.5)});
+        QCOMPARE(update.flush(), 2 * rows);
+        guard.commit();
+        QSqlQuery q = db.exec(QStringLiteral("SELECT CIKISID, ADET FROM CIKISLOT ORDER BY CIKISID"));
+        while (q.next()) {
+            const int row = q.value(0).toInt();
+            if (row % 3 == 0)
+                QVERIFY2(q.value(1).isNull(), qPrintable(QString::number(row)));
+            else
+                QCOMPARE(q.value(1).toDouble(), row + 0.5);
+        }
     }
 
     // The secondary indexes go and come back as they were; the primary key stays.

@@ -6,20 +6,30 @@
 #include "core/costing/lotcost.h"
 #include "core/db/bulkwriter.h"
 #include "core/db/connection.h"
+#include "core/db/dberror.h"
 #include "core/db/rowcursor.h"
 #include "core/db/transaction.h"
 #include "core/schema/schema.h"
 
 #include <QDate>
 #include <QHash>
+#include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
 
+#include <libpq-fe.h>
+
 #include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <numeric>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace stokdepo {
@@ -226,23 +236,143 @@ QString codeFilter(const QString &column, int count)
     return QStringLiteral(" AND %1 IN (%2)").arg(column, QStringList(count, QStringLiteral("?")).join(QStringLiteral(", ")));
 }
 
+// One result of libpq, read as RowCursor reads one (text values, a null as 0 or empty).
+class PostgresRows {
+public:
+    explicit PostgresRows(PGresult *result) : m_result(result), m_rows(PQntuples(result)) { }
+    bool next() { return ++m_row < m_rows; }
+    int integer(int column) const
+    {
+        const std::string_view text = value(column);
+        int number = 0;
+        std::from_chars(text.data(), text.data() + text.size(), number);
+        return number;
+    }
+    double real(int column) const
+    {
+        const std::string_view text = value(column);
+        double number = 0.0;
+        std::from_chars(text.data(), text.data() + text.size(), number);
+        return number;
+    }
+    QByteArray utf8(int column) const
+    {
+        const std::string_view text = value(column);
+        return QByteArray::fromRawData(text.data(), qsizetype(text.size()));
+    }
+    QString text(int column) const { return QString::fromUtf8(utf8(column)); }
+    int row() const { return m_row; }
+
+private:
+    std::string_view value(int column) const
+    {
+        if (PQgetisnull(m_result, m_row, column))
+            return {};
+        return {PQgetvalue(m_result, m_row, column), std::size_t(PQgetlength(m_result, m_row, column))};
+    }
+    PGresult *m_result;
+    int m_rows;
+    int m_row = -1;
+};
+
+[[noreturn]] void failPostgres(PGconn *conn, PGresult *result)
+{
+    const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const QString message = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn)).trimmed();
+    const QString code = QString::fromLatin1(state ? state : "");
+    throw DbError::fromSql(QSqlError(QStringLiteral("PostgreSQL"), message, QSqlError::StatementError, code));
+}
+
+// A whole table on PostgreSQL, in ranges of IDs: libpq holds a whole result in memory, so one range
+// at a time. The queries of all ranges go out at once (libpq's pipeline mode), and while the rows
+// of one range are handled what the server sends of the next is taken in, so the server works on
+// the next range meanwhile instead of waiting for the request. `handle` must not use the connection.
+template <typename Handler> void forEachRowInRanges(const Connection &books, const QString &sql, Handler handle)
+{
+    const QString table = sql.section(QStringLiteral(" FROM "), 1).section(QLatin1Char(' '), 0, 0); // one table per query here
+    const QVariant driverHandle = books.database().driver()->handle();
+    PGconn *conn = driverHandle.isValid() ? *static_cast<PGconn *const *>(driverHandle.constData()) : nullptr;
+    if (!conn)
+        throw DbError(DbError::Kind::Connection, QStringLiteral("PostgreSQL bağlantısına erişilemedi."));
+    // The bounds through libpq itself: a query sent outside a pipeline also clears the single-row
+    // mode the driver may have left set, which a pipeline's first query would otherwise inherit.
+    std::vector<QByteArray> firsts;
+    {
+        const std::unique_ptr<PGresult, void (*)(PGresult *)> bounds(
+            PQexec(conn, (QStringLiteral("SELECT MIN(ID), MAX(ID) FROM ") + table).toUtf8().constData()), PQclear);
+        if (PQresultStatus(bounds.get()) != PGRES_TUPLES_OK)
+            failPostgres(conn, bounds.get());
+        if (PQntuples(bounds.get()) != 1 || PQgetisnull(bounds.get(), 0, 0))
+            return;
+        const qint64 last = QByteArray(PQgetvalue(bounds.get(), 0, 1)).toLongLong();
+        for (qint64 first = QByteArray(PQgetvalue(bounds.get(), 0, 0)).toLongLong(); first <= last; first += kIdsPerRead)
+            firsts.push_back(QByteArray::number(first));
+    }
+
+    if (PQenterPipelineMode(conn) != 1)
+        failPostgres(conn, nullptr);
+    // Whatever happens, every result up to the end of the pipeline is taken and the connection left
+    // as the driver knows it.
+    struct Pipeline {
+        PGconn *conn;
+        bool synced = false;
+        ~Pipeline()
+        {
+            if (!synced) {
+                while (true) {
+                    PGresult *r = PQgetResult(conn);
+                    if (!r) {
+                        if (PQpipelineStatus(conn) == PQ_PIPELINE_OFF || PQstatus(conn) != CONNECTION_OK)
+                            break;
+                        continue;
+                    }
+                    const bool end = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+                    PQclear(r);
+                    if (end)
+                        break;
+                }
+            }
+            PQexitPipelineMode(conn);
+        }
+    } pipeline{conn};
+    const QByteArray text = (sql + QStringLiteral(" AND ID >= $1::int8 AND ID < $1::int8 + %1").arg(kIdsPerRead)).toUtf8();
+    for (const QByteArray &first : firsts) {
+        const char *values[] = {first.constData()};
+        if (PQsendQueryParams(conn, text.constData(), 1, nullptr, values, nullptr, nullptr, 0) != 1)
+            failPostgres(conn, nullptr);
+    }
+    if (PQpipelineSync(conn) != 1)
+        failPostgres(conn, nullptr);
+    for (std::size_t k = 0; k < firsts.size(); ++k) {
+        PGresult *result = PQgetResult(conn);
+        if (!result || PQresultStatus(result) != PGRES_TUPLES_OK) {
+            const std::unique_ptr<PGresult, void (*)(PGresult *)> held(result, PQclear);
+            failPostgres(conn, result);
+        }
+        const std::unique_ptr<PGresult, void (*)(PGresult *)> held(result, PQclear);
+        PGresult *end = PQgetResult(conn); // the end of this query's results
+        if (end)
+            PQclear(end);
+        PostgresRows rows(result);
+        while (rows.next()) {
+            handle(rows);
+            if (rows.row() % 4096 == 4095)
+                PQconsumeInput(conn); // the next range's rows, as far as they have come
+        }
+    }
+    PGresult *sync = PQgetResult(conn);
+    const bool synced = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+    if (sync)
+        PQclear(sync);
+    pipeline.synced = synced;
+}
+
 // Runs `sql` once per chunk of codes (or once for all when `codes` is null) and hands each row on.
 template <typename Handler>
 void forEachRow(const Connection &books, const QString &sql, const QString &codeColumn, const QStringList *codes, Handler handle)
 {
     if (!codes && books.dialect().isPostgres()) {
-        // libpq hands over a whole result at once: the rows come in ranges of IDs, so that only one
-        // range is held in memory at a time.
-        const QString table = sql.section(QStringLiteral(" FROM "), 1).section(QLatin1Char(' '), 0, 0); // one table per query here
-        QSqlQuery bounds = books.exec(QStringLiteral("SELECT MIN(ID), MAX(ID) FROM ") + table);
-        if (!bounds.next() || bounds.value(0).isNull())
-            return;
-        const qint64 last = bounds.value(1).toLongLong();
-        for (qint64 first = bounds.value(0).toLongLong(); first <= last; first += kIdsPerRead) {
-            RowCursor rows(books, sql + QStringLiteral(" AND ID >= ? AND ID < ?"), {first, first + kIdsPerRead});
-            while (rows.next())
-                handle(rows);
-        }
+        forEachRowInRanges(books, sql, handle);
         return;
     }
     if (!codes) {
@@ -295,7 +425,7 @@ private:
         forEachRow(m_books,
                    QStringLiteral("SELECT ID, STOKKODU, GDEPO, CDEPO, TARIH, ADET, FIYAT, E_CIKAN, DURUM, TUTAR, KDVORAN, KDVTUTAR, "
                                   "FISNO, AYIR FROM STOKHAREKET WHERE DURUM IN ('GIRIS', 'CIKIS')"),
-                   QStringLiteral("STOKKODU"), m_codes, [this](RowCursor &r) {
+                   QStringLiteral("STOKKODU"), m_codes, [this](auto &r) {
                        if (r.utf8(8) == "GIRIS") {
                            m_receipts.push_back({r.integer(0), m_stocks.of(r.utf8(1)), m_depots.of(r.utf8(2)), dateKey(r.utf8(4)),
                                                  r.real(5), r.real(6), r.real(7), 0.0});
@@ -330,7 +460,7 @@ private:
         // The trace so far of these stock codes. A trace row carries its issue line's stock code (the
         // code change moves both), so the code finds every row, also those of lines that are gone.
         forEachRow(m_books, QStringLiteral("SELECT ID, STOKKODU, CIKISID, GIRISID, ADET, FIYAT FROM CIKISLOT WHERE 1 = 1"),
-                   QStringLiteral("STOKKODU"), m_codes, [this](RowCursor &r) {
+                   QStringLiteral("STOKKODU"), m_codes, [this](auto &r) {
                        m_storedDraws.push_back({r.integer(2), r.integer(0), m_stocks.of(r.utf8(1)), r.integer(3), r.real(4), r.real(5)});
                    });
         const auto byIssue = [](const StoredDraw &a, const StoredDraw &b) {
@@ -524,6 +654,12 @@ private:
                           {QStringLiteral("ID"), QStringLiteral("FIYAT"), QStringLiteral("TUTAR"), QStringLiteral("KDVTUTAR")},
                           {BulkWriter::Type::Int, BulkWriter::Type::Float, BulkWriter::Type::Float, BulkWriter::Type::Float});
         const bool inStep = m_books.dialect().isSqlite();
+        if (!inStep) {
+            // On PostgreSQL all of each in one part: every part is a join with the whole movement
+            // table (at a million lines, four more parts cost some 3 s of the server's time).
+            lots.setRowsPerWrite(int(std::min<std::size_t>(m_receipts.size(), INT_MAX)));
+            prices.setRowsPerWrite(int(std::min<std::size_t>(m_issues.size(), INT_MAX)));
+        }
         // Per exit voucher number: whether a line changed, and the sums of its lines before and after
         // (a full run holds every line of every voucher, so these are the voucher's totals).
         m_voucherChanged.assign(std::size_t(m_numbers.count()), false);
@@ -634,24 +770,50 @@ private:
         QStringList indexes;
         if (rebuildIndexes)
             indexes = dropSecondaryIndexes(m_books, QStringLiteral("CIKISLOT"));
+        // By stock code (in the byte order of the code index), then issue line: the code index grows
+        // at its end like the table, and building it again after reads its keys already in order.
+        // The stock code comes first, so the writer keeps the rows in this order.
         BulkWriter added(
             m_books, BulkWriter::Operation::Insert, QStringLiteral("CIKISLOT"),
-            {QStringLiteral("CIKISID"), QStringLiteral("GIRISID"), QStringLiteral("STOKKODU"), QStringLiteral("ADET"),
+            {QStringLiteral("STOKKODU"), QStringLiteral("CIKISID"), QStringLiteral("GIRISID"), QStringLiteral("ADET"),
              QStringLiteral("FIYAT")},
-            {BulkWriter::Type::Int, BulkWriter::Type::Int, BulkWriter::Type::Text, BulkWriter::Type::Float, BulkWriter::Type::Float});
+            {BulkWriter::Type::Text, BulkWriter::Type::Int, BulkWriter::Type::Int, BulkWriter::Type::Float, BulkWriter::Type::Float});
         added.setRowsPerWrite(kRowsPerWrite);
-        for (const Issue &issue : m_issues) {
-            if (!issue.traceChanged)
-                continue;
+        for (const std::uint32_t place : changedIssuesByStockCode()) {
+            const Issue &issue = m_issues[place];
             for (std::uint32_t k = 0; k < issue.drawCount; ++k) {
                 const Draw &draw = m_draws[issue.firstDraw + k];
                 const Receipt &lot = m_receipts[draw.receipt];
-                added.addRow(issue.id, lot.id, m_stocks.bytes(issue.stock), draw.quantity, lot.price);
+                added.addRow(m_stocks.bytes(issue.stock), issue.id, lot.id, draw.quantity, lot.price);
             }
         }
         added.flush();
         for (const QString &create : indexes)
             m_books.exec(create);
+    }
+
+    // The issue lines whose trace is rewritten, by stock code in byte order and then by ID (a stable
+    // counting sort of the ID-ordered lines).
+    std::vector<std::uint32_t> changedIssuesByStockCode() const
+    {
+        std::vector<int> codes(std::size_t(m_stocks.count()));
+        std::iota(codes.begin(), codes.end(), 0);
+        std::sort(codes.begin(), codes.end(), [this](int a, int b) { return m_stocks.bytes(a) < m_stocks.bytes(b); });
+        // Ranks from 1; a line without a stock code (-1, an empty code) sorts first, at 0.
+        std::vector<std::uint32_t> rank(codes.size() + 1, 0);
+        for (std::size_t k = 0; k < codes.size(); ++k)
+            rank[std::size_t(codes[k]) + 1] = std::uint32_t(k + 1);
+        const auto rankOf = [&](const Issue &issue) { return rank[std::size_t(issue.stock + 1)]; };
+        std::vector<std::uint32_t> start(rank.size() + 1, 0); // by rank: where its lines start
+        for (const Issue &issue : m_issues)
+            if (issue.traceChanged)
+                ++start[rankOf(issue) + 1];
+        std::partial_sum(start.begin(), start.end(), start.begin());
+        std::vector<std::uint32_t> ordered(start.back());
+        for (std::size_t k = 0; k < m_issues.size(); ++k)
+            if (m_issues[k].traceChanged)
+                ordered[start[rankOf(m_issues[k])]++] = std::uint32_t(k);
+        return ordered;
     }
 
     // Totals and the total in words of the exit vouchers whose lines changed. A full run holds every
@@ -680,7 +842,7 @@ private:
             for (VoucherSums &s : m_voucherSums)
                 s = {};
             forEachRow(m_books, QStringLiteral("SELECT FISNO, TUTAR, KDVTUTAR FROM STOKHAREKET WHERE DURUM = 'CIKIS' AND AYIR = 'CFISI'"),
-                       QStringLiteral("FISNO"), &list, [this](RowCursor &r) {
+                       QStringLiteral("FISNO"), &list, [this](auto &r) {
                            const int number = m_numbers.find(r.utf8(0));
                            if (number < 0)
                                return;
@@ -693,7 +855,8 @@ private:
             m_books, BulkWriter::Operation::Update, QStringLiteral("CSTOKFIS"),
             {QStringLiteral("ID"), QStringLiteral("TUTAR"), QStringLiteral("TUTARKDV"), QStringLiteral("GTOPLAM"), QStringLiteral("YAZI")},
             {BulkWriter::Type::Int, BulkWriter::Type::Float, BulkWriter::Type::Float, BulkWriter::Type::Float, BulkWriter::Type::Text});
-        const auto compare = [&](RowCursor &r) {
+        headers.setRowsPerWrite(INT_MAX); // nothing is written while the headers are read (see forEachRowInRanges)
+        const auto compare = [&](auto &r) {
             const int number = m_numbers.find(r.utf8(1));
             if (number < 0 || !wanted[std::size_t(number)])
                 return;

@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstdio>
+#include <memory>
 #include <numeric>
 
 namespace stokdepo {
@@ -25,6 +27,8 @@ constexpr std::size_t kRowsPerStatement = 5000; // PostgreSQL arrays per stateme
 constexpr int kRowsForCopy = 2000;              // from this many rows on, PostgreSQL gets COPY
 constexpr int kRowsPerCopy = 250000;            // rows kept before a PostgreSQL writer sends them
 constexpr int kCopyBufferBytes = 1 << 20;
+constexpr int kSqliteRowsPerStatement = 64;      // rows of one SQLite INSERT or UPDATE
+constexpr int kSqliteValuesPerStatement = 32000; // under SQLite's limit of bound values
 
 QString arrayType(BulkWriter::Type type)
 {
@@ -51,13 +55,17 @@ QString columnType(BulkWriter::Type type)
 void appendNumber(QByteArray &out, qint64 value)
 {
     char buffer[24];
-    out.append(buffer, std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(value)));
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value)).ptr;
+    out.append(buffer, end - buffer);
 }
 
+// The shortest text that reads back as the same double: exact, and far cheaper than "%.17g" for
+// both ends of the connection.
 void appendNumber(QByteArray &out, double value)
 {
     char buffer[32];
-    out.append(buffer, std::snprintf(buffer, sizeof buffer, "%.17g", value));
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out.append(buffer, end - buffer);
 }
 
 // A text in COPY's text format: backslash, tab, newline and carriage return escaped.
@@ -193,7 +201,7 @@ void BulkWriter::rowAdded()
 {
     ++m_rows;
     if (m_connection.dialect().isPostgres()) {
-        if (m_rows >= kRowsPerCopy)
+        if (m_rows >= std::max(kRowsPerCopy, m_rowsPerWrite))
             flushPostgres();
     } else if (m_rowsPerWrite > 0 && m_rows >= m_rowsPerWrite) {
         flushSqlite();
@@ -218,19 +226,27 @@ int BulkWriter::flush()
     return m_written;
 }
 
-QString BulkWriter::rowStatement() const
+QString BulkWriter::rowStatement(int rows) const
 {
+    const QString row = QStringLiteral("(%1)").arg(QStringList(m_columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     switch (m_operation) {
     case Operation::Update: {
         QStringList sets;
+        if (rows == 1) {
+            for (int i = 1; i < m_columns.size(); ++i)
+                sets << m_columns.at(i) + QStringLiteral(" = ?");
+            return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(m_table, sets.join(QStringLiteral(", ")), m_columns.first());
+        }
+        // VALUES names its columns column1, column2, ...: the key, then the values.
         for (int i = 1; i < m_columns.size(); ++i)
-            sets << m_columns.at(i) + QStringLiteral(" = ?");
-        return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(m_table, sets.join(QStringLiteral(", ")), m_columns.first());
+            sets << QStringLiteral("%1 = v.column%2").arg(m_columns.at(i)).arg(i + 1);
+        return QStringLiteral("UPDATE %1 AS t SET %2 FROM (VALUES %3) AS v WHERE t.%4 = v.column1")
+            .arg(m_table, sets.join(QStringLiteral(", ")), QStringList(rows, row).join(QStringLiteral(", ")), m_columns.first());
     }
-    case Operation::Insert:
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(m_table, m_columns.join(QStringLiteral(", ")),
-                 QStringList(m_columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    case Operation::Insert: {
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+            .arg(m_table, m_columns.join(QStringLiteral(", ")), QStringList(rows, row).join(QStringLiteral(", ")));
+    }
     case Operation::Delete: break;
     }
     return QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, m_columns.first());
@@ -260,8 +276,58 @@ QString BulkWriter::arrayStatement() const
     return QStringLiteral("DELETE FROM %1 WHERE %2 = ANY(?::%3)").arg(m_table, m_columns.first(), arrayType(m_types.front()));
 }
 
+void BulkWriter::keepLastRowOfEachKey()
+{
+    // One UPDATE ... FROM sets a row from any one of the rows that match it: with a key given twice
+    // only its last row may go, as one row at a time the last one would win.
+    const Column &keys = m_values.front();
+    const Type type = m_types.front();
+    std::vector<std::size_t> order(static_cast<std::size_t>(m_rows));
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    const auto less = [&](std::size_t a, std::size_t b) {
+        if (keys.nulls[a] != keys.nulls[b])
+            return keys.nulls[a];
+        return type == Type::Int ? keys.integers[a] < keys.integers[b] : keys.texts[a] < keys.texts[b];
+    };
+    std::stable_sort(order.begin(), order.end(), less);
+    std::vector<bool> keep(order.size(), true);
+    bool any = false;
+    for (std::size_t k = 1; k < order.size(); ++k) {
+        if (!less(order[k - 1], order[k])) {
+            keep[order[k - 1]] = false;
+            any = true;
+        }
+    }
+    if (!any)
+        return;
+    for (std::size_t column = 0; column < m_values.size(); ++column) {
+        Column &c = m_values[column];
+        std::size_t to = 0;
+        for (std::size_t row = 0; row < keep.size(); ++row) {
+            if (!keep[row])
+                continue;
+            c.nulls[to] = c.nulls[row];
+            switch (m_types[column]) {
+            case Type::Int: c.integers[to] = c.integers[row]; break;
+            case Type::Float: c.reals[to] = c.reals[row]; break;
+            case Type::Date:
+            case Type::Text: c.texts[to] = c.texts[row]; break;
+            }
+            ++to;
+        }
+        c.nulls.resize(to);
+        c.integers.resize(std::min(c.integers.size(), to));
+        c.reals.resize(std::min(c.reals.size(), to));
+        c.texts.resize(std::min(c.texts.size(), to));
+    }
+    m_written += m_rows - int(std::count(keep.begin(), keep.end(), true)); // counted as written: the later row covers them
+    m_rows = int(std::count(keep.begin(), keep.end(), true));
+}
+
 void BulkWriter::flushPostgres()
 {
+    if (m_operation == Operation::Update)
+        keepLastRowOfEachKey();
     if (m_rows >= kRowsForCopy) {
         flushPostgresCopy();
     } else {
@@ -394,33 +460,57 @@ void BulkWriter::flushSqlite()
         const std::vector<qint64> &keys = m_values.front().integers;
         std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
     }
-    SqliteStatement statement(sqliteHandle(m_connection), rowStatement());
-    sqlite3_stmt *s = statement.get();
+    sqlite3 *db = sqliteHandle(m_connection);
     const int columns = int(m_values.size());
-    for (const std::size_t row : order) {
-        for (int column = 0; column < columns; ++column) {
-            // An update binds the values first and the key last.
-            const int position = m_operation == Operation::Update ? (column == 0 ? columns : column) : column + 1;
-            const Column &c = m_values[std::size_t(column)];
-            int result = SQLITE_OK;
-            if (c.nulls[row]) {
-                result = sqlite3_bind_null(s, position);
-            } else {
-                switch (m_types[std::size_t(column)]) {
-                case Type::Int: result = sqlite3_bind_int64(s, position, c.integers[row]); break;
-                case Type::Float: result = sqlite3_bind_double(s, position, c.reals[row]); break;
-                case Type::Date:
-                case Type::Text: {
-                    const QByteArray &text = c.texts[row];
-                    result = sqlite3_bind_text(s, position, text.constData(), int(text.size()), SQLITE_STATIC);
-                    break;
+    // Rows go many to a statement (INSERT ... VALUES (...), (...), ...): a statement run costs about
+    // as much as writing a small row, so one per row doubles the work.
+    // Updates likewise (UPDATE ... FROM (VALUES ...)), unless a key comes twice (then the later row
+    // must win, as it does one row at a time) or is null.
+    bool batched = m_operation == Operation::Insert;
+    if (m_operation == Operation::Update && m_types.front() == Type::Int) {
+        const Column &keys = m_values.front();
+        batched = std::none_of(keys.nulls.begin(), keys.nulls.end(), [](bool null) { return null; });
+        for (std::size_t k = 1; batched && k < order.size(); ++k)
+            batched = keys.integers[order[k - 1]] != keys.integers[order[k]];
+    }
+    const std::size_t perStatement = batched ? std::size_t(std::max(1, std::min(kSqliteRowsPerStatement, kSqliteValuesPerStatement / columns))) : 1;
+    std::unique_ptr<SqliteStatement> many;
+    std::unique_ptr<SqliteStatement> one;
+    for (std::size_t first = 0; first < order.size();) {
+        const bool full = order.size() - first >= perStatement && perStatement > 1;
+        std::unique_ptr<SqliteStatement> &statement = full ? many : one;
+        if (!statement)
+            statement = std::make_unique<SqliteStatement>(db, rowStatement(full ? int(perStatement) : 1));
+        sqlite3_stmt *s = statement->get();
+        const std::size_t end = first + (full ? perStatement : 1);
+        for (std::size_t k = first; k < end; ++k) {
+            const std::size_t row = order[k];
+            const int base = int(k - first) * columns;
+            for (int column = 0; column < columns; ++column) {
+                // An update of one row binds the values first and the key last.
+                const int position = m_operation == Operation::Update && !full ? (column == 0 ? columns : column) : base + column + 1;
+                const Column &c = m_values[std::size_t(column)];
+                int result = SQLITE_OK;
+                if (c.nulls[row]) {
+                    result = sqlite3_bind_null(s, position);
+                } else {
+                    switch (m_types[std::size_t(column)]) {
+                    case Type::Int: result = sqlite3_bind_int64(s, position, c.integers[row]); break;
+                    case Type::Float: result = sqlite3_bind_double(s, position, c.reals[row]); break;
+                    case Type::Date:
+                    case Type::Text: {
+                        const QByteArray &text = c.texts[row];
+                        result = sqlite3_bind_text(s, position, text.constData(), int(text.size()), SQLITE_STATIC);
+                        break;
+                    }
+                    }
                 }
-                }
+                if (result != SQLITE_OK)
+                    throw DbError(DbError::Kind::General, QString::fromUtf8(sqlite3_errmsg(db)));
             }
-            if (result != SQLITE_OK)
-                throw DbError(DbError::Kind::General, QString::fromUtf8(sqlite3_errmsg(sqliteHandle(m_connection))));
         }
-        statement.run();
+        statement->run();
+        first = end;
     }
     m_written += m_rows;
     clear();

@@ -13,7 +13,7 @@ class Connection;
 
 // Writes many rows of one shape fast, inside the caller's transaction. Rows are kept as typed
 // column vectors (integers, doubles, UTF-8 texts), never as a QVariant per value on the way out.
-// SQLite runs one prepared statement per row in key order (cheap there). PostgreSQL sends a few
+// SQLite runs one prepared statement per row in key order (cheap there), new rows many to a statement. PostgreSQL sends a few
 // rows as arrays in one statement; many rows go through COPY FROM STDIN, straight into the table
 // (Insert) or into a temporary table that one UPDATE … FROM or DELETE … USING applies.
 //
@@ -40,8 +40,10 @@ public:
         rowAdded();
     }
     // Lets the writer write what it holds whenever it holds this many rows (0: only at flush(); on
-    // PostgreSQL it sends every 250,000 rows in any case). That bounds its memory; a caller who adds
-    // rows in key order loses nothing by it, as each part is written in key order.
+    // PostgreSQL it sends every 250,000 rows, or every this many if more). That bounds its memory; a
+    // caller who adds rows in key order loses nothing by it on SQLite, as each part is written in key
+    // order. On PostgreSQL each part of an update or delete is one join with the whole table: a
+    // caller with many rows to update asks for large parts.
     void setRowsPerWrite(int rows) { m_rowsPerWrite = rows; }
     // Writes what is pending. Returns the number of rows written since the writer was made.
     int flush();
@@ -64,8 +66,9 @@ private:
     void rowAdded();
     void clear();
 
-    QString rowStatement() const;
+    QString rowStatement(int rows = 1) const;
     QString arrayStatement() const;
+    void keepLastRowOfEachKey();
     void flushPostgres();
     void flushPostgresArrays(std::size_t first, std::size_t end);
     void flushPostgresCopy();
