@@ -19,8 +19,10 @@ struct LineTests {
 
 LineTests lineTests(const LedgerFilter &filter)
 {
+    // "No receiving depot" is written as one expression: as "GDEPO IS NULL OR GDEPO = ''" SQLite
+    // reads every issue line through the depot index instead of the card's own lines.
     if (filter.depot.isEmpty())
-        return {QStringLiteral("H.DURUM = 'GIRIS'"), QStringLiteral("H.DURUM = 'CIKIS' AND (H.GDEPO IS NULL OR H.GDEPO = '')"), {}, {}};
+        return {QStringLiteral("H.DURUM = 'GIRIS'"), QStringLiteral("H.DURUM = 'CIKIS' AND COALESCE(H.GDEPO, '') = ''"), {}, {}};
     return {QStringLiteral("((H.DURUM = 'GIRIS' AND H.GDEPO = ?) OR (H.DURUM = 'CIKIS' AND H.GDEPO = ? AND H.CDEPO <> H.GDEPO))"),
             QStringLiteral("H.DURUM = 'CIKIS' AND H.CDEPO = ? AND (H.GDEPO IS NULL OR H.GDEPO <> H.CDEPO)"),
             {filter.depot, filter.depot},
