@@ -118,8 +118,9 @@ Dataset inOutRemaining(const Connection &books, const Period &period, const QStr
                                 .arg(in, out);
     const QString orderedSql = sumsSql + QStringLiteral(" ORDER BY DEPOKODU, STOKKODU");
     std::vector<std::pair<qint64, std::size_t>> places; // (depot place, card place) -> row
-    bool placed = ordersHere;
-    const auto readSums = [&](const QString &sql) {
+    bool placed = true;
+    // Reads the sums of `sql`; while `placing`, gives up at a code without a card (`placed` false).
+    const auto readSums = [&](const QString &sql, bool placing) {
         RowCursor sums(books, sql, values);
         while (sums.next()) {
             const QString code = sums.text(0);
@@ -132,13 +133,13 @@ Dataset inOutRemaining(const Connection &books, const Period &period, const QStr
             const double outQty = sums.real(4), outAmount = sums.real(5);
             if (card == cards.constEnd()) {
                 placed = false;
-                if (ordersHere)
+                if (placing)
                     return;
                 rows.addRow({known.value(), code, stock, QVariant(), QVariant(), QVariant(), inQty, inAmount, outQty, outAmount,
                              inQty - outQty, (inQty - outQty) * 0.0, dottedStockCode(stock)});
                 continue;
             }
-            if (placed)
+            if (placing)
                 places.emplace_back(qint64(depotPlaces.value(code)) << 32 | card->place, rows.rows.size());
             QVector<QVariant> row(13);
             row[0] = known.value();
@@ -157,11 +158,11 @@ Dataset inOutRemaining(const Connection &books, const Period &period, const QStr
             rows.rows.push_back(DataRow{std::move(row), {}});
         }
     };
-    readSums(ordersHere ? sumsSql : orderedSql);
+    readSums(ordersHere ? sumsSql : orderedSql, ordersHere);
     if (ordersHere && !placed) { // a stock code without a card: the server orders
         rows.rows.clear();
         places.clear();
-        readSums(orderedSql);
+        readSums(orderedSql, false);
     } else if (ordersHere) {
         std::sort(places.begin(), places.end());
         std::vector<DataRow> ordered;
