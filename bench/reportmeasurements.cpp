@@ -1,5 +1,5 @@
 // Timings of the list reports, the stock value and the depot movements: the statement a report
-// form runs and every row read, as the form's grid and the headless report read them.
+// form runs and every row read, as the headless report and the printout read them.
 
 #include "measurements.h"
 
@@ -16,8 +16,7 @@ double timedReport(Connection &books, const QString &key, const reports::ReportR
 {
     return timed(runs, [&] {
         const reports::ReportStatement statement = reports::listReportStatement(books.dialect(), key, request);
-        QSqlQuery query = books.exec(statement.sql, statement.values);
-        rows = int(reports::datasetFromQuery(key, query).rows.size());
+        rows = int(reports::readDataset(books, key, statement.sql, statement.values).rows.size());
     });
 }
 

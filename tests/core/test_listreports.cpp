@@ -146,6 +146,65 @@ private Q_SLOTS:
                 QCOMPARE(rows.value(i, QStringLiteral("STOKADI")).toString(), QStringLiteral("Kağıt A4"));
     }
 
+    // Rows by account code, stock code, depot; a card without an account code and a code without a
+    // card have no account code and come where the engine puts empty values (first on SQLite, last on
+    // PostgreSQL) by stock code, a depot without lines among them.
+    void stockValueOrder()
+    {
+        TestCompany company;
+        Connection &db = company.books();
+        db.exec(QStringLiteral("INSERT INTO DEPO (KODU, ADI) VALUES ('01', 'Merkez'), ('02', 'Kırtasiye'), ('03', 'Boş')"));
+        // The account codes do not follow the stock codes: 14001001 is filed under 150.03.
+        db.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI, MUHASEBEKODU) VALUES ('15001001', 'A', '150.01'), "
+                               "('15002001', 'B', '150.02'), ('14001001', 'D', '150.03'), ('15003001', 'C', NULL)"));
+        const QStringList lines{"15001001/01", "15002001/02", "15001001/02", "14001001/01", "15003001/01", "15000500/02"};
+        for (const QString &line : lines)
+            db.exec(QStringLiteral("INSERT INTO STOKHAREKET (FISNO, TARIH, STOKKODU, GDEPO, ADET, FIYAT, TUTAR, DURUM, AYIR) "
+                                   "VALUES ('G1', '2026-03-01', ?, ?, 1, 1, 1, 'GIRIS', 'GFISI')"),
+                    {line.section(QLatin1Char('/'), 0, 0), line.section(QLatin1Char('/'), 1, 1)});
+        ReportRequest request;
+        request.date = QDate(2026, 12, 31);
+        const Dataset rows = datasetOf(*listReportDatasets(db, keys::stockValueReport(), request), QStringLiteral("QDEGER"));
+        QStringList got;
+        for (int i = 0; i < int(rows.rows.size()); ++i)
+            got << rows.value(i, QStringLiteral("DEPOKODU")).toString() + QLatin1Char('/') + rows.value(i, QStringLiteral("STOKKODU")).toString();
+        const QStringList filed{"01/15001001", "02/15001001", "02/15002001", "01/14001001"};
+        const QStringList unfiled{"02/15000500", "01/15003001"};
+        QCOMPARE(got, db.dialect().isSqlite() ? QStringList{"03/"} + unfiled + filed : filed + unfiled + QStringList{"03/"});
+    }
+
+    // A large result read straight from the engine has the values, types and nulls the driver gives.
+    void readsRowsAsTheDriverDoes_data()
+    {
+        QTest::addColumn<QString>("select");
+        QTest::newRow("literals") << "SELECT 1 AS N, 2.5 AS R, 'ağaç' AS T, '' AS E, NULL AS Z, -7 AS M";
+        QTest::newRow("columns") << "SELECT TARIH, STOKKODU, GDEPO, CDEPO, ADET, FIYAT, KULLANICI, ID FROM STOKHAREKET ORDER BY ID";
+        QTest::newRow("sums and counts") << "SELECT STOKKODU, COUNT(*) AS K, -COUNT(*) AS EK, SUM(ADET) AS A, MAX(TARIH) AS T "
+                                            "FROM STOKHAREKET GROUP BY STOKKODU ORDER BY STOKKODU";
+        QTest::newRow("rounded") << "SELECT ROUND(CAST(SUM(TUTAR) AS NUMERIC), 3) AS R, MIN(CDEPO) AS C FROM STOKHAREKET";
+        QTest::newRow("no rows") << "SELECT STOKKODU, ADET FROM STOKHAREKET WHERE 1 = 0";
+    }
+
+    void readsRowsAsTheDriverDoes()
+    {
+        QFETCH(QString, select);
+        TestCompany company;
+        fillLedger(company.books());
+        QSqlQuery query = company.books().exec(select);
+        const Dataset expected = datasetFromQuery(QStringLiteral("Q"), query);
+        const Dataset got = readDataset(company.books(), QStringLiteral("Q"), select);
+        QCOMPARE(got.fields, expected.fields);
+        QCOMPARE(got.rows.size(), expected.rows.size());
+        for (std::size_t r = 0; r < got.rows.size(); ++r)
+            for (int c = 0; c < expected.fields.size(); ++c) {
+                const QVariant &value = got.rows[r].values.at(c);
+                const QVariant &wanted = expected.rows[r].values.at(c);
+                QCOMPARE(value.metaType(), wanted.metaType());
+                QCOMPARE(value.isNull(), wanted.isNull());
+                QCOMPARE(value, wanted);
+            }
+    }
+
     void eachKeysRows_data()
     {
         QTest::addColumn<QString>("key");

@@ -225,6 +225,21 @@ private Q_SLOTS:
         QCOMPARE(keys, (QStringList{"01/" + kPaper, "01/" + kPen, "01/" + kToner, "02/" + kPaper, "02/" + kToner, "03/"}));
         QCOMPARE(whole.value(5, QStringLiteral("GIRENADET")).toDouble(), 0.0);
 
+        // A line whose card is gone takes its place by its code, with no card values.
+        const QString gone = QStringLiteral("150010103");
+        company.books().exec(QStringLiteral("INSERT INTO STOKHAREKET (FISNO, TARIH, STOKKODU, GDEPO, ADET, FIYAT, TUTAR, DURUM, AYIR) "
+                                            "VALUES ('G9', ?, ?, '01', 2, 4, 8, 'GIRIS', 'GFISI')"),
+                             {day(6), gone});
+        const Dataset withGone = reports::inOutRemaining(company.books(), Period{day(1), day(12, 31)}, QString());
+        keys.clear();
+        for (int i = 0; i < int(withGone.rows.size()); ++i)
+            keys << withGone.value(i, QStringLiteral("DEPOKODU")).toString() + QLatin1Char('/') +
+                    withGone.value(i, QStringLiteral("STOKKODU")).toString();
+        QCOMPARE(keys, (QStringList{"01/" + kPaper, "01/" + kPen, "01/" + gone, "01/" + kToner, "02/" + kPaper, "02/" + kToner}));
+        QVERIFY(withGone.value(2, QStringLiteral("STOKADI")).isNull());
+        QCOMPARE(withGone.value(2, QStringLiteral("KALANADET")).toDouble(), 2.0);
+        QCOMPARE(withGone.value(2, QStringLiteral("KALANTUTAR")).toDouble(), 0.0);
+
         const Dataset year = reports::inOutRemaining(company.books(), Period{day(1), day(12, 31)}, QStringLiteral("02"));
         QCOMPARE(int(year.rows.size()), 2);
         QVERIFY(reports::inOutRemaining(company.books(), Period{day(5), day(4)}, QString()).rows.empty());

@@ -17,10 +17,18 @@ struct LineTests {
     QVariantList issueValues;
 };
 
-LineTests lineTests(const LedgerFilter &filter)
+LineTests lineTests(const Connection &books, const LedgerFilter &filter)
 {
+    // On SQLite "no receiving depot" is written as one expression: as "GDEPO IS NULL OR GDEPO = ''"
+    // SQLite reads every issue line through the depot index instead of the card's own lines. On
+    // PostgreSQL that expression hides how many lines it keeps, and the planner then reads every
+    // receipt to find one card's.
     if (filter.depot.isEmpty())
-        return {QStringLiteral("H.DURUM = 'GIRIS'"), QStringLiteral("H.DURUM = 'CIKIS' AND (H.GDEPO IS NULL OR H.GDEPO = '')"), {}, {}};
+        return {QStringLiteral("H.DURUM = 'GIRIS'"),
+                books.dialect().isSqlite() ? QStringLiteral("H.DURUM = 'CIKIS' AND COALESCE(H.GDEPO, '') = ''")
+                                           : QStringLiteral("H.DURUM = 'CIKIS' AND (H.GDEPO IS NULL OR H.GDEPO = '')"),
+                {},
+                {}};
     return {QStringLiteral("((H.DURUM = 'GIRIS' AND H.GDEPO = ?) OR (H.DURUM = 'CIKIS' AND H.GDEPO = ? AND H.CDEPO <> H.GDEPO))"),
             QStringLiteral("H.DURUM = 'CIKIS' AND H.CDEPO = ? AND (H.GDEPO IS NULL OR H.GDEPO <> H.CDEPO)"),
             {filter.depot, filter.depot},
@@ -74,7 +82,7 @@ double number(const DataRow &row, int column) { return row.values.value(column).
 
 Dataset consumablesLedger(const Connection &books, const LedgerFilter &filter)
 {
-    const LineTests tests = lineTests(filter);
+    const LineTests tests = lineTests(books, filter);
     QVariantList cardValues;
     const QString cards = cardTest(books, filter, tests, cardValues);
     Dataset ledger = query(books, QStringLiteral("DMQT_DEF"),
@@ -153,7 +161,7 @@ Dataset consumablesLedger(const Connection &books, const LedgerFilter &filter)
 
 Dataset ledgerCardsWithDetails(const Connection &books, const LedgerFilter &filter)
 {
-    const LineTests tests = lineTests(filter);
+    const LineTests tests = lineTests(books, filter);
     QVariantList cardValues;
     const QString cards = cardTest(books, filter, tests, cardValues);
     Dataset master = query(books, QStringLiteral("DMQDTD"),

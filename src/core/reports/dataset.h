@@ -8,6 +8,10 @@
 
 #include <vector>
 
+namespace stokdepo {
+class Connection;
+}
+
 namespace stokdepo::reports {
 
 struct Dataset;
@@ -41,6 +45,12 @@ const Dataset *findDataset(const DatasetList &datasets, const QString &name);
 // Every row of an executed query. Column names come back in the schema's spelling (PostgreSQL
 // reports them in lower case); the query is read to its end.
 Dataset datasetFromQuery(const QString &name, QSqlQuery &query);
+
+// The same rows and values as running `sql` with `values` and reading it with datasetFromQuery,
+// read straight from the engine's own result: on SQLite without a QSqlQuery step and a QVariant
+// copy per value, on PostgreSQL from the whole result instead of one result per row. Use it for
+// large results.
+Dataset readDataset(const Connection &books, const QString &name, const QString &sql, const QVariantList &values = {});
 
 // Rows made elsewhere, e.g. the rows a grid shows, in the order shown.
 Dataset datasetFromRows(const QString &name, const QStringList &fields, const QVector<QVector<QVariant>> &rows);

@@ -100,10 +100,23 @@ const ListReport &reportOf(const QString &key)
 // date, and the plain average of the unit prices of every line into the depot. Receipts and issues
 // are summed per (depot, stock) in one pass each, then put together: no sub-select per row. Every
 // depot is listed, one without lines once with empty stock columns.
+//
+// On PostgreSQL the rows are ordered by the cards' and depots' places (numbered over the few cards
+// and depots) instead of by their texts: comparing the codes under the database's collation for
+// every pair of rows cost more than building the sums. The order is the same: a card without an
+// account code (or a code without a card) has no place and falls back on the code itself, where
+// the plain order puts it.
 QString stockValueSelect(const Dialect &dialect)
 {
+    const QString depots = dialect.isPostgres()
+        ? QStringLiteral("(SELECT KODU, ADI, ROW_NUMBER() OVER (ORDER BY KODU) AS SIRA FROM DEPO) DEPO")
+        : QStringLiteral("DEPO");
+    const QString places = dialect.isPostgres()
+        ? QStringLiteral(" LEFT JOIN (SELECT STOKKODU AS KOD, ROW_NUMBER() OVER (ORDER BY MUHASEBEKODU, STOKKODU) AS SIRA FROM STOK "
+                         "WHERE MUHASEBEKODU IS NOT NULL) SS ON SS.KOD = B.STOKKODU")
+        : QString();
     return QStringLiteral("SELECT DEPO.ADI AS DEPOADI, DEPO.KODU AS DEPOKODU, B.STOKKODU, ST.SFIYAT, ST.MUHASEBEKODU, ST.STOKADI, "
-                          "COALESCE(B.KALAN, 0) AS KALAN, COALESCE(B.FIYAT, 0) AS FIYAT FROM DEPO LEFT JOIN ("
+                          "COALESCE(B.KALAN, 0) AS KALAN, COALESCE(B.FIYAT, 0) AS FIYAT FROM %3 LEFT JOIN ("
                           "SELECT M.DEPO, M.STOKKODU, %1 AS KALAN, %2 AS FIYAT FROM ("
                           "SELECT GDEPO AS DEPO, STOKKODU, SUM(CASE WHEN TARIH <= ? THEN ADET ELSE 0 END) AS GIREN, 0 AS CIKAN, "
                           "SUM(FIYAT) AS FTOPLAM, COUNT(FIYAT) AS FSAYI FROM STOKHAREKET WHERE GDEPO IS NOT NULL GROUP BY GDEPO, STOKKODU "
@@ -111,9 +124,15 @@ QString stockValueSelect(const Dialect &dialect)
                           "SELECT CDEPO, STOKKODU, 0, SUM(CASE WHEN TARIH <= ? THEN ADET ELSE 0 END), 0, 0 "
                           "FROM STOKHAREKET WHERE CDEPO IS NOT NULL GROUP BY CDEPO, STOKKODU) M "
                           "GROUP BY M.DEPO, M.STOKKODU) B ON B.DEPO = DEPO.KODU "
-                          "LEFT JOIN STOK ST ON ST.STOKKODU = B.STOKKODU")
+                          "LEFT JOIN STOK ST ON ST.STOKKODU = B.STOKKODU%4")
         .arg(dialect.round(QStringLiteral("SUM(M.GIREN) - SUM(M.CIKAN)"), 3),
-             dialect.round(QStringLiteral("SUM(M.FTOPLAM) / NULLIF(SUM(M.FSAYI), 0)"), 3));
+             dialect.round(QStringLiteral("SUM(M.FTOPLAM) / NULLIF(SUM(M.FSAYI), 0)"), 3), depots, places);
+}
+
+QString stockValueOrder(const Dialect &dialect)
+{
+    return dialect.isPostgres() ? QStringLiteral("ORDER BY SS.SIRA, CASE WHEN SS.SIRA IS NULL THEN B.STOKKODU END, DEPO.SIRA")
+                                : QStringLiteral("ORDER BY ST.MUHASEBEKODU, B.STOKKODU, DEPO.KODU");
 }
 
 std::vector<ReportField> stockValueFields()
@@ -132,8 +151,7 @@ QDate orToday(const QDate &date) { return date.isValid() ? date : QDate::current
 
 Dataset rowsOf(const Connection &books, const QString &name, const ReportStatement &statement)
 {
-    QSqlQuery query = books.exec(statement.sql, statement.values);
-    return datasetFromQuery(name, query);
+    return readDataset(books, name, statement.sql, statement.values);
 }
 
 } // namespace
@@ -178,7 +196,7 @@ ReportStatement listReportStatement(const Dialect &dialect, const QString &key, 
             where << QStringLiteral("B.STOKKODU = ?");
             statement.values << request.stock;
         }
-        order = QStringLiteral("ORDER BY ST.MUHASEBEKODU, B.STOKKODU, DEPO.KODU");
+        order = stockValueOrder(dialect);
     } else {
         statement.sql = report.select;
         if (key == keys::depotMovementsReport()) {

@@ -4,7 +4,10 @@
 #include "core/db/connection.h"
 #include "core/db/rowcursor.h"
 
+#include <cstdint>
+#include <cstring>
 #include <map>
+#include <unordered_map>
 
 #include <QHash>
 #include <QMap>
@@ -57,26 +60,47 @@ std::map<QString, Sums> sumsByPrefix(const Connection &books, const Period &peri
         // the lines are classed here (0 opening in, 1 opening out, 2 receipt, 3 issue, -1 none) and
         // summed while they are read. The period's end is tested in the class, not in a WHERE: a date
         // index would be read for nearly every line and cost a lookup per line.
+        // The seven-character prefix is cut here from the code's bytes (no string made per line), and
+        // looked up by its bytes packed into a number while it fits in eight.
         RowCursor lines(books,
-                        QStringLiteral("SELECT SUBSTR(H.STOKKODU, 1, 7), CASE WHEN H.TARIH > ? THEN -1 WHEN %1 THEN 0 "
+                        QStringLiteral("SELECT H.STOKKODU, CASE WHEN H.TARIH > ? THEN -1 WHEN %1 THEN 0 "
                                        "WHEN H.TARIH < ? AND H.DURUM = 'GIRIS' THEN 0 WHEN H.TARIH < ? THEN 1 "
                                        "WHEN H.TARIH >= ? AND H.DURUM = 'GIRIS' THEN 2 WHEN H.TARIH >= ? THEN 3 ELSE -1 END, "
                                        "H.ADET, H.TUTAR FROM STOKHAREKET H WHERE %2")
                             .arg(opening, external),
                         {to.toString(Qt::ISODate), from.toString(Qt::ISODate), from.toString(Qt::ISODate), from.toString(Qt::ISODate),
                          from.toString(Qt::ISODate)});
-        QHash<QByteArray, Sums *> byPrefix;
+        std::unordered_map<std::uint64_t, Sums *> byShortPrefix;
+        QHash<QByteArray, Sums *> byLongPrefix;
+        const auto sumsOf = [&](const char *bytes, int size) {
+            return &sums[QString::fromUtf8(QByteArray(bytes, size))];
+        };
         while (lines.next()) {
             const int kind = lines.integer(1);
             if (kind < 0)
                 continue;
-            const QByteArray prefix = lines.utf8(0);
-            auto it = byPrefix.find(prefix);
-            if (it == byPrefix.end()) {
-                const QByteArray owned(prefix.constData(), prefix.size());
-                it = byPrefix.insert(owned, &sums[QString::fromUtf8(owned)]);
+            const QByteArray code = lines.utf8(0);
+            const char *bytes = code.constData();
+            int size = 0;
+            for (int characters = 0; size < code.size(); ++size)
+                if ((bytes[size] & 0xC0) != 0x80 && characters++ == 7)
+                    break;
+            Sums *found = nullptr;
+            if (size <= 8) {
+                std::uint64_t key = 0;
+                std::memcpy(&key, bytes, std::size_t(size));
+                auto it = byShortPrefix.find(key);
+                if (it == byShortPrefix.end())
+                    it = byShortPrefix.emplace(key, sumsOf(bytes, size)).first;
+                found = it->second;
+            } else {
+                const QByteArray prefix = QByteArray::fromRawData(bytes, size);
+                auto it = byLongPrefix.find(prefix);
+                if (it == byLongPrefix.end())
+                    it = byLongPrefix.insert(QByteArray(bytes, size), sumsOf(bytes, size));
+                found = *it;
             }
-            Sums &s = **it;
+            Sums &s = *found;
             const double quantity = lines.real(2), amount = lines.real(3);
             switch (kind) {
             case 0:

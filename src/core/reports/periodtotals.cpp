@@ -71,26 +71,39 @@ Dataset inOutRemaining(const Connection &books, const Period &period, const QStr
     const QVariantList oneSide = values;
     values += oneSide;
 
+    // On PostgreSQL the sums are put in order here, by the places of their depot and card in the
+    // server's own order of the few depots and cards: sorting every sum by its texts under the
+    // database's collation cost more than summing. A stock code without a card has no place; then
+    // the server orders the sums after all. SQLite groups by sorting, in the wanted order already.
+    const bool ordersHere = books.dialect().isPostgres();
     QMap<QString, QString> depots; // code -> name, in code order
+    QHash<QString, int> depotPlaces;
     {
-        QSqlQuery q = books.exec(depot.isEmpty() ? QStringLiteral("SELECT KODU, ADI FROM DEPO")
+        QSqlQuery q = books.exec(depot.isEmpty() ? QStringLiteral("SELECT KODU, ADI FROM DEPO ORDER BY KODU")
                                                  : QStringLiteral("SELECT KODU, ADI FROM DEPO WHERE KODU = ?"),
                                  depot.isEmpty() ? QVariantList{} : QVariantList{depot});
-        while (q.next())
+        while (q.next()) {
+            depotPlaces.insert(q.value(0).toString(), int(depotPlaces.size()));
             depots.insert(q.value(0).toString(), q.value(1).toString());
+        }
     }
     struct Card {
         QVariant lastPrice;
         QVariant account;
         QVariant name;
+        QVariant dotted;
+        int place = 0;
     };
     QHash<QString, Card> cards;
     {
-        RowCursor q(books, QStringLiteral("SELECT STOKKODU, SFIYAT, MUHASEBEKODU, STOKADI FROM STOK"));
-        while (q.next())
-            cards.insert(q.text(0), {q.isNull(1) ? QVariant(QMetaType::fromType<double>()) : QVariant(q.real(1)),
-                                     q.isNull(2) ? QVariant(QMetaType::fromType<QString>()) : QVariant(q.text(2)),
-                                     q.isNull(3) ? QVariant(QMetaType::fromType<QString>()) : QVariant(q.text(3))});
+        RowCursor q(books, QStringLiteral("SELECT STOKKODU, SFIYAT, MUHASEBEKODU, STOKADI FROM STOK ORDER BY STOKKODU"));
+        while (q.next()) {
+            const QString code = q.text(0);
+            cards.insert(code, {q.isNull(1) ? QVariant(QMetaType::fromType<double>()) : QVariant(q.real(1)),
+                                q.isNull(2) ? QVariant(QMetaType::fromType<QString>()) : QVariant(q.text(2)),
+                                q.isNull(3) ? QVariant(QMetaType::fromType<QString>()) : QVariant(q.text(3)),
+                                QVariant(dottedStockCode(code)), int(cards.size())});
+        }
     }
 
     Dataset rows;
@@ -100,28 +113,70 @@ Dataset inOutRemaining(const Connection &books, const Period &period, const QStr
                     QStringLiteral("MUHASEBEKODU"), QStringLiteral("STOKADI"),    QStringLiteral("GIRENADET"), QStringLiteral("GIRENTUTAR"),
                     QStringLiteral("CIKANADET"),    QStringLiteral("CIKANTUTAR"), QStringLiteral("KALANADET"), QStringLiteral("KALANTUTAR"),
                     QStringLiteral("TASINIRKODU")};
-    RowCursor sums(books,
-                   QStringLiteral("SELECT DEPOKODU, STOKKODU, SUM(GA), SUM(GT), SUM(CA), SUM(CT) FROM (%1 UNION ALL %2) U "
-                                  "GROUP BY DEPOKODU, STOKKODU ORDER BY DEPOKODU, STOKKODU")
-                       .arg(in, out),
-                   values);
-    QSet<QString> moved;
-    while (sums.next()) {
-        const QString code = sums.text(0);
-        const auto known = depots.constFind(code);
-        if (known == depots.constEnd()) // a depot the books do not define
-            continue;
-        moved.insert(code);
-        const QString stock = sums.text(1);
-        const Card card = cards.value(stock);
-        const double inQty = sums.real(2), inAmount = sums.real(3);
-        const double outQty = sums.real(4), outAmount = sums.real(5);
-        rows.addRow({known.value(), code, stock, card.lastPrice, card.account, card.name, inQty, inAmount, outQty, outAmount,
-                     inQty - outQty, (inQty - outQty) * card.lastPrice.toDouble(), dottedStockCode(stock)});
+    const QString sumsSql = QStringLiteral("SELECT DEPOKODU, STOKKODU, SUM(GA), SUM(GT), SUM(CA), SUM(CT) FROM (%1 UNION ALL %2) U "
+                                           "GROUP BY DEPOKODU, STOKKODU")
+                                .arg(in, out);
+    const QString orderedSql = sumsSql + QStringLiteral(" ORDER BY DEPOKODU, STOKKODU");
+    std::vector<std::pair<qint64, std::size_t>> places; // (depot place, card place) -> row
+    bool placed = true;
+    // Reads the sums of `sql`; while `placing`, gives up at a code without a card (`placed` false).
+    const auto readSums = [&](const QString &sql, bool placing) {
+        RowCursor sums(books, sql, values);
+        while (sums.next()) {
+            const QString code = sums.text(0);
+            const auto known = depots.constFind(code);
+            if (known == depots.constEnd()) // a depot the books do not define
+                continue;
+            const QString stock = sums.text(1);
+            const auto card = cards.constFind(stock);
+            const double inQty = sums.real(2), inAmount = sums.real(3);
+            const double outQty = sums.real(4), outAmount = sums.real(5);
+            if (card == cards.constEnd()) {
+                placed = false;
+                if (placing)
+                    return;
+                rows.addRow({known.value(), code, stock, QVariant(), QVariant(), QVariant(), inQty, inAmount, outQty, outAmount,
+                             inQty - outQty, (inQty - outQty) * 0.0, dottedStockCode(stock)});
+                continue;
+            }
+            if (placing)
+                places.emplace_back(qint64(depotPlaces.value(code)) << 32 | card->place, rows.rows.size());
+            QVector<QVariant> row(13);
+            row[0] = known.value();
+            row[1] = code;
+            row[2] = stock;
+            row[3] = card->lastPrice;
+            row[4] = card->account;
+            row[5] = card->name;
+            row[6] = inQty;
+            row[7] = inAmount;
+            row[8] = outQty;
+            row[9] = outAmount;
+            row[10] = inQty - outQty;
+            row[11] = (inQty - outQty) * card->lastPrice.toDouble();
+            row[12] = card->dotted;
+            rows.rows.push_back(DataRow{std::move(row), {}});
+        }
+    };
+    readSums(ordersHere ? sumsSql : orderedSql, ordersHere);
+    if (ordersHere && !placed) { // a stock code without a card: the server orders
+        rows.rows.clear();
+        places.clear();
+        readSums(orderedSql, false);
+    } else if (ordersHere) {
+        std::sort(places.begin(), places.end());
+        std::vector<DataRow> ordered;
+        ordered.reserve(rows.rows.size());
+        for (const auto &place : places)
+            ordered.push_back(std::move(rows.rows[place.second]));
+        rows.rows = std::move(ordered);
     }
     // Over the whole book every depot shows, a depot without movements as one row with no stock,
     // in its place by code.
     if (period.isWhole()) {
+        QSet<QString> moved;
+        for (const DataRow &row : rows.rows)
+            moved.insert(row.values[1].toString());
         const QVariant noText(QMetaType::fromType<QString>());
         const QVariant noNumber(QMetaType::fromType<double>());
         bool added = false;
