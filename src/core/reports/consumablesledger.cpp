@@ -76,6 +76,33 @@ void nest(Dataset &master, const QString &masterKey, const Dataset &detail, cons
     }
 }
 
+// The movement lines of the cards just read, as a condition on STOKHAREKET H. A few cards are
+// named by their codes, each then an index look-up on either engine; a sub-select on the cards'
+// condition leaves PostgreSQL guessing how many lines it matches, and it reads every line to be
+// sure. Many cards go by that condition, as reading most lines is then the way anyway.
+struct CardLines {
+    QString sql;
+    QVariantList values;
+};
+
+CardLines linesOfCards(const Dataset &cards, const QString &condition, const QVariantList &conditionValues)
+{
+    constexpr std::size_t kNamedAtMost = 500;
+    if (cards.rows.size() > kNamedAtMost)
+        return {QStringLiteral(" AND H.STOKKODU IN (SELECT S.STOKKODU FROM STOK S WHERE %1)").arg(condition), conditionValues};
+    if (cards.rows.empty())
+        return {QStringLiteral(" AND 1 = 0"), {}};
+    const int code = cards.fieldIndex(QStringLiteral("STOKKODU"));
+    CardLines named;
+    QStringList marks;
+    for (const DataRow &row : cards.rows) {
+        marks << QStringLiteral("?");
+        named.values << row.values.value(code);
+    }
+    named.sql = QStringLiteral(" AND H.STOKKODU IN (%1)").arg(marks.join(QStringLiteral(", ")));
+    return named;
+}
+
 double number(const DataRow &row, int column) { return row.values.value(column).toDouble(); }
 
 } // namespace
@@ -88,18 +115,18 @@ Dataset consumablesLedger(const Connection &books, const LedgerFilter &filter)
     Dataset ledger = query(books, QStringLiteral("DMQT_DEF"),
                            QStringLiteral("SELECT S.* FROM STOK S WHERE %1 ORDER BY S.STOKKODU").arg(cards), cardValues);
 
-    const QString ofCards = QStringLiteral(" AND H.STOKKODU IN (SELECT S.STOKKODU FROM STOK S WHERE %1)").arg(cards);
+    const CardLines ofCards = linesOfCards(ledger, cards, cardValues);
     const Dataset receipts =
         query(books, QStringLiteral("DMGIRIS"),
-              QStringLiteral("SELECT H.* FROM STOKHAREKET H WHERE %1%2 ORDER BY H.STOKKODU, H.TARIH, H.ID").arg(tests.receipt, ofCards),
-              tests.receiptValues + cardValues);
+              QStringLiteral("SELECT H.* FROM STOKHAREKET H WHERE %1%2 ORDER BY H.STOKKODU, H.TARIH, H.ID").arg(tests.receipt, ofCards.sql),
+              tests.receiptValues + ofCards.values);
     const Dataset issues = query(
         books, QStringLiteral("DMCIKIS"),
         QStringLiteral("SELECT H.STOKKODU, H.CDEPO, H.ADET, H.TUTAR, H.ISLEM, H.SICIL_NO, H.FISNO, H.TARIH, H.FIYAT, H.DURUM, H.TALAN, "
                        "H.AYIR, I.ADI AS T_ADI, I.UNVAN, I.TCNO FROM STOKHAREKET H LEFT JOIN ISIM I ON I.KODU = H.TALAN "
                        "WHERE %1%2 ORDER BY H.STOKKODU, H.TARIH, H.ID")
-            .arg(tests.issue, ofCards),
-        tests.issueValues + cardValues);
+            .arg(tests.issue, ofCards.sql),
+        tests.issueValues + ofCards.values);
 
     // Both in one walk, per card: a day's receipts come before its issues.
     Dataset lines =
@@ -112,8 +139,8 @@ Dataset consumablesLedger(const Connection &books, const LedgerFilter &filter)
                   "FROM (SELECT H.ID, H.STOKKODU, H.TARIH, H.FISNO, H.ISLEM, H.ADET, H.FIYAT, H.TUTAR, H.TALAN, "
                   "CASE WHEN (%1) THEN 0 ELSE 1 END AS YON FROM STOKHAREKET H WHERE ((%1) OR (%2))%3) L "
                   "LEFT JOIN ISIM I ON I.KODU = L.TALAN AND L.YON = 1 ORDER BY L.STOKKODU, L.TARIH, L.YON, L.ID")
-                  .arg(tests.receipt, tests.issue, ofCards),
-              tests.receiptValues + tests.receiptValues + tests.issueValues + cardValues);
+                  .arg(tests.receipt, tests.issue, ofCards.sql),
+              tests.receiptValues + tests.receiptValues + tests.issueValues + ofCards.values);
     lines.fields << QStringLiteral("KALANADET") << QStringLiteral("KALANTUTAR");
     {
         const int code = lines.fieldIndex(QStringLiteral("STOKKODU"));
@@ -166,14 +193,14 @@ Dataset ledgerCardsWithDetails(const Connection &books, const LedgerFilter &filt
     const QString cards = cardTest(books, filter, tests, cardValues);
     Dataset master = query(books, QStringLiteral("DMQDTD"),
                            QStringLiteral("SELECT S.* FROM STOK S WHERE %1 ORDER BY S.STOKKODU").arg(cards), cardValues);
-    const QString ofCards = QStringLiteral(" AND H.STOKKODU IN (SELECT S.STOKKODU FROM STOK S WHERE %1)").arg(cards);
+    const CardLines ofCards = linesOfCards(master, cards, cardValues);
     const Dataset receipts = query(
         books, QStringLiteral("DMQG"),
         QStringLiteral("SELECT H.STOKKODU, C.UNVANI, H.TARIH, H.GDEPO, H.ADET, H.FIYAT, H.TUTAR, H.ISLEM, H.DURUM, H.SICIL_NO, H.FISNO "
                        "FROM STOKHAREKET H INNER JOIN STOK K ON K.STOKKODU = H.STOKKODU LEFT JOIN SATICI C ON C.KODU = H.CKODU "
                        "WHERE %1%2 ORDER BY H.STOKKODU, H.TARIH, H.ID")
-            .arg(tests.receipt, ofCards),
-        tests.receiptValues + cardValues);
+            .arg(tests.receipt, ofCards.sql),
+        tests.receiptValues + ofCards.values);
     const Dataset issues =
         query(books, QStringLiteral("DMQC"),
               QStringLiteral(
@@ -184,8 +211,8 @@ Dataset ledgerCardsWithDetails(const Connection &books, const LedgerFilter &filt
                   "MAX(MOTORNO) AS MOTORNO, MAX(PLAKANO) AS PLAKANO, MAX(DIGER) AS DIGER, MAX(TESLIMDURUMU) AS TESLIMDURUMU, "
                   "MAX(OZELLIKLERI) AS OZELLIKLERI FROM STOKALT GROUP BY STOKKODU) A ON A.STOKKODU = H.STOKKODU "
                   "LEFT JOIN ISIM I ON I.KODU = H.TALAN WHERE %1%2 ORDER BY H.STOKKODU, H.TARIH, H.ID")
-                  .arg(tests.issue, ofCards),
-              tests.issueValues + cardValues);
+                  .arg(tests.issue, ofCards.sql),
+              tests.issueValues + ofCards.values);
     nest(master, QStringLiteral("STOKKODU"), receipts, QStringLiteral("STOKKODU"));
     nest(master, QStringLiteral("STOKKODU"), issues, QStringLiteral("STOKKODU"));
     return master;
