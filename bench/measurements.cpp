@@ -298,17 +298,13 @@ void measure(const Options &o, QTextStream &out)
                               .toInt();
     out << QStringLiteral("  %1 yılında %2 çıkış fişi\n").arg(year).arg(yearExits) << Qt::flush;
     GridTableModel listRows;
-    std::vector<double> tabs;
-    for (int round = 0; round < 3; ++round)
-        for (int month = 1; month <= 12; ++month) {
-            QElapsedTimer clock;
-            clock.start();
-            const BoundQuery query = voucherListQuery(VoucherKind::Exit, monthPeriod(year, month));
-            QSqlQuery rows = books.exec(query.sql, query.values);
-            listRows.load(rows);
-            tabs.push_back(clock.nsecsElapsed() / 1e6);
-        }
-    report(QStringLiteral("çıkış listesi: bir ay sekmesi"), median(tabs), scan, QStringLiteral("≤ 100"));
+    int tab = 0; // three rounds of the twelve month tabs
+    const double monthTab = timed(36, [&] {
+        const BoundQuery query = voucherListQuery(VoucherKind::Exit, monthPeriod(year, tab++ % 12 + 1));
+        QSqlQuery rows = books.exec(query.sql, query.values);
+        listRows.load(rows);
+    });
+    report(QStringLiteral("çıkış listesi: bir ay sekmesi"), monthTab, scan, QStringLiteral("≤ 100"));
     const double allYears = timed(3, [&] {
         const BoundQuery query = voucherListQuery(VoucherKind::Exit);
         QSqlQuery rows = books.exec(query.sql, query.values);
@@ -335,17 +331,14 @@ void measure(const Options &o, QTextStream &out)
     const QStringList names = column(books, QStringLiteral("SELECT STOKADI FROM STOK ORDER BY ID"));
     const QStringList barcodes = column(books, QStringLiteral("SELECT COALESCE(BARKOD, STOKKODU) FROM STOK ORDER BY ID"));
     const auto typed = [&](const QStringList &values, StockSearchField field) {
-        std::vector<double> ms;
+        QStringList keystrokes; // the first one to five letters of 25 values
         for (int i = 0; i < 25; ++i) {
             const QString value = values.at(int(std::uniform_int_distribution<int>(0, int(values.size()) - 1)(random)));
-            for (int length = 1; length <= std::min<int>(5, int(value.size())); ++length) {
-                QElapsedTimer clock;
-                clock.start();
-                search.find(field, value.left(length));
-                ms.push_back(clock.nsecsElapsed() / 1e6);
-            }
+            for (int length = 1; length <= std::min<int>(5, int(value.size())); ++length)
+                keystrokes << value.left(length);
         }
-        return median(ms);
+        int next = 0;
+        return timed(int(keystrokes.size()), [&] { search.find(field, keystrokes.at(next++)); });
     };
     report(QStringLiteral("stok seçme: ad araması, tuş başına"), typed(names, StockSearchField::Name), scan, QStringLiteral("≤ 30"));
     report(QStringLiteral("stok seçme: kod araması, tuş başına"), typed(codes, StockSearchField::Code), scan, QStringLiteral("≤ 30"));
