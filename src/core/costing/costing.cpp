@@ -284,11 +284,13 @@ private:
 }
 
 // A whole table on PostgreSQL, in ranges of IDs: libpq holds a whole result in memory, so one range
-// at a time. The queries of all ranges go out at once (libpq's pipeline mode), and while the rows
-// of one range are handled what the server sends of the next is taken in, so the server works on
-// the next range meanwhile instead of waiting for the request. `handle` must not use the connection.
+// at a time. Through libpq's pipeline mode the query of the next range is already out while the
+// rows of one range are handled, so the server reads ahead instead of waiting for the request; only
+// kRangesAhead ranges are asked for ahead, so a server faster than the program does not pile the
+// whole table up in libpq's input buffer. `handle` must not use the connection.
 template <typename Handler> void forEachRowInRanges(const Connection &books, const QString &sql, Handler handle)
 {
+    constexpr std::size_t kRangesAhead = 2;
     const QString table = sql.section(QStringLiteral(" FROM "), 1).section(QLatin1Char(' '), 0, 0); // one table per query here
     const QVariant driverHandle = books.database().driver()->handle();
     PGconn *conn = driverHandle.isValid() ? *static_cast<PGconn *const *>(driverHandle.constData()) : nullptr;
@@ -311,48 +313,58 @@ template <typename Handler> void forEachRowInRanges(const Connection &books, con
 
     if (PQenterPipelineMode(conn) != 1)
         failPostgres(conn, nullptr);
-    // Whatever happens, every result up to the end of the pipeline is taken and the connection left
-    // as the driver knows it.
+    // Whatever happens, the pipeline is closed by a sync, every result up to it is taken and the
+    // connection left as the driver knows it.
     struct Pipeline {
         PGconn *conn;
+        bool syncSent = false;
         bool synced = false;
         ~Pipeline()
         {
-            if (!synced) {
-                while (true) {
-                    PGresult *r = PQgetResult(conn);
-                    if (!r) {
-                        if (PQpipelineStatus(conn) == PQ_PIPELINE_OFF || PQstatus(conn) != CONNECTION_OK)
-                            break;
-                        continue;
-                    }
-                    const bool end = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
-                    PQclear(r);
-                    if (end)
+            if (!syncSent)
+                syncSent = PQpipelineSync(conn) == 1;
+            while (syncSent && !synced) {
+                PGresult *r = PQgetResult(conn);
+                if (!r) {
+                    if (PQpipelineStatus(conn) == PQ_PIPELINE_OFF || PQstatus(conn) != CONNECTION_OK)
                         break;
+                    continue;
                 }
+                synced = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+                PQclear(r);
             }
             PQexitPipelineMode(conn);
         }
     } pipeline{conn};
     const QByteArray text = (sql + QStringLiteral(" AND ID >= $1::int8 AND ID < $1::int8 + %1").arg(kIdsPerRead)).toUtf8();
-    for (const QByteArray &first : firsts) {
-        const char *values[] = {first.constData()};
+    std::size_t sent = 0;
+    // The next range's query, and a request that the server send what it has without waiting for
+    // the sync at the end; the sync goes with the last one.
+    const auto sendNext = [&] {
+        const char *values[] = {firsts[sent].constData()};
         if (PQsendQueryParams(conn, text.constData(), 1, nullptr, values, nullptr, nullptr, 0) != 1)
             failPostgres(conn, nullptr);
-    }
-    if (PQpipelineSync(conn) != 1)
-        failPostgres(conn, nullptr);
+        ++sent;
+        if (sent == firsts.size()) {
+            if (PQpipelineSync(conn) != 1)
+                failPostgres(conn, nullptr);
+            pipeline.syncSent = true;
+        } else if (PQsendFlushRequest(conn) != 1 || PQflush(conn) != 0) {
+            failPostgres(conn, nullptr);
+        }
+    };
+    while (sent < std::min(kRangesAhead, firsts.size()))
+        sendNext();
     for (std::size_t k = 0; k < firsts.size(); ++k) {
         PGresult *result = PQgetResult(conn);
-        if (!result || PQresultStatus(result) != PGRES_TUPLES_OK) {
-            const std::unique_ptr<PGresult, void (*)(PGresult *)> held(result, PQclear);
-            failPostgres(conn, result);
-        }
         const std::unique_ptr<PGresult, void (*)(PGresult *)> held(result, PQclear);
+        if (!result || PQresultStatus(result) != PGRES_TUPLES_OK)
+            failPostgres(conn, result);
         PGresult *end = PQgetResult(conn); // the end of this query's results
         if (end)
             PQclear(end);
+        if (sent < firsts.size())
+            sendNext(); // the server reads it while these rows are handled
         PostgresRows rows(result);
         while (rows.next()) {
             handle(rows);
@@ -361,10 +373,9 @@ template <typename Handler> void forEachRowInRanges(const Connection &books, con
         }
     }
     PGresult *sync = PQgetResult(conn);
-    const bool synced = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+    pipeline.synced = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
     if (sync)
         PQclear(sync);
-    pipeline.synced = synced;
 }
 
 // Runs `sql` once per chunk of codes (or once for all when `codes` is null) and hands each row on.
