@@ -242,8 +242,8 @@ private Q_SLOTS:
         Connection &db = company.books();
         using T = BulkWriter::Type;
         TransactionGuard guard(db);
-        BulkWriter insert(db, BulkWriter::Operation::Insert, QStringLiteral("CIKISLOT"), {QStringLiteral("CIKISID"), QStringLiteral("ADET")},
-                          {T::Int, T::Float});
+        BulkWriter insert(db, BulkWriter::Operation::Insert, QStringLiteral("CIKISLOT"),
+                          {QStringLiteral("CIKISID"), QStringLiteral("ADET")}, {T::Int, T::Float});
         for (int row = 0; row < rows; ++row)
             insert.addRow(row, 1.0);
         insert.flush();
@@ -273,21 +273,40 @@ private Q_SLOTS:
         }
     }
 
-    // The secondary indexes go and come back as they were; the primary key stays.
+    // The secondary indexes go and come back as they were; the primary key stays. On SQLite a
+    // statement still reading its rows (a grid filling itself in slices) keeps every index in place,
+    // as SQLite would refuse to drop one.
+    void secondaryIndexesDropAndComeBack_data()
+    {
+        QTest::addColumn<bool>("readingElsewhere");
+        QTest::newRow("alone") << false;
+        QTest::newRow("a read part way") << true;
+    }
     void secondaryIndexesDropAndComeBack()
     {
+        QFETCH(bool, readingElsewhere);
         TestCompany company;
         Connection &db = company.books();
+        if (readingElsewhere && db.dialect().isPostgres())
+            QSKIP("PostgreSQL hands a grid its whole result at once");
         const QString list = db.dialect().isPostgres()
             ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND tablename = 'cikislot'")
             : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'CIKISLOT' AND sql IS NOT NULL");
         const int before = db.scalar(list).toInt();
         QVERIFY(before >= 2);
+        QSqlQuery reading;
+        if (readingElsewhere) {
+            for (const char *code : {"01", "02"})
+                db.exec(QStringLiteral("INSERT INTO DEPO (KODU, ADI) VALUES (?, ?)"), {QString::fromLatin1(code), QStringLiteral("Ambar")});
+            reading = db.exec(QStringLiteral("SELECT KODU FROM DEPO"));
+            QVERIFY(reading.next() && reading.next());
+        }
         QStringList creates;
         {
             TransactionGuard guard(db);
             creates = dropSecondaryIndexes(db, QStringLiteral("CIKISLOT"));
-            QCOMPARE(int(creates.size()), db.dialect().isPostgres() ? before - 1 : before); // the key's own index stays
+            const int dropped = readingElsewhere ? 0 : db.dialect().isPostgres() ? before - 1 : before; // the key's own index stays
+            QCOMPARE(int(creates.size()), dropped);
             QCOMPARE(db.scalar(list).toInt(), before - int(creates.size()));
             for (const QString &create : creates)
                 db.exec(create);

@@ -473,7 +473,8 @@ void BulkWriter::flushSqlite()
         for (std::size_t k = 1; batched && k < order.size(); ++k)
             batched = keys.integers[order[k - 1]] != keys.integers[order[k]];
     }
-    const std::size_t perStatement = batched ? std::size_t(std::max(1, std::min(kSqliteRowsPerStatement, kSqliteValuesPerStatement / columns))) : 1;
+    const std::size_t perStatement =
+        batched ? std::size_t(std::max(1, std::min(kSqliteRowsPerStatement, kSqliteValuesPerStatement / columns))) : 1;
     std::unique_ptr<SqliteStatement> many;
     std::unique_ptr<SqliteStatement> one;
     for (std::size_t first = 0; first < order.size();) {
@@ -516,9 +517,23 @@ void BulkWriter::flushSqlite()
     clear();
 }
 
+// Whether a statement of this SQLite connection is part way through its rows, as a data grid's is
+// while it reads a long result in slices: SQLite then refuses to drop any index of the file
+// ("database table is locked").
+bool sqliteStatementPending(const Connection &connection)
+{
+    sqlite3 *db = sqliteHandle(connection);
+    for (sqlite3_stmt *statement = sqlite3_next_stmt(db, nullptr); statement; statement = sqlite3_next_stmt(db, statement))
+        if (sqlite3_stmt_busy(statement))
+            return true;
+    return false;
+}
+
 QStringList dropSecondaryIndexes(const Connection &connection, const QString &table)
 {
     const bool postgres = connection.dialect().isPostgres();
+    if (!postgres && sqliteStatementPending(connection))
+        return {}; // the rows then go in with the indexes in place: slower, but nothing fails
     const QString sql = postgres
         ? QStringLiteral("SELECT i.indexname, i.indexdef FROM pg_indexes i "
                          "WHERE i.schemaname = current_schema() AND i.tablename = ? "

@@ -87,7 +87,9 @@ private:
 
 // Drops the indexes of `table` that back no key or constraint, inside the caller's transaction, and
 // returns the statements that create them again. Filling a table with many rows and then building
-// each index in one sorted pass costs far less than maintaining it row by row.
+// each index in one sorted pass costs far less than maintaining it row by row. On SQLite, while
+// another statement of the connection is part way through its rows, nothing is dropped and the
+// list is empty.
 QStringList dropSecondaryIndexes(const Connection &connection, const QString &table);
 
 } // namespace stokdepo
