@@ -9,7 +9,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QMenu>
@@ -89,24 +88,16 @@ QWidget *EntryVoucherForm::buildHeader()
     fill->setAccessibleName(QStringLiteral("Muayene ve dayanak tarih ve numarasını doldur"));
     connect(fill, &QPushButton::clicked, this, &EntryVoucherForm::fillDates);
 
-    const auto pair = [h](QWidget *first, QWidget *second) {
-        auto *box = new QWidget(h);
-        auto *row = new QHBoxLayout(box);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(first, 1);
-        row->addWidget(second, 1);
-        return box;
-    };
     namespace vf = voucherfields;
     auto *grid = new QGridLayout(h);
     grid->setContentsMargins(4, 2, 4, 2);
     grid->setVerticalSpacing(3);
     grid->addWidget(vf::caption(h, QStringLiteral("&Tarih / Fiş No ................"), date, QStringLiteral("Tarih")), 0, 0);
     vf::name(number, QStringLiteral("Fiş No"));
-    grid->addWidget(pair(date, number), 0, 1);
+    grid->addWidget(dateAndNumberSideBySide(h), 0, 1);
     grid->addWidget(vf::caption(h, QStringLiteral("Muay.Tarihi / No .."), m_inspectionDate, QStringLiteral("Muay.Tarihi")), 1, 0);
     vf::name(m_inspectionNumber, QStringLiteral("Muay.No"));
-    grid->addWidget(pair(m_inspectionDate, m_inspectionNumber), 1, 1);
+    grid->addWidget(vf::sideBySide(h, m_inspectionDate, m_inspectionNumber), 1, 1);
     grid->addWidget(fill, 1, 2);
     grid->addWidget(vf::caption(h, QStringLiteral("İşlem Tipi ..................."), m_kind, QStringLiteral("İşlem Tipi")), 2, 0);
     grid->addWidget(m_kind, 2, 1);
@@ -116,7 +107,7 @@ QWidget *EntryVoucherForm::buildHeader()
     grid->addWidget(m_supplier, 3, 1, 1, 2);
     grid->addWidget(vf::caption(h, QStringLiteral("Day.Tarihi / No ....."), m_documentDate, QStringLiteral("Day.Tarihi")), 4, 0);
     vf::name(m_documentNumber, QStringLiteral("Day.No"));
-    grid->addWidget(pair(m_documentDate, m_documentNumber), 4, 1);
+    grid->addWidget(vf::sideBySide(h, m_documentDate, m_documentNumber), 4, 1);
 
     grid->addWidget(vf::caption(h, QStringLiteral("Kayıt Yetkilisi ........."), m_recorder, QStringLiteral("Kayıt Yetkilisi")), 0, 3);
     grid->addWidget(m_recorder, 0, 4);

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
@@ -45,6 +46,16 @@ public:
 } // namespace
 
 void selectOnEntry(QLineEdit *edit) { edit->installEventFilter(new SelectAllOnFocus(edit)); }
+
+QWidget *sideBySide(QWidget *parent, QWidget *first, QWidget *second)
+{
+    auto *box = new QWidget(parent);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(first, 1);
+    row->addWidget(second, 1);
+    return box;
+}
 
 } // namespace voucherfields
 

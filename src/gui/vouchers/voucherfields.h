@@ -22,6 +22,8 @@ QLabel *caption(QWidget *parent, const QString &text, QWidget *field, const QStr
 void name(QWidget *field, const QString &name);
 // Selects what `edit` holds whenever it takes the focus, so typing replaces it.
 void selectOnEntry(QLineEdit *edit);
+// Two fields side by side, sharing the width, for a header row that shows them under one caption.
+QWidget *sideBySide(QWidget *parent, QWidget *first, QWidget *second);
 
 } // namespace voucherfields
 

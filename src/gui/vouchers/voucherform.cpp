@@ -92,15 +92,7 @@ void VoucherForm::makeDateAndNumber(QWidget *header)
     voucherfields::selectOnEntry(m_number);
 }
 
-QWidget *VoucherForm::dateAndNumberSideBySide(QWidget *header) const
-{
-    auto *pairWidget = new QWidget(header);
-    auto *pair = new QHBoxLayout(pairWidget);
-    pair->setContentsMargins(0, 0, 0, 0);
-    pair->addWidget(m_date, 1);
-    pair->addWidget(m_number, 1);
-    return pairWidget;
-}
+QWidget *VoucherForm::dateAndNumberSideBySide(QWidget *header) const { return voucherfields::sideBySide(header, m_date, m_number); }
 
 void VoucherForm::assemble(QWidget *header)
 {
