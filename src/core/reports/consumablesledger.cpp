@@ -103,19 +103,34 @@ CardLines linesOfCards(const Dataset &cards, const QString &condition, const QVa
     return named;
 }
 
+// The cards of the filter, read as the master dataset `name`, with the tests for their lines.
+struct LedgerCards {
+    LineTests tests;
+    Dataset cards;
+    CardLines lines;
+};
+
+LedgerCards ledgerCards(const Connection &books, const LedgerFilter &filter, const QString &name)
+{
+    LedgerCards ledger;
+    ledger.tests = lineTests(books, filter);
+    QVariantList cardValues;
+    const QString cards = cardTest(books, filter, ledger.tests, cardValues);
+    ledger.cards = query(books, name, QStringLiteral("SELECT S.* FROM STOK S WHERE %1 ORDER BY S.STOKKODU").arg(cards), cardValues);
+    ledger.lines = linesOfCards(ledger.cards, cards, cardValues);
+    return ledger;
+}
+
 double number(const DataRow &row, int column) { return row.values.value(column).toDouble(); }
 
 } // namespace
 
 Dataset consumablesLedger(const Connection &books, const LedgerFilter &filter)
 {
-    const LineTests tests = lineTests(books, filter);
-    QVariantList cardValues;
-    const QString cards = cardTest(books, filter, tests, cardValues);
-    Dataset ledger = query(books, QStringLiteral("DMQT_DEF"),
-                           QStringLiteral("SELECT S.* FROM STOK S WHERE %1 ORDER BY S.STOKKODU").arg(cards), cardValues);
-
-    const CardLines ofCards = linesOfCards(ledger, cards, cardValues);
+    LedgerCards read = ledgerCards(books, filter, QStringLiteral("DMQT_DEF"));
+    const LineTests &tests = read.tests;
+    const CardLines &ofCards = read.lines;
+    Dataset ledger = std::move(read.cards);
     const Dataset receipts =
         query(books, QStringLiteral("DMGIRIS"),
               QStringLiteral("SELECT H.* FROM STOKHAREKET H WHERE %1%2 ORDER BY H.STOKKODU, H.TARIH, H.ID").arg(tests.receipt, ofCards.sql),
@@ -188,12 +203,10 @@ Dataset consumablesLedger(const Connection &books, const LedgerFilter &filter)
 
 Dataset ledgerCardsWithDetails(const Connection &books, const LedgerFilter &filter)
 {
-    const LineTests tests = lineTests(books, filter);
-    QVariantList cardValues;
-    const QString cards = cardTest(books, filter, tests, cardValues);
-    Dataset master = query(books, QStringLiteral("DMQDTD"),
-                           QStringLiteral("SELECT S.* FROM STOK S WHERE %1 ORDER BY S.STOKKODU").arg(cards), cardValues);
-    const CardLines ofCards = linesOfCards(master, cards, cardValues);
+    LedgerCards read = ledgerCards(books, filter, QStringLiteral("DMQDTD"));
+    const LineTests &tests = read.tests;
+    const CardLines &ofCards = read.lines;
+    Dataset master = std::move(read.cards);
     const Dataset receipts = query(
         books, QStringLiteral("DMQG"),
         QStringLiteral("SELECT H.STOKKODU, C.UNVANI, H.TARIH, H.GDEPO, H.ADET, H.FIYAT, H.TUTAR, H.ISLEM, H.DURUM, H.SICIL_NO, H.FISNO "
