@@ -3,7 +3,6 @@
 // inputs a clerk may type — each told in Turkish, with nothing written and nothing lost.
 
 #include "core/db/connection.h"
-#include "core/settings/apppaths.h"
 #include "core/vouchers/voucherstore.h"
 #include "dialogsfixture.h"
 #include "gui/vouchers/entryvoucherform.h"
@@ -15,7 +14,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QTemporaryDir>
 
 using namespace stokdepo;
 using namespace stokdepo::testing;
@@ -24,30 +22,11 @@ namespace {
 
 const int kYear = QDate::currentDate().year();
 
-struct Books {
-    TestCompany company;
-    QTemporaryDir folder;
-    Connection &books = company.books();
-
+struct Books : VoucherBooks {
     Books()
     {
-        AppPaths::setProgramFolder(folder.path());
-        AppPaths::setWorkingFolder(folder.path());
-        books.exec(QStringLiteral("INSERT INTO SIRKET (YILI, KURUMUNVANI) VALUES (?, 'Deneme Kurumu')"), {QString::number(kYear)});
-        books.exec(QStringLiteral("INSERT INTO DEPO (KODU, ADI) VALUES ('01', 'Merkez Ambarı'), ('02', 'Yan Ambar')"));
         books.exec(QStringLiteral("INSERT INTO SATICI (KODU, UNVANI) VALUES ('S001', 'Kırtasiye Ticaret'), ('S002', 'Ziraat Market')"));
-        books.exec(QStringLiteral("INSERT INTO ISIM (KODU, ADI, UNVAN) VALUES (1, 'Ayşe Yılmaz', 'Ambar Memuru'), "
-                                  "(2, 'Bülent Işık', 'Müdür'), (3, 'Cemil Öz', 'Memur')"));
-        books.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI, MUHASEBEKODU, BIRIM, KDVORAN, BARKOD) VALUES "
-                                  "('1500101', 'Kurşun kalem', '150.01', 'ADET', 18, '8690001'), "
-                                  "('1500102', 'İğne', '150.01', 'PAKET', 8, '8690002')"));
     }
-    ~Books()
-    {
-        AppPaths::setProgramFolder(QString());
-        AppPaths::setWorkingFolder(QString());
-    }
-    int count(const QString &sql, const QVariantList &values = {}) { return books.scalar(sql, values).toInt(); }
 };
 
 // A header a save accepts, set straight into the fields.
@@ -288,7 +267,8 @@ private Q_SLOTS:
 
         m_dialogs.answer(good);
         click(*form, "importLinesButton");
-        QCOMPARE(cell(form->linesGrid(), 1, VoucherLineGrid::Code), QStringLiteral("1500101")); // typed dotted in the file, stored as digits
+        QCOMPARE(cell(form->linesGrid(), 1, VoucherLineGrid::Code),
+                 QStringLiteral("1500101")); // typed dotted in the file, stored as digits
         QCOMPARE(cell(form->linesGrid(), 1, VoucherLineGrid::Amount), QStringLiteral("10,00"));
         QCOMPARE(cell(form->linesGrid(), 2, VoucherLineGrid::Name), QStringLiteral("İğne"));
         QCOMPARE(cell(form->linesGrid(), 2, VoucherLineGrid::Quantity), QStringLiteral("2"));

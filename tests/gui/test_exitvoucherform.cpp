@@ -5,7 +5,6 @@
 
 #include "core/costing/stockbalance.h"
 #include "core/db/connection.h"
-#include "core/settings/apppaths.h"
 #include "core/vouchers/lineentry.h"
 #include "core/vouchers/voucherstore.h"
 #include "dialogsfixture.h"
@@ -23,7 +22,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QTableWidget>
-#include <QTemporaryDir>
 
 using namespace stokdepo;
 using namespace stokdepo::testing;
@@ -33,23 +31,10 @@ namespace {
 const int kYear = QDate::currentDate().year();
 const QString kPencil = QStringLiteral("1500101");
 
-struct Books {
-    TestCompany company;
-    QTemporaryDir folder;
-    Connection &books = company.books();
-
-    // Depots "01" and "02"; in "01" lots of the pencil: 10 at 2,00 and then 20 at 3,00.
+struct Books : VoucherBooks {
+    // In depot "01", lots of the pencil: 10 at 2,00 and then 20 at 3,00.
     Books()
     {
-        AppPaths::setProgramFolder(folder.path());
-        AppPaths::setWorkingFolder(folder.path());
-        books.exec(QStringLiteral("INSERT INTO SIRKET (YILI, KURUMUNVANI) VALUES (?, 'Deneme Kurumu')"), {QString::number(kYear)});
-        books.exec(QStringLiteral("INSERT INTO DEPO (KODU, ADI) VALUES ('01', 'Merkez Ambarı'), ('02', 'Yan Ambar')"));
-        books.exec(QStringLiteral("INSERT INTO ISIM (KODU, ADI, UNVAN) VALUES (1, 'Ayşe Yılmaz', 'Ambar Memuru'), "
-                                  "(2, 'Bülent Işık', 'Müdür'), (3, 'Cemil Öz', 'Memur')"));
-        books.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI, MUHASEBEKODU, BIRIM, KDVORAN, BARKOD) VALUES "
-                                  "('1500101', 'Kurşun kalem', '150.01', 'ADET', 18, '8690001'), "
-                                  "('1500102', 'İğne', '150.01', 'PAKET', 8, '8690002')"));
         const VoucherStore entries(books, VoucherKind::Entry, Rights::all());
         for (const auto &[day, quantity, price] : {std::tuple{2, 10.0, 2.0}, {3, 20.0, 3.0}}) {
             Voucher in = entries.startNew();
@@ -64,12 +49,6 @@ struct Books {
             entries.save(in);
         }
     }
-    ~Books()
-    {
-        AppPaths::setProgramFolder(QString());
-        AppPaths::setWorkingFolder(QString());
-    }
-    int count(const QString &sql, const QVariantList &values = {}) { return books.scalar(sql, values).toInt(); }
     double number(const QString &sql, const QVariantList &values = {}) { return books.scalar(sql, values).toDouble(); }
     double consumed(int lot) // E_CIKAN of the first or second lot
     {

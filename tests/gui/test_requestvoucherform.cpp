@@ -4,7 +4,6 @@
 // clerk may type — each told in Turkish, with nothing written and nothing lost.
 
 #include "core/db/connection.h"
-#include "core/settings/apppaths.h"
 #include "core/vouchers/voucherstore.h"
 #include "dialogsfixture.h"
 #include "gui/vouchers/requestvoucherform.h"
@@ -13,6 +12,7 @@
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/gridparts.h"
 #include "masterdatatest.h"
+#include "vouchertest.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
-#include <QTemporaryDir>
 
 using namespace stokdepo;
 using namespace stokdepo::testing;
@@ -30,64 +29,14 @@ namespace {
 
 const int kYear = QDate::currentDate().year();
 
-struct Books {
-    TestCompany company;
-    QTemporaryDir folder;
-    Connection &books = company.books();
-
+struct Books : VoucherBooks {
     Books()
     {
-        AppPaths::setProgramFolder(folder.path());
-        AppPaths::setWorkingFolder(folder.path());
-        books.exec(QStringLiteral("INSERT INTO SIRKET (YILI, KURUMUNVANI) VALUES (?, 'Deneme Kurumu')"), {QString::number(kYear)});
-        books.exec(QStringLiteral("INSERT INTO DEPO (KODU, ADI) VALUES ('01', 'Merkez Ambarı'), ('02', 'Yan Ambar')"));
-        books.exec(QStringLiteral("INSERT INTO ISIM (KODU, ADI, UNVAN) VALUES (1, 'Ayşe Yılmaz', 'Ambar Memuru'), "
-                                  "(2, 'Bülent Işık', 'Müdür'), (3, 'Cemil Öz', 'Memur')"));
         books.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI, MUHASEBEKODU, BIRIM, KDVORAN, BARKOD) VALUES "
-                                  "('1500101', 'Kurşun kalem', '150.01', 'ADET', 18, '8690001'), "
-                                  "('1500102', 'İğne', '150.01', 'PAKET', 8, '8690002'), "
                                   "('1500103', 'Çay', '150.01', 'KG', 8, '8690003')"));
     }
-    ~Books()
-    {
-        AppPaths::setProgramFolder(QString());
-        AppPaths::setWorkingFolder(QString());
-    }
-    int count(const QString &sql, const QVariantList &values = {}) { return books.scalar(sql, values).toInt(); }
     QString text(const QString &sql) { return books.scalar(sql).toString().replace(QStringLiteral(".0|"), QStringLiteral("|")); }
 };
-
-// Types into whatever has the focus, one key at a time (a grid cell's editor appears with the first).
-void typeFocused(const QString &text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(QApplication::focusWidget(), &press);
-        QApplication::processEvents();
-    }
-}
-
-void pressFocused(Qt::Key key)
-{
-    QTest::keyClick(QApplication::focusWidget(), key);
-    QApplication::processEvents();
-}
-
-QString cell(const VoucherLineGrid *grid, int row, int column) { return grid->item(row, column)->text(); }
-
-// Types `text` into a cell of the line grid and presses Enter.
-void typeIntoCell(RequestVoucherForm &form, int row, int column, const QString &text)
-{
-    VoucherLineGrid *grid = form.linesGrid();
-    {
-        const QSignalBlocker quiet(grid);
-        grid->setCurrentCell(row, column);
-    }
-    grid->setFocus(Qt::ActiveWindowFocusReason);
-    QApplication::processEvents();
-    typeFocused(text);
-    pressFocused(Qt::Key_Return);
-}
 
 // A header a save accepts, set straight into the fields.
 void fillHeader(RequestVoucherForm &form)
