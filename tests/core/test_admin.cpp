@@ -42,14 +42,7 @@ struct VoucherBooks {
     {
         ini = server.writeSettingsFile();
         dbName = server.uniqueName(QStringLiteral("fis"));
-        Outcome o = admin(ini,
-                          {QStringLiteral("init"), QStringLiteral("--admin"), QStringLiteral("yonetici"), QStringLiteral("--name"),
-                           QStringLiteral("Yönetici"), QStringLiteral("--password-stdin")},
-                          QStringLiteral("x\n"));
-        if (o.exitCode == 0)
-            o = admin(ini,
-                      {QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("--name"), QStringLiteral("Kurum"),
-                       QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--db"), dbName});
+        const Outcome o = adminMadeCompany(ini, dbName);
         if (o.exitCode != 0)
             qFatal("%s", qPrintable(o.err));
         Connection books(QStringLiteral("bag"));

@@ -27,14 +27,7 @@ struct ReportBooks {
     {
         ini = server.writeSettingsFile();
         dbName = server.uniqueName(QStringLiteral("rapor"));
-        AdminOutcome o = runAdmin(ini,
-                                  {QStringLiteral("init"), QStringLiteral("--admin"), QStringLiteral("yonetici"), QStringLiteral("--name"),
-                                   QStringLiteral("Yönetici"), QStringLiteral("--password-stdin")},
-                                  QStringLiteral("x\n"));
-        if (o.exitCode == 0)
-            o = runAdmin(ini,
-                         {QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("--name"), QStringLiteral("Kurum"),
-                          QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--db"), dbName});
+        const AdminOutcome o = adminMadeCompany(ini, dbName);
         if (o.exitCode != 0)
             qFatal("%s", qPrintable(o.err));
         Connection books(QStringLiteral("bag"));

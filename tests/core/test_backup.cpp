@@ -228,14 +228,7 @@ private Q_SLOTS:
         TestServer server;
         const QString ini = server.writeSettingsFile();
         const QString dbName = server.uniqueName(QStringLiteral("kurum"));
-        AdminOutcome o = runAdmin(ini,
-                                  {QStringLiteral("init"), QStringLiteral("--admin"), QStringLiteral("yonetici"), QStringLiteral("--name"),
-                                   QStringLiteral("Yönetici"), QStringLiteral("--password-stdin")},
-                                  QStringLiteral("x\n"));
-        QVERIFY2(o.exitCode == 0, qPrintable(o.err));
-        o = runAdmin(ini,
-                     {QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("--name"), QStringLiteral("Kurum"),
-                      QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--db"), dbName});
+        AdminOutcome o = adminMadeCompany(ini, dbName);
         QVERIFY2(o.exitCode == 0, qPrintable(o.err));
         const QString file = QDir(server.folder()).filePath(QStringLiteral("kurum.yedek"));
         o = runAdmin(ini, {QStringLiteral("backup"), QStringLiteral("--out"), file});
