@@ -4,7 +4,6 @@
 #include "measurements.h"
 
 #include "core/db/connection.h"
-#include "core/reports/dataset.h"
 #include "core/reports/listreports.h"
 
 namespace stokdepo::bench {
@@ -14,10 +13,7 @@ namespace {
 // Median milliseconds of running `key` for `request` and reading its rows; `rows` gets their count.
 double timedReport(Connection &books, const QString &key, const reports::ReportRequest &request, int runs, int &rows)
 {
-    return timed(runs, [&] {
-        const reports::ReportStatement statement = reports::listReportStatement(books.dialect(), key, request);
-        rows = int(reports::readDataset(books, key, statement.sql, statement.values).rows.size());
-    });
+    return timed(runs, [&] { rows = int(reports::listReportRows(books, key, request).rows.size()); });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // against a hand computation, each key's rows and its CSV on both engines, the voucher lists' lines,
 // and the filter applied through each report's own fields.
 
+#include "core/common/money.h"
 #include "core/common/stockcode.h"
 #include "core/company/defaultlayouts.h"
 #include "core/db/connection.h"
@@ -12,6 +13,8 @@
 #include "support/testdatabases.h"
 
 #include <QMap>
+
+#include <cmath>
 
 using namespace stokdepo;
 using namespace stokdepo::reports;
@@ -171,6 +174,102 @@ private Q_SLOTS:
         const QStringList filed{"01/15001001", "02/15001001", "02/15002001", "01/14001001"};
         const QStringList unfiled{"02/15000500", "01/15003001"};
         QCOMPARE(got, db.dialect().isSqlite() ? QStringList{"03/"} + unfiled + filed : filed + unfiled + QStringList{"03/"});
+    }
+
+    // Without a filter the stock value is put together in code: the same rows, in the same order,
+    // as its statement gives, also for what only the statement's joins would say (a code without a
+    // card, a card without an account code, a line without a stock code, an issue from a depot
+    // nothing came into, a depot the books do not define, a depot without lines).
+    void stockValueRowsAsTheStatementGives_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("depot");
+        QTest::addColumn<QString>("stock");
+        QTest::newRow("every depot and stock") << QDate(2026, 12, 31) << QString() << QString();
+        QTest::newRow("before every line") << QDate(2026, 1, 1) << QString() << QString();
+        QTest::newRow("mid-March") << QDate(2026, 3, 11) << QString() << QString();
+        QTest::newRow("one depot") << QDate(2026, 12, 31) << QStringLiteral("02") << QString();
+        QTest::newRow("a depot without lines") << QDate(2026, 12, 31) << QStringLiteral("03") << QString();
+        QTest::newRow("only issued from") << QDate(2026, 12, 31) << QStringLiteral("04") << QString();
+        QTest::newRow("one stock") << QDate(2026, 12, 31) << QString() << QStringLiteral("15001001");
+        QTest::newRow("a code without a card") << QDate(2026, 12, 31) << QString() << QStringLiteral("15009001");
+        QTest::newRow("stock and depot") << QDate(2026, 12, 31) << QStringLiteral("01") << QStringLiteral("15001001");
+    }
+
+    void stockValueRowsAsTheStatementGives()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, depot);
+        QFETCH(QString, stock);
+        TestCompany company;
+        Connection &db = company.books();
+        fillLedger(db);
+        db.exec(QStringLiteral("INSERT INTO DEPO (KODU, ADI) VALUES ('04', NULL)"));
+        db.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI) VALUES ('15003001', 'Hesapsız')"));
+        const char *extra[][4] = {{"15009001", "01", nullptr, "3"}, // no card
+                                  {"15003001", "02", nullptr, "2"}, // no account code
+                                  {"15001001", nullptr, "04", "1"}, // out of a depot nothing came into
+                                  {nullptr, "01", nullptr, "5"},    // no stock code
+                                  {"15002001", "99", nullptr, "8"}}; // a depot the books do not define
+        for (const auto &line : extra)
+            db.exec(QStringLiteral("INSERT INTO STOKHAREKET (FISNO, TARIH, STOKKODU, GDEPO, CDEPO, ADET, FIYAT, TUTAR, DURUM, AYIR) "
+                                   "VALUES ('X1', '2026-05-01', ?, ?, ?, ?, 2.25, 2.25, 'GIRIS', 'GFISI')"),
+                    {textOrNull(line[0]), textOrNull(line[1]), textOrNull(line[2]), QString::fromLatin1(line[3]).toDouble()});
+
+        ReportRequest request;
+        request.date = date;
+        request.depot = depot;
+        request.stock = stock;
+        const ReportStatement statement = listReportStatement(db.dialect(), keys::stockValueReport(), request);
+        const Dataset expected = readDataset(db, QStringLiteral("QDEGER"), statement.sql, statement.values);
+        const Dataset got = listReportRows(db, keys::stockValueReport(), request);
+        QCOMPARE(got.name, expected.name);
+        QCOMPARE(got.fields, expected.fields);
+        QCOMPARE(got.rows.size(), expected.rows.size());
+        QVERIFY(!got.rows.empty());
+        for (std::size_t r = 0; r < got.rows.size(); ++r)
+            for (int c = 0; c < expected.fields.size(); ++c) {
+                const QVariant &value = got.rows[r].values.at(c);
+                const QVariant &wanted = expected.rows[r].values.at(c);
+                const QByteArray where = QStringLiteral("row %1, %2").arg(r).arg(expected.fields.at(c)).toUtf8();
+                QVERIFY2(value.isNull() == wanted.isNull(), where.constData());
+                if (wanted.isNull())
+                    continue;
+                if (wanted.typeId() == QMetaType::QString)
+                    QVERIFY2(value.toString() == wanted.toString(), where.constData());
+                else
+                    QVERIFY2(value.toDouble() == wanted.toDouble(), where.constData());
+            }
+    }
+
+    // The rows put together in code round KALAN and FIYAT as PostgreSQL's statement does: the decimal
+    // the double stands for, halves away from zero.
+    void roundsAsTheStatementOnPostgreSql_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("rounded");
+        QTest::newRow("a half stored a hair below") << 2.0005 << 2.001;
+        QTest::newRow("a negative half") << -1.0005 << -1.001;
+        QTest::newRow("an exact half") << 0.0625 << 0.063;
+        QTest::newRow("below a half") << 2.0004999 << 2.0;
+        QTest::newRow("a sum's noise") << 0.1 + 0.2 << 0.3;
+        QTest::newRow("to nothing, no negative zero") << -0.0004 << 0.0;
+        QTest::newRow("large") << 1234567.8915 << 1234567.892;
+        QTest::newRow("beyond the digits kept") << 123456789012345.6 << 123456789012346.0;
+    }
+
+    void roundsAsTheStatementOnPostgreSql()
+    {
+        QFETCH(double, value);
+        QFETCH(double, rounded);
+        QCOMPARE(roundDecimal(value, 3), rounded);
+        QVERIFY(!std::signbit(roundDecimal(value, 3)) || rounded < 0);
+        TestCompany company;
+        Connection &db = company.books();
+        if (db.dialect().isPostgres())
+            QCOMPARE(db.scalar(QStringLiteral("SELECT %1").arg(db.dialect().round(QStringLiteral("CAST(? AS DOUBLE PRECISION)"), 3)), {value})
+                         .toDouble(),
+                     rounded);
     }
 
     // A large result read straight from the engine has the values, types and nulls the driver gives.

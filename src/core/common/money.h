@@ -9,6 +9,11 @@ namespace stokdepo {
 // stands for.
 double roundToKurus(double value);
 
+// `value` rounded to `places` decimals as PostgreSQL's ROUND(CAST(value AS NUMERIC), places) rounds
+// it: the decimal the double stands for (its 15 significant digits), halves away from zero
+// (2,0005 -> 2,001 although the double is 2,000499999...).
+double roundDecimal(double value, int places);
+
 // A line's amount: quantity x price, rounded to the kuruş.
 double lineAmount(double quantity, double price);
 // The VAT of a rounded amount at `ratePercent`, rounded to the kuruş.

@@ -3,6 +3,7 @@
 #include "core/common/stockcode.h"
 #include "core/db/connection.h"
 #include "core/reports/reportdata.h"
+#include "core/reports/stockvalue.h"
 
 #include <QSet>
 
@@ -94,57 +95,6 @@ const ListReport &reportOf(const QString &key)
     if (const ListReport *report = findReport(key))
         return *report;
     throw std::logic_error("not a list report: " + key.toStdString());
-}
-
-// The stock value: per depot and stock, what came in up to the date minus what went out up to the
-// date, and the plain average of the unit prices of every line into the depot. Receipts and issues
-// are summed per (depot, stock) in one pass each, then put together: no sub-select per row. Every
-// depot is listed, one without lines once with empty stock columns.
-//
-// On PostgreSQL the rows are ordered by the cards' and depots' places (numbered over the few cards
-// and depots) instead of by their texts: comparing the codes under the database's collation for
-// every pair of rows cost more than building the sums. The order is the same: a card without an
-// account code (or a code without a card) has no place and falls back on the code itself, where
-// the plain order puts it.
-QString stockValueSelect(const Dialect &dialect)
-{
-    const QString depots = dialect.isPostgres()
-        ? QStringLiteral("(SELECT KODU, ADI, ROW_NUMBER() OVER (ORDER BY KODU) AS SIRA FROM DEPO) DEPO")
-        : QStringLiteral("DEPO");
-    const QString places = dialect.isPostgres()
-        ? QStringLiteral(" LEFT JOIN (SELECT STOKKODU AS KOD, ROW_NUMBER() OVER (ORDER BY MUHASEBEKODU, STOKKODU) AS SIRA FROM STOK "
-                         "WHERE MUHASEBEKODU IS NOT NULL) SS ON SS.KOD = B.STOKKODU")
-        : QString();
-    return QStringLiteral("SELECT DEPO.ADI AS DEPOADI, DEPO.KODU AS DEPOKODU, B.STOKKODU, ST.SFIYAT, ST.MUHASEBEKODU, ST.STOKADI, "
-                          "COALESCE(B.KALAN, 0) AS KALAN, COALESCE(B.FIYAT, 0) AS FIYAT FROM %3 LEFT JOIN ("
-                          "SELECT M.DEPO, M.STOKKODU, %1 AS KALAN, %2 AS FIYAT FROM ("
-                          "SELECT GDEPO AS DEPO, STOKKODU, SUM(CASE WHEN TARIH <= ? THEN ADET ELSE 0 END) AS GIREN, 0 AS CIKAN, "
-                          "SUM(FIYAT) AS FTOPLAM, COUNT(FIYAT) AS FSAYI FROM STOKHAREKET WHERE GDEPO IS NOT NULL GROUP BY GDEPO, STOKKODU "
-                          "UNION ALL "
-                          "SELECT CDEPO, STOKKODU, 0, SUM(CASE WHEN TARIH <= ? THEN ADET ELSE 0 END), 0, 0 "
-                          "FROM STOKHAREKET WHERE CDEPO IS NOT NULL GROUP BY CDEPO, STOKKODU) M "
-                          "GROUP BY M.DEPO, M.STOKKODU) B ON B.DEPO = DEPO.KODU "
-                          "LEFT JOIN STOK ST ON ST.STOKKODU = B.STOKKODU%4")
-        .arg(dialect.round(QStringLiteral("SUM(M.GIREN) - SUM(M.CIKAN)"), 3),
-             dialect.round(QStringLiteral("SUM(M.FTOPLAM) / NULLIF(SUM(M.FSAYI), 0)"), 3), depots, places);
-}
-
-QString stockValueOrder(const Dialect &dialect)
-{
-    return dialect.isPostgres() ? QStringLiteral("ORDER BY SS.SIRA, CASE WHEN SS.SIRA IS NULL THEN B.STOKKODU END, DEPO.SIRA")
-                                : QStringLiteral("ORDER BY ST.MUHASEBEKODU, B.STOKKODU, DEPO.KODU");
-}
-
-std::vector<ReportField> stockValueFields()
-{
-    return {{QStringLiteral("DEPOADI"), FieldType::Text, QStringLiteral("DEPO.ADI")},
-            {QStringLiteral("DEPOKODU"), FieldType::Text, QStringLiteral("DEPO.KODU")},
-            {QStringLiteral("STOKKODU"), FieldType::Text, QStringLiteral("B.STOKKODU")},
-            {QStringLiteral("SFIYAT"), FieldType::Number, QStringLiteral("ST.SFIYAT")},
-            {QStringLiteral("MUHASEBEKODU"), FieldType::Text, QStringLiteral("ST.MUHASEBEKODU")},
-            {QStringLiteral("STOKADI"), FieldType::Text, QStringLiteral("ST.STOKADI")},
-            {QStringLiteral("KALAN"), FieldType::Number, QStringLiteral("COALESCE(B.KALAN, 0)")},
-            {QStringLiteral("FIYAT"), FieldType::Number, QStringLiteral("COALESCE(B.FIYAT, 0)")}};
 }
 
 QDate orToday(const QDate &date) { return date.isValid() ? date : QDate::currentDate(); }
@@ -304,12 +254,19 @@ DatasetList listReportPrintDatasets(const Connection &books, const QString &key,
     return datasets;
 }
 
+Dataset listReportRows(const Connection &books, const QString &key, const ReportRequest &request)
+{
+    const ListReport &report = reportOf(key);
+    if (key == keys::stockValueReport() && request.conditions.empty() && request.sortField.isEmpty())
+        return stockValueRows(books, report.dataset, orToday(request.date), request.depot, request.stock);
+    return rowsOf(books, report.dataset, listReportStatement(books.dialect(), key, request));
+}
+
 std::optional<DatasetList> listReportDatasets(const Connection &books, const QString &key, const ReportRequest &request)
 {
-    const ListReport *report = findReport(key);
-    if (!report)
+    if (!findReport(key))
         return std::nullopt;
-    Dataset rows = rowsOf(books, report->dataset, listReportStatement(books.dialect(), key, request));
+    Dataset rows = listReportRows(books, key, request);
     QVector<QVector<QVariant>> values;
     values.reserve(int(rows.rows.size()));
     for (DataRow &row : rows.rows)

@@ -45,6 +45,10 @@ std::vector<ReportField> listReportFields(const QString &key);
 // the report cannot take and std::logic_error for a key that is not a list report.
 ReportStatement listReportStatement(const Dialect &dialect, const QString &key, const ReportRequest &request);
 
+// The rows of `key` for `request`, as the statement gives them (the stock value without a filter
+// is put together in code, see stockValueRows). Throws as listReportStatement does.
+Dataset listReportRows(const Connection &books, const QString &key, const ReportRequest &request);
+
 // The lines of voucher `number` for the voucher lists ("QICI": an exit's or an entry's movement
 // lines told apart by AYIR, a request's lines whose card exists); nothing for the other keys.
 std::optional<ReportStatement> listReportLinesStatement(const QString &key, const QVariant &number);

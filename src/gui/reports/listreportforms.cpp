@@ -140,6 +140,10 @@ ReportFormSetup stockValueSetup()
     setup.parametersCaption = QStringLiteral("Tarih seçerek hazırlaya tıklayınız");
     setup.listCaption = QStringLiteral("Hazırla");
     setup.keyField.clear();
+    setup.statement = nullptr;
+    setup.rows = [](const Connection &books, const reports::ReportRequest &request) {
+        return reports::listReportRows(books, reports::keys::stockValueReport(), request);
+    };
     setup.columns = {column("DEPOADI", "DEPO ADI"),
                      column("DEPOKODU", "DEPO KODU"),
                      column("MUHASEBEKODU", "MUHASEBE KODU"),
