@@ -1,5 +1,6 @@
 #include "core/reports/periodtotals.h"
 
+#include "core/common/codeindex.h"
 #include "core/common/stockcode.h"
 #include "core/db/connection.h"
 #include "core/db/rowcursor.h"
@@ -9,7 +10,10 @@
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace stokdepo::reports {
@@ -53,58 +57,154 @@ Dataset movementTotals(const Connection &books, const Period &period, const QStr
     return read(books, sql, values);
 }
 
+namespace {
+
+// What one depot received and issued of one stock in the period.
+struct InOut {
+    int depot;
+    int stock;
+    double inQuantity = 0.0;
+    double inAmount = 0.0;
+    double outQuantity = 0.0;
+    double outAmount = 0.0;
+};
+
+} // namespace
+
 Dataset inOutRemaining(const Connection &books, const Period &period, const QString &depot)
 {
-    // One pass per side over the period's lines, summed per depot and stock; the names and prices of
-    // depots and cards are looked up here, not joined: a join on "receiving or issuing depot" reads
-    // the lines once per depot, and the planners misjudge the size of the sums and join the cards
-    // row by row.
-    const QString side = QStringLiteral("SELECT %1 AS DEPOKODU, STOKKODU, %2 FROM STOKHAREKET "
-                                        "WHERE TARIH BETWEEN ? AND ? AND %1 IS NOT NULL AND %1 <> ''%3");
-    const auto depotTest = [&](const QString &column) { return depot.isEmpty() ? QString() : QStringLiteral(" AND %1 = ?").arg(column); };
-    const QString in = side.arg(QStringLiteral("GDEPO"), QStringLiteral("ADET AS GA, TUTAR AS GT, 0.0 AS CA, 0.0 AS CT"),
-                                depotTest(QStringLiteral("GDEPO")));
-    const QString out = side.arg(QStringLiteral("CDEPO"), QStringLiteral("0.0, 0.0, ADET, TUTAR"), depotTest(QStringLiteral("CDEPO")));
-    QVariantList values{period.first(), period.last()};
-    if (!depot.isEmpty())
-        values << depot;
-    const QVariantList oneSide = values;
-    values += oneSide;
-
-    // On PostgreSQL the sums are put in order here, by the places of their depot and card in the
-    // server's own order of the few depots and cards: sorting every sum by its texts under the
-    // database's collation cost more than summing. A stock code without a card has no place; then
-    // the server orders the sums after all. SQLite groups by sorting, in the wanted order already.
-    const bool ordersHere = books.dialect().isPostgres();
+    // The period's lines are read once and summed here per depot and stock, a transfer into one
+    // depot and out of the other: grouping them in the statement made the engine sort every line
+    // (twice for a transfer) by its texts, which cost several times the reading.
     QMap<QString, QString> depots; // code -> name, in code order
-    QHash<QString, int> depotPlaces;
+    struct Depot {
+        QVariant code;
+        QVariant name;
+    };
+    std::vector<Depot> depotList; // by place in the books' own order
+    std::unordered_map<std::string, int> depotPlaces;
     {
         QSqlQuery q = books.exec(depot.isEmpty() ? QStringLiteral("SELECT KODU, ADI FROM DEPO ORDER BY KODU")
                                                  : QStringLiteral("SELECT KODU, ADI FROM DEPO WHERE KODU = ?"),
                                  depot.isEmpty() ? QVariantList{} : QVariantList{depot});
         while (q.next()) {
-            depotPlaces.insert(q.value(0).toString(), int(depotPlaces.size()));
-            depots.insert(q.value(0).toString(), q.value(1).toString());
+            const QString code = q.value(0).toString();
+            if (!code.isEmpty() && depotPlaces.emplace(code.toStdString(), int(depotList.size())).second)
+                depotList.push_back({code, q.value(1).toString()});
+            depots.insert(code, q.value(1).toString());
         }
     }
+    // Cards in stock code order; a code only the lines know becomes a card without name or price
+    // (a line without a stock code, one with an empty code).
     struct Card {
+        QVariant code;
         QVariant lastPrice;
         QVariant account;
         QVariant name;
         QVariant dotted;
-        int place = 0;
+        bool known = true;
+        bool noCode = false;
     };
-    QHash<QString, Card> cards;
+    std::vector<Card> cards;
+    CodeIndex cardOf(std::size_t(std::max<qint64>(0, books.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK")).toLongLong())));
     {
         RowCursor q(books, QStringLiteral("SELECT STOKKODU, SFIYAT, MUHASEBEKODU, STOKADI FROM STOK ORDER BY STOKKODU"));
         while (q.next()) {
+            if (cardOf.find(codeView(q.utf8(0))) >= 0)
+                continue;
             const QString code = q.text(0);
-            cards.insert(code, {q.isNull(1) ? QVariant(QMetaType::fromType<double>()) : QVariant(q.real(1)),
-                                q.isNull(2) ? QVariant(QMetaType::fromType<QString>()) : QVariant(q.text(2)),
-                                q.isNull(3) ? QVariant(QMetaType::fromType<QString>()) : QVariant(q.text(3)),
-                                QVariant(dottedStockCode(code)), int(cards.size())});
+            cardOf.insert(codeView(q.utf8(0)), int(cards.size()));
+            cards.push_back({code, q.isNull(1) ? QVariant(QMetaType::fromType<double>()) : QVariant(q.real(1)),
+                             q.isNull(2) ? QVariant(QMetaType::fromType<QString>()) : QVariant(q.text(2)),
+                             q.isNull(3) ? QVariant(QMetaType::fromType<QString>()) : QVariant(q.text(3)),
+                             QVariant(dottedStockCode(code))});
         }
     }
+    const std::size_t carded = cards.size();
+    int noCode = -1;
+    const auto cardFor = [&](RowCursor &line) {
+        if (line.isNull(2)) {
+            if (noCode < 0) {
+                noCode = int(cards.size());
+                cards.push_back({QString(), QVariant(), QVariant(), QVariant(), QString(), false, true});
+            }
+            return noCode;
+        }
+        const int card = cardOf.find(codeView(line.utf8(2)));
+        if (card >= 0)
+            return card;
+        const QString code = line.text(2);
+        cardOf.insert(codeView(line.utf8(2)), int(cards.size()));
+        cards.push_back({code, QVariant(), QVariant(), QVariant(), dottedStockCode(code), false});
+        return int(cards.size()) - 1;
+    };
+
+    QString sql = QStringLiteral("SELECT GDEPO, CDEPO, STOKKODU, ADET, TUTAR FROM STOKHAREKET WHERE TARIH BETWEEN ? AND ?");
+    QVariantList values{period.first(), period.last()};
+    if (!depot.isEmpty()) {
+        sql += QStringLiteral(" AND (GDEPO = ? OR CDEPO = ?)");
+        values << depot << depot;
+    }
+    std::vector<InOut> sums;
+    std::unordered_map<quint64, std::uint32_t> sumsOf;
+    const auto sumOf = [&](int depotPlace, int card) -> InOut & {
+        const auto [at, added] = sumsOf.try_emplace(quint64(quint32(depotPlace)) << 32 | quint32(card), std::uint32_t(sums.size()));
+        if (added)
+            sums.push_back({depotPlace, card});
+        return sums[at->second];
+    };
+    const auto placeOf = [&](RowCursor &line, int column) {
+        if (line.isNull(column))
+            return -1;
+        const auto found = depotPlaces.find(std::string(codeView(line.utf8(column))));
+        return found == depotPlaces.end() ? -1 : found->second; // a depot the books do not define: left out
+    };
+    {
+        RowCursor lines(books, sql, values);
+        while (lines.next()) {
+            const int into = placeOf(lines, 0);
+            const int outOf = placeOf(lines, 1);
+            if (into < 0 && outOf < 0)
+                continue;
+            const int card = cardFor(lines);
+            const double quantity = lines.real(3);
+            const double amount = lines.real(4);
+            if (into >= 0) {
+                InOut &sum = sumOf(into, card);
+                sum.inQuantity += quantity;
+                sum.inAmount += amount;
+            }
+            if (outOf >= 0) {
+                InOut &sum = sumOf(outOf, card);
+                sum.outQuantity += quantity;
+                sum.outAmount += amount;
+            }
+        }
+    }
+
+    // By depot, then stock code: the places the books gave the depots and cards. A code only the
+    // lines know goes by its bytes among the others (on SQLite that is the books' own order; on
+    // PostgreSQL it is where a collation puts codes of digits); no code first on SQLite and last
+    // on PostgreSQL, where each puts an empty value.
+    std::vector<int> cardPlaces(cards.size());
+    std::iota(cardPlaces.begin(), cardPlaces.end(), 0);
+    if (cards.size() > carded) {
+        std::vector<std::pair<QByteArray, int>> byBytes;
+        for (int c = 0; c < int(cards.size()); ++c)
+            if (c != noCode)
+                byBytes.emplace_back(cards[std::size_t(c)].code.toString().toUtf8(), c);
+        std::sort(byBytes.begin(), byBytes.end());
+        const bool emptyFirst = books.dialect().isSqlite();
+        for (int k = 0; k < int(byBytes.size()); ++k)
+            cardPlaces[std::size_t(byBytes[std::size_t(k)].second)] = k + (emptyFirst ? 1 : 0);
+        if (noCode >= 0)
+            cardPlaces[std::size_t(noCode)] = emptyFirst ? 0 : int(byBytes.size());
+    }
+    std::vector<std::pair<qint64, std::uint32_t>> order;
+    order.reserve(sums.size());
+    for (std::uint32_t k = 0; k < std::uint32_t(sums.size()); ++k)
+        order.emplace_back(qint64(sums[k].depot) << 32 | cardPlaces[std::size_t(sums[k].stock)], k);
+    std::sort(order.begin(), order.end());
 
     Dataset rows;
     rows.name = QStringLiteral("QSTOKTOP");
@@ -113,63 +213,27 @@ Dataset inOutRemaining(const Connection &books, const Period &period, const QStr
                     QStringLiteral("MUHASEBEKODU"), QStringLiteral("STOKADI"),    QStringLiteral("GIRENADET"), QStringLiteral("GIRENTUTAR"),
                     QStringLiteral("CIKANADET"),    QStringLiteral("CIKANTUTAR"), QStringLiteral("KALANADET"), QStringLiteral("KALANTUTAR"),
                     QStringLiteral("TASINIRKODU")};
-    const QString sumsSql = QStringLiteral("SELECT DEPOKODU, STOKKODU, SUM(GA), SUM(GT), SUM(CA), SUM(CT) FROM (%1 UNION ALL %2) U "
-                                           "GROUP BY DEPOKODU, STOKKODU")
-                                .arg(in, out);
-    const QString orderedSql = sumsSql + QStringLiteral(" ORDER BY DEPOKODU, STOKKODU");
-    std::vector<std::pair<qint64, std::size_t>> places; // (depot place, card place) -> row
-    bool placed = true;
-    // Reads the sums of `sql`; while `placing`, gives up at a code without a card (`placed` false).
-    const auto readSums = [&](const QString &sql, bool placing) {
-        RowCursor sums(books, sql, values);
-        while (sums.next()) {
-            const QString code = sums.text(0);
-            const auto known = depots.constFind(code);
-            if (known == depots.constEnd()) // a depot the books do not define
-                continue;
-            const QString stock = sums.text(1);
-            const auto card = cards.constFind(stock);
-            const double inQty = sums.real(2), inAmount = sums.real(3);
-            const double outQty = sums.real(4), outAmount = sums.real(5);
-            if (card == cards.constEnd()) {
-                placed = false;
-                if (placing)
-                    return;
-                rows.addRow({known.value(), code, stock, QVariant(), QVariant(), QVariant(), inQty, inAmount, outQty, outAmount,
-                             inQty - outQty, (inQty - outQty) * 0.0, dottedStockCode(stock)});
-                continue;
-            }
-            if (placing)
-                places.emplace_back(qint64(depotPlaces.value(code)) << 32 | card->place, rows.rows.size());
-            QVector<QVariant> row(13);
-            row[0] = known.value();
-            row[1] = code;
-            row[2] = stock;
-            row[3] = card->lastPrice;
-            row[4] = card->account;
-            row[5] = card->name;
-            row[6] = inQty;
-            row[7] = inAmount;
-            row[8] = outQty;
-            row[9] = outAmount;
-            row[10] = inQty - outQty;
-            row[11] = (inQty - outQty) * card->lastPrice.toDouble();
-            row[12] = card->dotted;
-            rows.rows.push_back(DataRow{std::move(row), {}});
-        }
-    };
-    readSums(ordersHere ? sumsSql : orderedSql, ordersHere);
-    if (ordersHere && !placed) { // a stock code without a card: the server orders
-        rows.rows.clear();
-        places.clear();
-        readSums(orderedSql, false);
-    } else if (ordersHere) {
-        std::sort(places.begin(), places.end());
-        std::vector<DataRow> ordered;
-        ordered.reserve(rows.rows.size());
-        for (const auto &place : places)
-            ordered.push_back(std::move(rows.rows[place.second]));
-        rows.rows = std::move(ordered);
+    rows.rows.reserve(order.size());
+    for (const auto &entry : order) {
+        const InOut &sum = sums[entry.second];
+        const Depot &at = depotList[std::size_t(sum.depot)];
+        const Card &card = cards[std::size_t(sum.stock)];
+        const double remaining = sum.inQuantity - sum.outQuantity;
+        QVector<QVariant> row(13);
+        row[0] = at.name;
+        row[1] = at.code;
+        row[2] = card.code;
+        row[3] = card.lastPrice;
+        row[4] = card.account;
+        row[5] = card.name;
+        row[6] = sum.inQuantity;
+        row[7] = sum.inAmount;
+        row[8] = sum.outQuantity;
+        row[9] = sum.outAmount;
+        row[10] = remaining;
+        row[11] = remaining * card.lastPrice.toDouble();
+        row[12] = card.dotted;
+        rows.rows.push_back(DataRow{std::move(row), {}});
     }
     // Over the whole book every depot shows, a depot without movements as one row with no stock,
     // in its place by code.

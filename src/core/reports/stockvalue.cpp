@@ -1,5 +1,6 @@
 #include "core/reports/stockvalue.h"
 
+#include "core/common/codeindex.h"
 #include "core/common/money.h"
 #include "core/db/connection.h"
 #include "core/db/rowcursor.h"
@@ -35,54 +36,6 @@ constexpr int kNoPlace = -1;
 // A code as a key: short codes stay inside the string, so a lookup allocates nothing.
 std::string keyOf(const QByteArray &bytes) { return std::string(bytes.constData(), std::size_t(bytes.size())); }
 
-// Stock codes to numbers, looked up once per summed row: open addressing in a table of a few
-// hundred kilobytes costs a fraction of a node-based map's scattered reads.
-class CodeIndex {
-public:
-    explicit CodeIndex(std::size_t expected)
-    {
-        std::size_t size = 1024;
-        while (size < expected * 2)
-            size *= 2;
-        m_slots.assign(size, -1);
-        m_entries.reserve(expected);
-    }
-    // The number of `code`, or -1.
-    int find(std::string_view code) const
-    {
-        const int entry = m_slots[slotOf(code)];
-        return entry < 0 ? -1 : m_entries[std::size_t(entry)].second;
-    }
-    // Gives `code` (not yet in) `number`.
-    void insert(std::string_view code, int number)
-    {
-        m_slots[slotOf(code)] = int(m_entries.size());
-        m_entries.emplace_back(std::string(code), number);
-        if (m_entries.size() * 2 > m_slots.size()) {
-            m_slots.assign(m_slots.size() * 2, -1);
-            for (int e = 0; e < int(m_entries.size()); ++e)
-                m_slots[slotOf(m_entries[std::size_t(e)].first)] = e;
-        }
-    }
-
-private:
-    // The slot of `code`, or the empty slot where it would go.
-    std::size_t slotOf(std::string_view code) const
-    {
-        std::uint64_t hash = 14695981039346656037ull; // FNV-1a
-        for (const char c : code)
-            hash = (hash ^ std::uint8_t(c)) * 1099511628211ull;
-        const std::size_t mask = m_slots.size() - 1;
-        std::size_t slot = std::size_t(hash ^ (hash >> 29)) & mask;
-        while (m_slots[slot] >= 0 && m_entries[std::size_t(m_slots[slot])].first != code)
-            slot = (slot + 1) & mask;
-        return slot;
-    }
-    std::vector<int> m_slots; // entry, or -1
-    std::vector<std::pair<std::string, int>> m_entries;
-};
-
-std::string_view viewOf(const QByteArray &bytes) { return {bytes.constData(), std::size_t(bytes.size())}; }
 
 struct Card {
     QVariant code;
@@ -221,9 +174,9 @@ private:
                        m_stock.isEmpty() ? QVariantList{} : QVariantList{m_stock});
         int accountPlace = 0;
         while (rows.next()) {
-            if (rows.isNull(0) || m_cardOfCode.find(viewOf(rows.utf8(0))) >= 0)
+            if (rows.isNull(0) || m_cardOfCode.find(codeView(rows.utf8(0))) >= 0)
                 continue;
-            m_cardOfCode.insert(viewOf(rows.utf8(0)), int(m_cards.size()));
+            m_cardOfCode.insert(codeView(rows.utf8(0)), int(m_cards.size()));
             m_cards.push_back({textOrNull(rows, 0), rows.isNull(1) ? m_nullNumber : QVariant(rows.real(1)), textOrNull(rows, 2),
                                textOrNull(rows, 3), rows.isNull(2) ? kNoPlace : accountPlace++});
         }
@@ -239,7 +192,7 @@ private:
             }
             return m_noCode;
         }
-        const std::string_view code = viewOf(row.utf8(column));
+        const std::string_view code = codeView(row.utf8(column));
         const int card = m_cardOfCode.find(code);
         if (card >= 0)
             return card;
@@ -266,7 +219,7 @@ private:
         int depotPlace = -1;
         bool first = true;
         while (rows.next()) {
-            const std::string_view code = viewOf(rows.utf8(0));
+            const std::string_view code = codeView(rows.utf8(0));
             if (first || code != depotCode) {
                 first = false;
                 depotCode = std::string(code);
