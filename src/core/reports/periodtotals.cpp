@@ -1,18 +1,15 @@
 #include "core/reports/periodtotals.h"
 
-#include "core/common/codeindex.h"
 #include "core/common/stockcode.h"
 #include "core/db/connection.h"
 #include "core/db/rowcursor.h"
+#include "core/reports/directories.h"
 
-#include <QHash>
-#include <QMap>
 #include <QSet>
 
 #include <algorithm>
 #include <numeric>
 
-#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -76,69 +73,8 @@ Dataset inOutRemaining(const Connection &books, const Period &period, const QStr
     // The period's lines are read once and summed here per depot and stock, a transfer into one
     // depot and out of the other: grouping them in the statement made the engine sort every line
     // (twice for a transfer) by its texts, which cost several times the reading.
-    QMap<QString, QString> depots; // code -> name, in code order
-    struct Depot {
-        QVariant code;
-        QVariant name;
-    };
-    std::vector<Depot> depotList; // by place in the books' own order
-    std::unordered_map<std::string, int> depotPlaces;
-    {
-        QSqlQuery q = books.exec(depot.isEmpty() ? QStringLiteral("SELECT KODU, ADI FROM DEPO ORDER BY KODU")
-                                                 : QStringLiteral("SELECT KODU, ADI FROM DEPO WHERE KODU = ?"),
-                                 depot.isEmpty() ? QVariantList{} : QVariantList{depot});
-        while (q.next()) {
-            const QString code = q.value(0).toString();
-            if (!code.isEmpty() && depotPlaces.emplace(code.toStdString(), int(depotList.size())).second)
-                depotList.push_back({code, q.value(1).toString()});
-            depots.insert(code, q.value(1).toString());
-        }
-    }
-    // Cards in stock code order; a code only the lines know becomes a card without name or price
-    // (a line without a stock code, one with an empty code).
-    struct Card {
-        QVariant code;
-        QVariant lastPrice;
-        QVariant account;
-        QVariant name;
-        QVariant dotted;
-        bool known = true;
-        bool noCode = false;
-    };
-    std::vector<Card> cards;
-    CodeIndex cardOf(std::size_t(std::max<qint64>(0, books.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK")).toLongLong())));
-    {
-        RowCursor q(books, QStringLiteral("SELECT STOKKODU, SFIYAT, MUHASEBEKODU, STOKADI FROM STOK ORDER BY STOKKODU"));
-        while (q.next()) {
-            if (cardOf.find(codeView(q.utf8(0))) >= 0)
-                continue;
-            const QString code = q.text(0);
-            cardOf.insert(codeView(q.utf8(0)), int(cards.size()));
-            cards.push_back({code, q.isNull(1) ? QVariant(QMetaType::fromType<double>()) : QVariant(q.real(1)),
-                             q.isNull(2) ? QVariant(QMetaType::fromType<QString>()) : QVariant(q.text(2)),
-                             q.isNull(3) ? QVariant(QMetaType::fromType<QString>()) : QVariant(q.text(3)),
-                             QVariant(dottedStockCode(code))});
-        }
-    }
-    const std::size_t carded = cards.size();
-    int noCode = -1;
-    const auto cardFor = [&](RowCursor &line) {
-        if (line.isNull(2)) {
-            if (noCode < 0) {
-                noCode = int(cards.size());
-                cards.push_back({QString(), QVariant(), QVariant(), QVariant(), QString(), false, true});
-            }
-            return noCode;
-        }
-        const int card = cardOf.find(codeView(line.utf8(2)));
-        if (card >= 0)
-            return card;
-        const QString code = line.text(2);
-        cardOf.insert(codeView(line.utf8(2)), int(cards.size()));
-        cards.push_back({code, QVariant(), QVariant(), QVariant(), dottedStockCode(code), false});
-        return int(cards.size()) - 1;
-    };
-
+    DepotDirectory depots(books, depot);
+    CardDirectory cards(books, QStringLiteral("STOKKODU"));
     QString sql = QStringLiteral("SELECT GDEPO, CDEPO, STOKKODU, ADET, TUTAR FROM STOKHAREKET WHERE TARIH BETWEEN ? AND ?");
     QVariantList values{period.first(), period.last()};
     if (!depot.isEmpty()) {
@@ -153,12 +89,8 @@ Dataset inOutRemaining(const Connection &books, const Period &period, const QStr
             sums.push_back({depotPlace, card});
         return sums[at->second];
     };
-    const auto placeOf = [&](RowCursor &line, int column) {
-        if (line.isNull(column))
-            return -1;
-        const auto found = depotPlaces.find(std::string(codeView(line.utf8(column))));
-        return found == depotPlaces.end() ? -1 : found->second; // a depot the books do not define: left out
-    };
+    // A depot the books do not define, or an empty code, is left out.
+    const auto placeOf = [&](const RowCursor &line, int column) { return line.utf8(column).isEmpty() ? -1 : depots.placeOf(line, column); };
     {
         RowCursor lines(books, sql, values);
         while (lines.next()) {
@@ -166,7 +98,7 @@ Dataset inOutRemaining(const Connection &books, const Period &period, const QStr
             const int outOf = placeOf(lines, 1);
             if (into < 0 && outOf < 0)
                 continue;
-            const int card = cardFor(lines);
+            const int card = cards.cardOf(lines, 2);
             const double quantity = lines.real(3);
             const double amount = lines.real(4);
             if (into >= 0) {
@@ -182,28 +114,17 @@ Dataset inOutRemaining(const Connection &books, const Period &period, const QStr
         }
     }
 
-    // By depot, then stock code: the places the books gave the depots and cards. A code only the
-    // lines know goes by its bytes among the others (on SQLite that is the books' own order; on
-    // PostgreSQL it is where a collation puts codes of digits); no code first on SQLite and last
-    // on PostgreSQL, where each puts an empty value.
-    std::vector<int> cardPlaces(cards.size());
-    std::iota(cardPlaces.begin(), cardPlaces.end(), 0);
-    if (cards.size() > carded) {
-        std::vector<std::pair<QByteArray, int>> byBytes;
-        for (int c = 0; c < int(cards.size()); ++c)
-            if (c != noCode)
-                byBytes.emplace_back(cards[std::size_t(c)].code.toString().toUtf8(), c);
-        std::sort(byBytes.begin(), byBytes.end());
-        const bool emptyFirst = books.dialect().isSqlite();
-        for (int k = 0; k < int(byBytes.size()); ++k)
-            cardPlaces[std::size_t(byBytes[std::size_t(k)].second)] = k + (emptyFirst ? 1 : 0);
-        if (noCode >= 0)
-            cardPlaces[std::size_t(noCode)] = emptyFirst ? 0 : int(byBytes.size());
-    }
-    std::vector<std::pair<qint64, std::uint32_t>> order;
+    // By depot, then stock code: the places the books gave the depots and cards, or when the lines
+    // bring codes no card has, the bytes of every code (see CardDirectory::placesByCode).
+    std::vector<int> cardPlaces(std::size_t(cards.count()));
+    if (cards.count() > cards.fromBooks())
+        cardPlaces = cards.placesByCode(books.dialect().isSqlite());
+    else
+        std::iota(cardPlaces.begin(), cardPlaces.end(), 0);
+    std::vector<std::pair<std::pair<int, int>, std::uint32_t>> order;
     order.reserve(sums.size());
     for (std::uint32_t k = 0; k < std::uint32_t(sums.size()); ++k)
-        order.emplace_back(qint64(sums[k].depot) << 32 | cardPlaces[std::size_t(sums[k].stock)], k);
+        order.push_back({{sums[k].depot, cardPlaces[std::size_t(sums[k].stock)]}, k});
     std::sort(order.begin(), order.end());
 
     Dataset rows;
@@ -214,10 +135,13 @@ Dataset inOutRemaining(const Connection &books, const Period &period, const QStr
                     QStringLiteral("CIKANADET"),    QStringLiteral("CIKANTUTAR"), QStringLiteral("KALANADET"), QStringLiteral("KALANTUTAR"),
                     QStringLiteral("TASINIRKODU")};
     rows.rows.reserve(order.size());
+    std::vector<QVariant> dotted(std::size_t(cards.count())); // TASINIRKODU, once per card
+    for (int c = 0; c < cards.count(); ++c)
+        dotted[std::size_t(c)] = dottedStockCode(cards[c].code.toString());
     for (const auto &entry : order) {
         const InOut &sum = sums[entry.second];
-        const Depot &at = depotList[std::size_t(sum.depot)];
-        const Card &card = cards[std::size_t(sum.stock)];
+        const DepotEntry &at = depots[sum.depot];
+        const CardEntry &card = cards[sum.stock];
         const double remaining = sum.inQuantity - sum.outQuantity;
         QVector<QVariant> row(13);
         row[0] = at.name;
@@ -232,7 +156,7 @@ Dataset inOutRemaining(const Connection &books, const Period &period, const QStr
         row[9] = sum.outAmount;
         row[10] = remaining;
         row[11] = remaining * card.lastPrice.toDouble();
-        row[12] = card.dotted;
+        row[12] = dotted[std::size_t(sum.stock)];
         rows.rows.push_back(DataRow{std::move(row), {}});
     }
     // Over the whole book every depot shows, a depot without movements as one row with no stock,
@@ -244,9 +168,10 @@ Dataset inOutRemaining(const Connection &books, const Period &period, const QStr
         const QVariant noText(QMetaType::fromType<QString>());
         const QVariant noNumber(QMetaType::fromType<double>());
         bool added = false;
-        for (auto it = depots.constBegin(); it != depots.constEnd(); ++it)
-            if (!moved.contains(it.key())) {
-                rows.addRow({it.value(), it.key(), noText, noNumber, noText, noText, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, QString()});
+        for (int place = 0; place < depots.count(); ++place)
+            if (!moved.contains(depots[place].code.toString())) {
+                rows.addRow({depots[place].name, depots[place].code.toString(), noText, noNumber, noText, noText, 0.0, 0.0, 0.0, 0.0,
+                             0.0, 0.0, QString()});
                 added = true;
             }
         if (added)

@@ -1,14 +1,12 @@
 #include "core/reports/stockvalue.h"
 
-#include "core/common/codeindex.h"
 #include "core/common/money.h"
 #include "core/db/connection.h"
 #include "core/db/rowcursor.h"
-
+#include "core/reports/directories.h"
 
 #include <algorithm>
 #include <climits>
-#include <string>
 #include <tuple>
 #include <unordered_map>
 
@@ -30,29 +28,6 @@ QString sideSums(bool receiving, const QString &condition = QString())
                                       "FROM STOKHAREKET WHERE CDEPO IS NOT NULL%1 GROUP BY CDEPO, STOKKODU")
                            .arg(condition);
 }
-
-constexpr int kNoPlace = -1;
-
-// A code as a key: short codes stay inside the string, so a lookup allocates nothing.
-std::string keyOf(const QByteArray &bytes) { return std::string(bytes.constData(), std::size_t(bytes.size())); }
-
-
-struct Card {
-    QVariant code;
-    QVariant lastPrice;
-    QVariant account;
-    QVariant name;
-    int accountPlace = kNoPlace; // place in the account plan's order; none without an account code
-};
-
-struct Sums {
-    int depot;
-    int stock;
-    double in = 0.0;
-    double out = 0.0;
-    double priceSum = 0.0;
-    qint64 priceCount = 0;
-};
 
 } // namespace
 
@@ -103,19 +78,17 @@ std::vector<ReportField> stockValueFields()
 
 namespace {
 
-// The rows of stockValueRows: depots, cards and the two sides' sums read, then put in order.
+// The rows of stockValueRows: the two sides' sums read, then put in order.
 class StockValueBuilder {
 public:
     StockValueBuilder(const Connection &books, const QString &depot, const QString &stock)
-        : m_books(books), m_depot(depot), m_stock(stock),
-          m_cardOfCode(std::size_t(std::max<qint64>(0, books.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK")).toLongLong())))
+        : m_books(books), m_depot(depot), m_stock(stock), m_depots(books, depot),
+          m_cards(books, QStringLiteral("MUHASEBEKODU, STOKKODU"), stock)
     {
     }
 
     Dataset rows(const QString &name, const QDate &date)
     {
-        readDepots();
-        readCards();
         readSide(true, date);
         readSide(false, date);
         Dataset rows;
@@ -125,16 +98,18 @@ public:
         const std::vector<Place> order = ordered();
         rows.rows.reserve(order.size());
         const QVariant zero(0.0);
+        const QVariant noText(QMetaType::fromType<QString>());
+        const QVariant noNumber(QMetaType::fromType<double>());
         for (const Place &place : order) {
-            const auto &[depotCode, depotName] = m_depots[std::size_t(place.depot)];
+            const DepotEntry &depot = m_depots[place.depot];
             if (place.sums < 0) {
-                rows.rows.push_back(DataRow{{depotName, depotCode, m_nullText, m_nullNumber, m_nullText, m_nullText, zero, zero}, {}});
+                rows.rows.push_back(DataRow{{depot.name, depot.code, noText, noNumber, noText, noText, zero, zero}, {}});
                 continue;
             }
             const Sums &pair = m_sums[std::size_t(place.sums)];
-            const Card &card = m_cards[std::size_t(pair.stock)];
+            const CardEntry &card = m_cards[pair.stock];
             const double price = pair.priceCount > 0 ? roundDecimal(pair.priceSum / double(pair.priceCount), 3) : 0.0;
-            rows.rows.push_back(DataRow{{depotName, depotCode, card.code, card.lastPrice, card.account, card.name,
+            rows.rows.push_back(DataRow{{depot.name, depot.code, card.code, card.lastPrice, card.account, card.name,
                                          QVariant(roundDecimal(pair.in - pair.out, 3)), QVariant(price)},
                                         {}});
         }
@@ -142,64 +117,20 @@ public:
     }
 
 private:
+    struct Sums {
+        int depot;
+        int stock;
+        double in = 0.0;
+        double out = 0.0;
+        double priceSum = 0.0;
+        qint64 priceCount = 0;
+    };
     struct Place {
         int group;
         int place;
         int depot;
         int sums; // -1: a depot without lines
     };
-
-    QVariant textOrNull(RowCursor &row, int column) const { return row.isNull(column) ? m_nullText : QVariant(row.text(column)); }
-
-    // Depots in code order, as the books define them: a line into or out of another depot is left out.
-    void readDepots()
-    {
-        RowCursor rows(m_books,
-                       m_depot.isEmpty() ? QStringLiteral("SELECT KODU, ADI FROM DEPO ORDER BY KODU")
-                                         : QStringLiteral("SELECT KODU, ADI FROM DEPO WHERE KODU = ? ORDER BY KODU"),
-                       m_depot.isEmpty() ? QVariantList{} : QVariantList{m_depot});
-        while (rows.next()) {
-            if (!rows.isNull(0))
-                m_depotPlaces.emplace(keyOf(rows.utf8(0)), int(m_depots.size()));
-            m_depots.emplace_back(textOrNull(rows, 0), textOrNull(rows, 1));
-        }
-    }
-
-    // Cards in the order of the account plan.
-    void readCards()
-    {
-        RowCursor rows(m_books,
-                       QStringLiteral("SELECT STOKKODU, SFIYAT, MUHASEBEKODU, STOKADI FROM STOK%1 ORDER BY MUHASEBEKODU, STOKKODU")
-                           .arg(m_stock.isEmpty() ? QString() : QStringLiteral(" WHERE STOKKODU = ?")),
-                       m_stock.isEmpty() ? QVariantList{} : QVariantList{m_stock});
-        int accountPlace = 0;
-        while (rows.next()) {
-            if (rows.isNull(0) || m_cardOfCode.find(codeView(rows.utf8(0))) >= 0)
-                continue;
-            m_cardOfCode.insert(codeView(rows.utf8(0)), int(m_cards.size()));
-            m_cards.push_back({textOrNull(rows, 0), rows.isNull(1) ? m_nullNumber : QVariant(rows.real(1)), textOrNull(rows, 2),
-                               textOrNull(rows, 3), rows.isNull(2) ? kNoPlace : accountPlace++});
-        }
-    }
-
-    // The card of a summed row's stock code; a code seen only on lines gets a card with nothing.
-    int cardOf(RowCursor &row, int column)
-    {
-        if (row.isNull(column)) {
-            if (m_noCode < 0) {
-                m_noCode = int(m_cards.size());
-                m_cards.push_back({m_nullText, m_nullNumber, m_nullText, m_nullText, kNoPlace});
-            }
-            return m_noCode;
-        }
-        const std::string_view code = codeView(row.utf8(column));
-        const int card = m_cardOfCode.find(code);
-        if (card >= 0)
-            return card;
-        m_cardOfCode.insert(code, int(m_cards.size()));
-        m_cards.push_back({QVariant(row.text(column)), m_nullNumber, m_nullText, m_nullText, kNoPlace});
-        return int(m_cards.size()) - 1;
-    }
 
     // One side's sums, added to the (depot, stock) pairs.
     void readSide(bool receiving, const QDate &date)
@@ -215,24 +146,14 @@ private:
             values << m_stock;
         }
         RowCursor rows(m_books, sideSums(receiving, condition), values);
-        std::string depotCode; // the rows come by depot: each depot is looked up once
-        int depotPlace = -1;
-        bool first = true;
         while (rows.next()) {
-            const std::string_view code = codeView(rows.utf8(0));
-            if (first || code != depotCode) {
-                first = false;
-                depotCode = std::string(code);
-                const auto found = m_depotPlaces.find(depotCode);
-                depotPlace = found == m_depotPlaces.end() ? -1 : found->second;
-            }
-            if (depotPlace < 0)
+            const int depot = m_depots.placeOf(rows, 0);
+            if (depot < 0) // a depot the books do not define
                 continue;
-            const int card = cardOf(rows, 1);
-            const auto [at, added] =
-                m_sumsOf.try_emplace(quint64(quint32(depotPlace)) << 32 | quint32(card), std::uint32_t(m_sums.size()));
+            const int card = m_cards.cardOf(rows, 1);
+            const auto [at, added] = m_sumsOf.try_emplace(quint64(quint32(depot)) << 32 | quint32(card), std::uint32_t(m_sums.size()));
             if (added)
-                m_sums.push_back({depotPlace, card});
+                m_sums.push_back({depot, card});
             Sums &pair = m_sums[at->second];
             if (receiving) {
                 pair.in = rows.real(2);
@@ -244,40 +165,35 @@ private:
         }
     }
 
-    // The statement's order: cards with an account code by their place, the others (and a depot
-    // without lines, as an empty code) by their code where the engine puts empty account codes,
-    // first on SQLite and last on PostgreSQL; within a card by depot code.
+    // The statement's order: cards with an account code by their place in the account plan, the
+    // others (and a depot without lines, as no code) by their code where the engine puts empty
+    // account codes, first on SQLite and last on PostgreSQL; within a card by depot code.
     std::vector<Place> ordered() const
     {
         const bool emptyFirst = m_books.dialect().isSqlite();
-        const int emptyPlace = emptyFirst ? INT_MIN : INT_MAX;
         const int filedGroup = emptyFirst ? 1 : 0;
         const int unfiledGroup = emptyFirst ? 0 : 1;
-        std::vector<int> codePlaces(m_cards.size(), emptyPlace);
-        {
-            std::vector<std::pair<QByteArray, int>> unfiled;
-            for (int c = 0; c < int(m_cards.size()); ++c)
-                if (m_cards[std::size_t(c)].accountPlace == kNoPlace && c != m_noCode)
-                    unfiled.emplace_back(m_cards[std::size_t(c)].code.toString().toUtf8(), c);
-            std::sort(unfiled.begin(), unfiled.end());
-            for (int k = 0; k < int(unfiled.size()); ++k)
-                codePlaces[std::size_t(unfiled[std::size_t(k)].second)] = k;
-        }
+        const std::vector<int> codePlaces = m_cards.placesByCode(emptyFirst);
+        std::vector<int> accountPlaces(std::size_t(m_cards.count()), -1); // the cards come in the plan's order
+        int filed = 0;
+        for (int c = 0; c < m_cards.fromBooks(); ++c)
+            if (!m_cards[c].account.isNull())
+                accountPlaces[std::size_t(c)] = filed++;
         std::vector<Place> order;
-        order.reserve(m_sums.size() + m_depots.size());
+        order.reserve(m_sums.size() + std::size_t(m_depots.count()));
         for (int s = 0; s < int(m_sums.size()); ++s) {
             const Sums &pair = m_sums[std::size_t(s)];
-            const Card &card = m_cards[std::size_t(pair.stock)];
-            order.push_back(card.accountPlace != kNoPlace ? Place{filedGroup, card.accountPlace, pair.depot, s}
-                                                          : Place{unfiledGroup, codePlaces[std::size_t(pair.stock)], pair.depot, s});
+            const int filedPlace = accountPlaces[std::size_t(pair.stock)];
+            order.push_back(filedPlace >= 0 ? Place{filedGroup, filedPlace, pair.depot, s}
+                                            : Place{unfiledGroup, codePlaces[std::size_t(pair.stock)], pair.depot, s});
         }
         if (m_stock.isEmpty()) { // every depot shows; one without lines once, without a stock
-            std::vector<bool> held(m_depots.size(), false);
+            std::vector<bool> held(std::size_t(m_depots.count()), false);
             for (const Sums &pair : m_sums)
                 held[std::size_t(pair.depot)] = true;
-            for (int d = 0; d < int(m_depots.size()); ++d)
+            for (int d = 0; d < m_depots.count(); ++d)
                 if (!held[std::size_t(d)])
-                    order.push_back({unfiledGroup, emptyPlace, d, -1});
+                    order.push_back({unfiledGroup, emptyFirst ? INT_MIN : INT_MAX, d, -1});
         }
         std::sort(order.begin(), order.end(), [](const Place &a, const Place &b) {
             return std::tie(a.group, a.place, a.depot) < std::tie(b.group, b.place, b.depot);
@@ -288,13 +204,8 @@ private:
     const Connection &m_books;
     const QString m_depot;
     const QString m_stock;
-    const QVariant m_nullText{QMetaType::fromType<QString>()};
-    const QVariant m_nullNumber{QMetaType::fromType<double>()};
-    std::vector<std::pair<QVariant, QVariant>> m_depots; // code, name
-    std::unordered_map<std::string, int> m_depotPlaces;
-    std::vector<Card> m_cards;
-    CodeIndex m_cardOfCode; // stock code -> card
-    int m_noCode = -1; // the card of lines without a stock code
+    DepotDirectory m_depots;
+    CardDirectory m_cards;
     std::vector<Sums> m_sums;
     std::unordered_map<quint64, std::uint32_t> m_sumsOf;
 };

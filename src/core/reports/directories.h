@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/common/codeindex.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <string>
+#include <vector>
+
+namespace stokdepo {
+class Connection;
+class RowCursor;
+} // namespace stokdepo
+
+// The depots and cards a report summed in code names, read once and found by the bytes of a code
+// as each summed row comes (RowCursor::utf8), so the rows can take their values without a copy.
+namespace stokdepo::reports {
+
+struct DepotEntry {
+    QVariant code;
+    QVariant name;
+};
+
+// The depots of the books in code order (only `depot` when one is given).
+class DepotDirectory {
+public:
+    DepotDirectory(const Connection &books, const QString &depot = QString());
+    // The place of the depot coded in `row`'s `column`, or -1 for no code or one the books do not
+    // define. Rows grouped by depot look each depot up once.
+    int placeOf(const RowCursor &row, int column);
+    const DepotEntry &operator[](int place) const { return m_depots[std::size_t(place)]; }
+    int count() const { return int(m_depots.size()); }
+
+private:
+    std::vector<DepotEntry> m_depots;
+    std::vector<std::string> m_codes; // by place; a depot without a code is never found
+    std::string m_lastCode;
+    int m_lastPlace = -2; // -2: nothing looked up yet
+};
+
+struct CardEntry {
+    QVariant code; // null: lines without a stock code
+    QVariant lastPrice;
+    QVariant account; // MUHASEBEKODU
+    QVariant name;
+    bool fromBooks = true; // false: a code only the lines know, without price, account or name
+};
+
+// The stock cards of the books in `order` ("STOKKODU", "MUHASEBEKODU, STOKKODU"; only `stock` when
+// one is given), then the codes the summed rows bring that no card has.
+class CardDirectory {
+public:
+    CardDirectory(const Connection &books, const QString &order, const QString &stock = QString());
+    // The card of the stock code in `row`'s `column`; a code no card has (and no code at all) gets
+    // one of its own.
+    int cardOf(const RowCursor &row, int column);
+    const CardEntry &operator[](int card) const { return m_cards[std::size_t(card)]; }
+    int count() const { return int(m_cards.size()); }
+    int fromBooks() const { return m_fromBooks; } // the first cards, in `order`
+    int noCode() const { return m_noCode; }       // -1: none
+
+    // Every card's place by the bytes of its code (SQLite's order of codes; PostgreSQL's too for
+    // codes of digits); no code comes first when `noCodeFirst` (SQLite's place for an empty value)
+    // and last otherwise (PostgreSQL's).
+    std::vector<int> placesByCode(bool noCodeFirst) const;
+
+private:
+    std::vector<CardEntry> m_cards;
+    CodeIndex m_index; // code -> card
+    int m_fromBooks = 0;
+    int m_noCode = -1;
+};
+
+} // namespace stokdepo::reports
