@@ -25,8 +25,12 @@ DepotDirectory::DepotDirectory(const Connection &books, const QString &depot)
                                    : QStringLiteral("SELECT KODU, ADI FROM DEPO WHERE KODU = ? ORDER BY KODU"),
                    depot.isEmpty() ? QVariantList{} : QVariantList{depot});
     while (rows.next()) {
+        if (!rows.isNull(0)) { // a depot without a code is never found
+            const int code = m_codes.of(rows.utf8(0));
+            if (code >= int(m_placeOfCode.size()))
+                m_placeOfCode.resize(std::size_t(code) + 1, int(m_depots.size()));
+        }
         m_depots.push_back({textOrNull(rows, 0), textOrNull(rows, 1)});
-        m_codes.push_back(rows.isNull(0) ? std::string() : std::string(codeView(rows.utf8(0))));
     }
 }
 
@@ -34,53 +38,53 @@ int DepotDirectory::placeOf(const RowCursor &row, int column)
 {
     if (row.isNull(column))
         return -1;
-    const std::string_view code = codeView(row.utf8(column));
-    if (m_lastPlace != -2 && code == m_lastCode)
-        return m_lastPlace;
-    m_lastCode = std::string(code);
-    m_lastPlace = -1;
-    for (int place = 0; place < int(m_codes.size()); ++place)
-        if (m_codes[std::size_t(place)] == code && !m_depots[std::size_t(place)].code.isNull()) {
-            m_lastPlace = place;
-            break;
-        }
-    return m_lastPlace;
+    const int code = m_codes.find(row.utf8(column));
+    return code < 0 ? -1 : m_placeOfCode[std::size_t(code)];
 }
 
 CardDirectory::CardDirectory(const Connection &books, const QString &order, const QString &stock)
-    : m_index(std::size_t(std::max<qint64>(0, books.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK")).toLongLong())))
 {
     RowCursor rows(books,
                    QStringLiteral("SELECT STOKKODU, SFIYAT, MUHASEBEKODU, STOKADI FROM STOK%1 ORDER BY %2")
                        .arg(stock.isEmpty() ? QString() : QStringLiteral(" WHERE STOKKODU = ?"), order),
                    stock.isEmpty() ? QVariantList{} : QVariantList{stock});
     while (rows.next()) {
-        if (rows.isNull(0) || m_index.find(codeView(rows.utf8(0))) >= 0)
+        if (rows.isNull(0) || rows.utf8(0).isEmpty() || m_codes.find(rows.utf8(0)) >= 0)
             continue;
-        m_index.insert(codeView(rows.utf8(0)), int(m_cards.size()));
-        m_cards.push_back({textOrNull(rows, 0), rows.isNull(1) ? QVariant(QMetaType::fromType<double>()) : QVariant(rows.real(1)),
-                           textOrNull(rows, 2), textOrNull(rows, 3)});
+        m_codes.of(rows.utf8(0));
+        m_cardOfCode.push_back(addCard({textOrNull(rows, 0),
+                                        rows.isNull(1) ? QVariant(QMetaType::fromType<double>()) : QVariant(rows.real(1)),
+                                        textOrNull(rows, 2), textOrNull(rows, 3)}));
     }
     m_fromBooks = int(m_cards.size());
+}
+
+int CardDirectory::addCard(CardEntry card)
+{
+    m_cards.push_back(std::move(card));
+    return int(m_cards.size()) - 1;
 }
 
 int CardDirectory::cardOf(const RowCursor &row, int column)
 {
     const QVariant none(QMetaType::fromType<QString>());
+    const QVariant noPrice(QMetaType::fromType<double>());
     if (row.isNull(column)) {
-        if (m_noCode < 0) {
-            m_noCode = int(m_cards.size());
-            m_cards.push_back({none, QVariant(QMetaType::fromType<double>()), none, none, false});
-        }
+        if (m_noCode < 0)
+            m_noCode = addCard({none, noPrice, none, none, false});
         return m_noCode;
     }
-    const std::string_view code = codeView(row.utf8(column));
-    const int card = m_index.find(code);
-    if (card >= 0)
-        return card;
-    m_index.insert(code, int(m_cards.size()));
-    m_cards.push_back({QVariant(row.text(column)), QVariant(QMetaType::fromType<double>()), none, none, false});
-    return int(m_cards.size()) - 1;
+    const QByteArray code = row.utf8(column);
+    if (code.isEmpty()) {
+        if (m_emptyCode < 0)
+            m_emptyCode = addCard({QString(QLatin1String("")), noPrice, none, none, false});
+        return m_emptyCode;
+    }
+    const int number = m_codes.of(code);
+    if (number < int(m_cardOfCode.size()))
+        return m_cardOfCode[std::size_t(number)];
+    m_cardOfCode.push_back(addCard({QVariant(row.text(column)), noPrice, none, none, false}));
+    return m_cardOfCode.back();
 }
 
 std::vector<int> CardDirectory::placesByCode(bool noCodeFirst) const

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "core/common/codeindex.h"
+#include "core/common/codenumbers.h"
 
 #include <QString>
 #include <QVariant>
 
-#include <string>
 #include <vector>
 
 namespace stokdepo {
@@ -34,9 +33,8 @@ public:
 
 private:
     std::vector<DepotEntry> m_depots;
-    std::vector<std::string> m_codes; // by place; a depot without a code is never found
-    std::string m_lastCode;
-    int m_lastPlace = -2; // -2: nothing looked up yet
+    CodeNumbers m_codes;           // depot codes, numbered as read
+    std::vector<int> m_placeOfCode; // code number -> place
 };
 
 struct CardEntry {
@@ -66,10 +64,14 @@ public:
     std::vector<int> placesByCode(bool noCodeFirst) const;
 
 private:
+    int addCard(CardEntry card);
+
     std::vector<CardEntry> m_cards;
-    CodeIndex m_index; // code -> card
+    CodeNumbers m_codes;           // stock codes, numbered as first seen
+    std::vector<int> m_cardOfCode; // code number -> card
     int m_fromBooks = 0;
     int m_noCode = -1;
+    int m_emptyCode = -1; // the card of lines whose code is an empty text
 };
 
 } // namespace stokdepo::reports
