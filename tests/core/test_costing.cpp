@@ -405,6 +405,63 @@ private Q_SLOTS:
                      .toInt(),
                  0);
     }
+
+    // Issue lines of one depot added and removed, each change costed over that depot's lines only:
+    // the books end as a whole run leaves them. Most lines are covered and few are transfers, so
+    // most changes stay in their depot; an uncovered line or a transfer whose price moves (into a
+    // depot that receives nothing else) makes its code walked whole.
+    void depotRunsLeaveTheBooksAsWholeRuns()
+    {
+        TestCompany company;
+        Connection &db = company.books();
+        Ledger ledger{db};
+        QRandomGenerator random(17);
+        QStringList stocks;
+        for (int s = 1; s <= 8; ++s)
+            stocks << QStringLiteral("1500101%1").arg(s, 2, 10, QLatin1Char('0'));
+        const QStringList depots{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")};
+        db.begin();
+        for (int n = 0; n < 600; ++n) {
+            const QString stock = stocks.at(random.bounded(int(stocks.size())));
+            const QString depot = depots.at(random.bounded(int(depots.size())));
+            if (random.bounded(5) < 2) { // nothing is received into 03: its lines take the price of what 02 moves into it
+                ledger.receipt(stock, depot == depots.last() ? depots.first() : depot, random.bounded(120), 10 + random.bounded(30),
+                               (100 + random.bounded(900)) / 100.0);
+            } else {
+                const QString to = random.bounded(15) == 0 ? depots.at((depots.indexOf(depot) + 1) % 3) : QString();
+                ledger.issue(QStringLiteral("E%1").arg(n), stock, depot, 5 + random.bounded(115), 1 + random.bounded(5), to);
+            }
+        }
+        db.commit();
+        ButunCikislariDuzenle(db);
+
+        for (int round = 0; round < 40; ++round) {
+            const QString depot = depots.at(random.bounded(int(depots.size())));
+            QStringList codes;
+            if (random.bounded(3) > 0) {
+                for (int l = 0, count = 1 + random.bounded(3); l < count; ++l) {
+                    codes << stocks.at(random.bounded(int(stocks.size())));
+                    ledger.issue(QStringLiteral("D%1").arg(round), codes.last(), depot, random.bounded(120), 1 + random.bounded(4));
+                }
+            } else {
+                QSqlQuery lines = db.exec(QStringLiteral("SELECT FISNO, STOKKODU FROM STOKHAREKET WHERE DURUM = 'CIKIS' AND CDEPO = ? "
+                                                         "AND GDEPO IS NULL ORDER BY ID"),
+                                          {depot});
+                QList<QPair<QString, QString>> candidates;
+                while (lines.next())
+                    candidates.append({lines.value(0).toString(), lines.value(1).toString()});
+                const auto [number, stock] = candidates.at(random.bounded(int(candidates.size())));
+                codes << stock;
+                db.exec(QStringLiteral("DELETE FROM STOKHAREKET WHERE FISNO = ? AND STOKKODU = ? AND DURUM = 'CIKIS'"), {number, stock});
+            }
+            recostStockCodesOfDepot(db, codes, depot);
+            const int traceRows = db.scalar(QStringLiteral("SELECT COUNT(*) FROM CIKISLOT")).toInt();
+            const CostingResult whole = ButunCikislariDuzenle(db);
+            QCOMPARE(whole.linesRepriced + whole.lotsChanged + whole.drawsRewritten + whole.headersUpdated, 0);
+            QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM CIKISLOT")).toInt(), traceRows);
+        }
+        checkAgainstPlainComputation(db);
+    }
 };
 
 STOKDEPO_ENGINE_TEST_MAIN(TestCosting)

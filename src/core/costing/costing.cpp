@@ -279,22 +279,24 @@ template <typename Handler> void forEachRowInRanges(const Connection &books, con
 }
 
 // Runs `sql` once per chunk of codes (or once for all when `codes` is null) and hands each row on.
+// `leading` are the values of the placeholders `sql` has itself, bound before the codes.
 template <typename Handler>
-void forEachRow(const Connection &books, const QString &sql, const QString &codeColumn, const QStringList *codes, Handler handle)
+void forEachRow(const Connection &books, const QString &sql, const QString &codeColumn, const QStringList *codes, Handler handle,
+                const QVariantList &leading = {})
 {
-    if (!codes && books.dialect().isPostgres()) {
+    if (!codes && books.dialect().isPostgres() && leading.isEmpty()) {
         forEachRowInRanges(books, sql, handle);
         return;
     }
     if (!codes) {
-        RowCursor rows(books, sql);
+        RowCursor rows(books, sql, leading);
         while (rows.next())
             handle(rows);
         return;
     }
     for (int first = 0; first < codes->size(); first += kCodesPerStatement) {
         const QStringList chunk = codes->mid(first, kCodesPerStatement);
-        RowCursor rows(books, sql + codeFilter(codeColumn, int(chunk.size())), QVariantList(chunk.cbegin(), chunk.cend()));
+        RowCursor rows(books, sql + codeFilter(codeColumn, int(chunk.size())), leading + QVariantList(chunk.cbegin(), chunk.cend()));
         while (rows.next())
             handle(rows);
     }
@@ -302,7 +304,10 @@ void forEachRow(const Connection &books, const QString &sql, const QString &code
 
 class CostingRun {
 public:
-    CostingRun(Connection &books, const QStringList *codes) : m_books(books), m_codes(codes) { }
+    // `depot`: the run after a change to issue lines of that depot alone (recostStockCodesOfDepot).
+    CostingRun(Connection &books, const QStringList *codes, const QString *depot = nullptr) : m_books(books), m_codes(codes), m_depot(depot)
+    {
+    }
 
     CostingResult run(const CostingProgress &progress)
     {
@@ -313,8 +318,10 @@ public:
             lockStockCodesForCosting(m_books, *m_codes);
         else
             lockAllForCosting(m_books);
-        load();
+        load(m_codes, m_depot);
         walkAll(progress);
+        if (m_depot)
+            widenWhereOtherDepotsMayMove();
         loadTrace();
         write();
         transaction.commit();
@@ -322,9 +329,10 @@ public:
     }
 
 private:
-    void load()
+    // The lines of `codes` (every code when null), or of `depot` alone: its receipts and issues.
+    void load(const QStringList *codes, const QString *depot)
     {
-        if (!m_codes) {
+        if (!codes) {
             // Room for every line up front: a growing array copies itself, and while it does both
             // copies are in memory. Room not filled costs address space only, no memory.
             const QVariant rows = m_books.scalar(QStringLiteral("SELECT MAX(ID) - MIN(ID) + 1 FROM STOKHAREKET"));
@@ -333,10 +341,14 @@ private:
             m_issues.reserve(bound);
         }
         // One pass over the movement lines: receipts become lots, issues the lines to cost.
-        forEachRow(m_books,
-                   QStringLiteral("SELECT ID, STOKKODU, GDEPO, CDEPO, TARIH, ADET, FIYAT, E_CIKAN, DURUM, TUTAR, KDVORAN, KDVTUTAR, "
-                                  "FISNO, AYIR FROM STOKHAREKET WHERE DURUM IN ('GIRIS', 'CIKIS')"),
-                   QStringLiteral("STOKKODU"), m_codes, [this](auto &r) {
+        const QString lines = depot ? QStringLiteral("((DURUM = 'GIRIS' AND GDEPO = ?) OR (DURUM = 'CIKIS' AND CDEPO = ?))")
+                                    : QStringLiteral("DURUM IN ('GIRIS', 'CIKIS')");
+        forEachRow(
+            m_books,
+            QStringLiteral("SELECT ID, STOKKODU, GDEPO, CDEPO, TARIH, ADET, FIYAT, E_CIKAN, DURUM, TUTAR, KDVORAN, KDVTUTAR, "
+                           "FISNO, AYIR FROM STOKHAREKET WHERE ") +
+                lines,
+            QStringLiteral("STOKKODU"), codes, [this](auto &r) {
                        if (r.utf8(8) == "GIRIS") {
                            m_receipts.push_back({r.integer(0), m_stocks.of(r.utf8(1)), m_depots.of(r.utf8(2)), dateKey(r.utf8(4)),
                                                  r.real(5), r.real(6), r.real(7), 0.0});
@@ -356,12 +368,71 @@ private:
                        issue.vatRate = r.real(10);
                        issue.vatAmount = r.real(11);
                        m_issues.push_back(issue);
-                   });
+            },
+            depot ? QVariantList{*depot, *depot} : QVariantList{});
         // Rows in ID order (SQLite's full scan gives them so): the writes go out in key order.
         if (!std::is_sorted(m_receipts.begin(), m_receipts.end(), byId<Receipt>))
             std::sort(m_receipts.begin(), m_receipts.end(), byId<Receipt>);
         if (!std::is_sorted(m_issues.begin(), m_issues.end(), byId<Issue>))
             std::sort(m_issues.begin(), m_issues.end(), byId<Issue>);
+    }
+
+    // After a run over one depot's lines: a code whose walk there may reach the other depots is read
+    // and walked again whole. That is a line the lots do not cover (its price is that of the latest
+    // movement into the depot, which may be a transfer priced elsewhere) and a transfer out of the
+    // depot whose price moves (a line its receiving depot does not cover may take that price).
+    void widenWhereOtherDepotsMayMove()
+    {
+        std::vector<bool> whole(std::size_t(m_stocks.count()), false);
+        QStringList codes;
+        for (const Issue &issue : m_issues)
+            if (issue.stock >= 0 && !whole[std::size_t(issue.stock)] &&
+                (!issue.covered || (issue.toDepot >= 0 && !same(issue.newPrice, issue.price)))) {
+                whole[std::size_t(issue.stock)] = true;
+                codes << m_stocks.code(issue.stock);
+            }
+        if (codes.isEmpty())
+            return;
+        const auto wholeStock = [&](const auto &row) { return row.stock >= 0 && whole[std::size_t(row.stock)]; };
+        m_receipts.erase(std::remove_if(m_receipts.begin(), m_receipts.end(), wholeStock), m_receipts.end());
+        m_issues.erase(std::remove_if(m_issues.begin(), m_issues.end(), wholeStock), m_issues.end());
+        load(&codes, nullptr);
+        m_wholeStocks = std::move(whole);
+        m_wholeStocks.resize(std::size_t(m_stocks.count()), false);
+        // The walk again from the start: no lot used, no draw made.
+        for (Receipt &lot : m_receipts)
+            lot.consumed = 0.0;
+        m_draws.clear();
+        m_result = {};
+        walkAll({});
+    }
+
+    // After a run over one depot's lines, the stored trace rows it may change: those of the lines it
+    // walked and of lines that are gone, not those of the other depots' lines (of a code walked whole
+    // every row).
+    void keepDepotsTrace()
+    {
+        std::vector<int> lineIds; // every line of the codes walked over one depot
+        QStringList codes;
+        for (const QString &code : *m_codes) {
+            const int stock = m_stocks.find(code.toUtf8());
+            if (stock < 0 || std::size_t(stock) >= m_wholeStocks.size() || !m_wholeStocks[std::size_t(stock)])
+                codes << code;
+        }
+        forEachRow(m_books, QStringLiteral("SELECT ID FROM STOKHAREKET WHERE 1 = 1"), QStringLiteral("STOKKODU"), &codes,
+                   [&](auto &r) { lineIds.push_back(r.integer(0)); });
+        std::sort(lineIds.begin(), lineIds.end());
+        const auto walked = [&](int issueId) {
+            const auto found = std::lower_bound(m_issues.begin(), m_issues.end(), issueId, [](const Issue &i, int id) { return i.id < id; });
+            return found != m_issues.end() && found->id == issueId;
+        };
+        const auto kept = [&](const StoredDraw &draw) {
+            if (draw.stock >= 0 && std::size_t(draw.stock) < m_wholeStocks.size() && m_wholeStocks[std::size_t(draw.stock)])
+                return true;
+            return walked(draw.issueId) || !std::binary_search(lineIds.begin(), lineIds.end(), draw.issueId);
+        };
+        m_storedDraws.erase(std::remove_if(m_storedDraws.begin(), m_storedDraws.end(), [&](const StoredDraw &d) { return !kept(d); }),
+                            m_storedDraws.end());
     }
 
     void loadTrace()
@@ -379,6 +450,8 @@ private:
         };
         if (!std::is_sorted(m_storedDraws.begin(), m_storedDraws.end(), byIssue))
             std::sort(m_storedDraws.begin(), m_storedDraws.end(), byIssue);
+        if (m_depot)
+            keepDepotsTrace();
     }
 
     void walkAll(const CostingProgress &progress)
@@ -801,6 +874,8 @@ private:
 
     Connection &m_books;
     const QStringList *m_codes;
+    const QString *m_depot;            // a run over this depot's lines (see recostStockCodesOfDepot)
+    std::vector<bool> m_wholeStocks;   // by stock number: walked whole after all
     CodeNumbers m_stocks;
     CodeNumbers m_depots;
     CodeNumbers m_numbers;
@@ -826,6 +901,18 @@ CostingResult recostStockCodes(Connection &books, const QStringList &stockCodes)
     if (codes.isEmpty())
         return {};
     return CostingRun(books, &codes).run({});
+}
+
+CostingResult recostStockCodesOfDepot(Connection &books, const QStringList &stockCodes, const QString &depot)
+{
+    QStringList codes = stockCodes;
+    codes.removeAll(QString());
+    codes.removeDuplicates();
+    if (codes.isEmpty())
+        return {};
+    if (depot.isEmpty())
+        return CostingRun(books, &codes).run({});
+    return CostingRun(books, &codes, &depot).run({});
 }
 
 CostingResult CikislariDuzenle(Connection &books, const QString &stockCode) { return recostStockCodes(books, {stockCode}); }

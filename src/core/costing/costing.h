@@ -38,6 +38,12 @@ using CostingProgress = std::function<void(int done, int total)>;
 // run locks every code; a lock not granted in time throws DbError::Kind::Locked.
 CostingResult CikislariDuzenle(Connection &books, const QString &stockCode);
 CostingResult recostStockCodes(Connection &books, const QStringList &stockCodes);
+// The same after a change that only adds or removes issue lines leaving `depot` for no other depot
+// (an exit voucher's save or removal): only the lines into and out of `depot` are read, walked and
+// written, as the other depots' lots do not move. A code whose walk there could reach the other
+// depots (a line the lots do not cover, or a transfer out of `depot` whose price moves) is read and
+// walked whole.
+CostingResult recostStockCodesOfDepot(Connection &books, const QStringList &stockCodes, const QString &depot);
 // The same for every stock code.
 CostingResult ButunCikislariDuzenle(Connection &books, const CostingProgress &progress = {});
 

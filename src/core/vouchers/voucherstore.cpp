@@ -198,16 +198,21 @@ SaveOutcome VoucherStore::save(Voucher &voucher) const
         for (const VoucherLine &line : working.lines)
             if (line.isSaved())
                 codes << line.stockCode.trimmed();
+        // An exit out of one depot into none touches no other depot's lots: the costing reads that
+        // depot's lines alone, unless the lines it replaces left another depot.
+        QString soleDepot = m_kind == VoucherKind::Exit ? soleIssuingDepot(working) : QString();
         if (working.isNew()) {
             lockStockCodes(codes);
         } else {
             codes << lockedStockCodesOf(working.originalNumber, codes); // a code left out of the correction is re-costed too
+            if (!soleDepot.isEmpty() && !linesOnlyLeave(working.originalNumber, soleDepot))
+                soleDepot.clear();
             deleteLines(working.originalNumber, true);
         }
         writeHeader(working);
         insertLines(working);
         if (m_kind == VoucherKind::Exit)
-            outcome.costing = recostStockCodes(m_books, codes);
+            outcome.costing = recost(codes, soleDepot);
         transaction.commit();
     } catch (const DbError &error) {
         if (error.kind() == DbError::Kind::DuplicateKey) // another workstation saved this number first
@@ -374,6 +379,27 @@ void VoucherStore::insertLines(const Voucher &voucher) const
     lines.flush();
 }
 
+QString VoucherStore::soleIssuingDepot(const Voucher &voucher)
+{
+    if (!stored(voucher.field(QStringLiteral("GDEPO"))).isNull())
+        return QString();
+    return stored(voucher.field(QStringLiteral("CDEPO"))).toString(); // as the lines store it
+}
+
+bool VoucherStore::linesOnlyLeave(const QString &number, const QString &depot) const
+{
+    return m_books
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE FISNO = ? AND DURUM = 'CIKIS' "
+                                      "AND (CDEPO IS NULL OR CDEPO <> ? OR (GDEPO IS NOT NULL AND GDEPO <> ''))"),
+                       {number, depot})
+               .toInt() == 0;
+}
+
+CostingResult VoucherStore::recost(const QStringList &codes, const QString &soleDepot) const
+{
+    return soleDepot.isEmpty() ? recostStockCodes(m_books, codes) : recostStockCodesOfDepot(m_books, codes, soleDepot);
+}
+
 bool VoucherStore::mayRemove() const { return !VoucherKindInfo::of(m_kind).deletionNeedsRight || m_rights.sil; }
 
 bool VoucherStore::mayDeleteLines() const { return !VoucherKindInfo::of(m_kind).lineDeletionNeedsRight || m_rights.sil; }
@@ -387,10 +413,13 @@ void VoucherStore::remove(const Voucher &voucher) const
     const QString number = voucher.originalNumber.isEmpty() ? voucher.number : voucher.originalNumber;
     TransactionGuard transaction(m_books);
     const QStringList codes = lockedStockCodesOf(number, {});
+    QString soleDepot = m_kind == VoucherKind::Exit ? soleIssuingDepot(voucher) : QString();
+    if (!soleDepot.isEmpty() && !linesOnlyLeave(number, soleDepot))
+        soleDepot.clear();
     deleteLines(number, false);
     m_books.exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(info.headerTable), {voucher.id});
     if (m_kind == VoucherKind::Exit) // the lots the lines drew from open again, their trace goes
-        recostStockCodes(m_books, codes);
+        recost(codes, soleDepot);
     transaction.commit();
 }
 

@@ -74,6 +74,11 @@ private:
     QStringList stockCodesOf(const QString &number) const;
     void lockStockCodes(const QStringList &codes) const;
     QStringList lockedStockCodesOf(const QString &number, const QStringList &alsoLock) const;
+    // The depot the exit's lines leave for no other depot, empty for a transfer or none.
+    static QString soleIssuingDepot(const Voucher &voucher);
+    // Whether every issue line under `number` leaves `depot` for no other depot.
+    bool linesOnlyLeave(const QString &number, const QString &depot) const;
+    CostingResult recost(const QStringList &codes, const QString &soleDepot) const;
 
     Connection &m_books;
     VoucherKind m_kind;
