@@ -438,6 +438,7 @@ private Q_SLOTS:
         for (int round = 0; round < 40; ++round) {
             const QString depot = depots.at(random.bounded(int(depots.size())));
             QStringList codes;
+            std::vector<int> removed;
             if (random.bounded(3) > 0) {
                 for (int l = 0, count = 1 + random.bounded(3); l < count; ++l) {
                     codes << stocks.at(random.bounded(int(stocks.size())));
@@ -452,9 +453,13 @@ private Q_SLOTS:
                     candidates.append({lines.value(0).toString(), lines.value(1).toString()});
                 const auto [number, stock] = candidates.at(random.bounded(int(candidates.size())));
                 codes << stock;
+                QSqlQuery ids = db.exec(QStringLiteral("SELECT ID FROM STOKHAREKET WHERE FISNO = ? AND STOKKODU = ? AND DURUM = 'CIKIS'"),
+                                        {number, stock});
+                while (ids.next())
+                    removed.push_back(ids.value(0).toInt());
                 db.exec(QStringLiteral("DELETE FROM STOKHAREKET WHERE FISNO = ? AND STOKKODU = ? AND DURUM = 'CIKIS'"), {number, stock});
             }
-            recostStockCodesOfDepot(db, codes, depot);
+            recostStockCodesOfDepot(db, codes, depot, removed);
             const int traceRows = db.scalar(QStringLiteral("SELECT COUNT(*) FROM CIKISLOT")).toInt();
             const CostingResult whole = ButunCikislariDuzenle(db);
             QCOMPARE(whole.linesRepriced + whole.lotsChanged + whole.drawsRewritten + whole.headersUpdated, 0);

@@ -304,9 +304,12 @@ void forEachRow(const Connection &books, const QString &sql, const QString &code
 
 class CostingRun {
 public:
-    // `depot`: the run after a change to issue lines of that depot alone (recostStockCodesOfDepot).
-    CostingRun(Connection &books, const QStringList *codes, const QString *depot = nullptr) : m_books(books), m_codes(codes), m_depot(depot)
+    CostingRun(Connection &books, const QStringList *codes) : m_books(books), m_codes(codes), m_depot(nullptr) { }
+    // The run after a change to issue lines of `depot` alone (recostStockCodesOfDepot).
+    CostingRun(Connection &books, const QStringList *codes, const QString *depot, std::vector<int> removedIssues)
+        : m_books(books), m_codes(codes), m_depot(depot), m_removedIssues(std::move(removedIssues))
     {
+        std::sort(m_removedIssues.begin(), m_removedIssues.end());
     }
 
     CostingResult run(const CostingProgress &progress)
@@ -408,28 +411,24 @@ private:
     }
 
     // After a run over one depot's lines, the stored trace rows it may change: those of the lines it
-    // walked and of lines that are gone, not those of the other depots' lines (of a code walked whole
-    // every row).
+    // walked, of the depot's lots and of the lines the change removed; not those of the other
+    // depots' lines (of a code walked whole every row).
     void keepDepotsTrace()
     {
-        std::vector<int> lineIds; // every line of the codes walked over one depot
-        QStringList codes;
-        for (const QString &code : *m_codes) {
-            const int stock = m_stocks.find(code.toUtf8());
-            if (stock < 0 || std::size_t(stock) >= m_wholeStocks.size() || !m_wholeStocks[std::size_t(stock)])
-                codes << code;
-        }
-        forEachRow(m_books, QStringLiteral("SELECT ID FROM STOKHAREKET WHERE 1 = 1"), QStringLiteral("STOKKODU"), &codes,
-                   [&](auto &r) { lineIds.push_back(r.integer(0)); });
-        std::sort(lineIds.begin(), lineIds.end());
         const auto walked = [&](int issueId) {
             const auto found = std::lower_bound(m_issues.begin(), m_issues.end(), issueId, [](const Issue &i, int id) { return i.id < id; });
             return found != m_issues.end() && found->id == issueId;
         };
+        const auto depotsLot = [&](int receiptId) {
+            const auto found =
+                std::lower_bound(m_receipts.begin(), m_receipts.end(), receiptId, [](const Receipt &r, int id) { return r.id < id; });
+            return found != m_receipts.end() && found->id == receiptId;
+        };
         const auto kept = [&](const StoredDraw &draw) {
             if (draw.stock >= 0 && std::size_t(draw.stock) < m_wholeStocks.size() && m_wholeStocks[std::size_t(draw.stock)])
                 return true;
-            return walked(draw.issueId) || !std::binary_search(lineIds.begin(), lineIds.end(), draw.issueId);
+            return walked(draw.issueId) || depotsLot(draw.receiptId) ||
+                std::binary_search(m_removedIssues.begin(), m_removedIssues.end(), draw.issueId);
         };
         m_storedDraws.erase(std::remove_if(m_storedDraws.begin(), m_storedDraws.end(), [&](const StoredDraw &d) { return !kept(d); }),
                             m_storedDraws.end());
@@ -875,6 +874,7 @@ private:
     Connection &m_books;
     const QStringList *m_codes;
     const QString *m_depot;            // a run over this depot's lines (see recostStockCodesOfDepot)
+    std::vector<int> m_removedIssues;  // issue lines the change removed, in ID order
     std::vector<bool> m_wholeStocks;   // by stock number: walked whole after all
     CodeNumbers m_stocks;
     CodeNumbers m_depots;
@@ -903,7 +903,8 @@ CostingResult recostStockCodes(Connection &books, const QStringList &stockCodes)
     return CostingRun(books, &codes).run({});
 }
 
-CostingResult recostStockCodesOfDepot(Connection &books, const QStringList &stockCodes, const QString &depot)
+CostingResult recostStockCodesOfDepot(Connection &books, const QStringList &stockCodes, const QString &depot,
+                                      const std::vector<int> &removedIssues)
 {
     QStringList codes = stockCodes;
     codes.removeAll(QString());
@@ -912,7 +913,7 @@ CostingResult recostStockCodesOfDepot(Connection &books, const QStringList &stoc
         return {};
     if (depot.isEmpty())
         return CostingRun(books, &codes).run({});
-    return CostingRun(books, &codes, &depot).run({});
+    return CostingRun(books, &codes, &depot, removedIssues).run({});
 }
 
 CostingResult CikislariDuzenle(Connection &books, const QString &stockCode) { return recostStockCodes(books, {stockCode}); }

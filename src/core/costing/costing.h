@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace stokdepo {
 
@@ -39,11 +40,13 @@ using CostingProgress = std::function<void(int done, int total)>;
 CostingResult CikislariDuzenle(Connection &books, const QString &stockCode);
 CostingResult recostStockCodes(Connection &books, const QStringList &stockCodes);
 // The same after a change that only adds or removes issue lines leaving `depot` for no other depot
-// (an exit voucher's save or removal): only the lines into and out of `depot` are read, walked and
-// written, as the other depots' lots do not move. A code whose walk there could reach the other
-// depots (a line the lots do not cover, or a transfer out of `depot` whose price moves) is read and
-// walked whole.
-CostingResult recostStockCodesOfDepot(Connection &books, const QStringList &stockCodes, const QString &depot);
+// (an exit voucher's save or removal; `removedIssues` the IDs of the lines it deleted): only the
+// lines into and out of `depot` are read, walked and written, as the other depots' lots do not move.
+// A code whose walk there could reach the other depots (a line the lots do not cover, or a transfer
+// out of `depot` whose price moves) is read and walked whole. Trace rows of lines removed earlier
+// without a costing are left to a run over the whole code.
+CostingResult recostStockCodesOfDepot(Connection &books, const QStringList &stockCodes, const QString &depot,
+                                      const std::vector<int> &removedIssues);
 // The same for every stock code.
 CostingResult ButunCikislariDuzenle(Connection &books, const CostingProgress &progress = {});
 

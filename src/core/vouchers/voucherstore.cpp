@@ -201,18 +201,19 @@ SaveOutcome VoucherStore::save(Voucher &voucher) const
         // An exit out of one depot into none touches no other depot's lots: the costing reads that
         // depot's lines alone, unless the lines it replaces left another depot.
         QString soleDepot = m_kind == VoucherKind::Exit ? soleIssuingDepot(working) : QString();
+        RemovedIssues removed;
         if (working.isNew()) {
             lockStockCodes(codes);
         } else {
             codes << lockedStockCodesOf(working.originalNumber, codes); // a code left out of the correction is re-costed too
-            if (!soleDepot.isEmpty() && !linesOnlyLeave(working.originalNumber, soleDepot))
-                soleDepot.clear();
+            if (m_kind == VoucherKind::Exit)
+                removed = removedIssues(working.originalNumber, true, soleDepot);
             deleteLines(working.originalNumber, true);
         }
         writeHeader(working);
         insertLines(working);
         if (m_kind == VoucherKind::Exit)
-            outcome.costing = recost(codes, soleDepot);
+            outcome.costing = recost(codes, removed.onlyLeave ? soleDepot : QString(), removed.ids);
         transaction.commit();
     } catch (const DbError &error) {
         if (error.kind() == DbError::Kind::DuplicateKey) // another workstation saved this number first
@@ -386,18 +387,25 @@ QString VoucherStore::soleIssuingDepot(const Voucher &voucher)
     return stored(voucher.field(QStringLiteral("CDEPO"))).toString(); // as the lines store it
 }
 
-bool VoucherStore::linesOnlyLeave(const QString &number, const QString &depot) const
+VoucherStore::RemovedIssues VoucherStore::removedIssues(const QString &number, bool forCorrection, const QString &depot) const
 {
-    return m_books
-               .scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE FISNO = ? AND DURUM = 'CIKIS' "
-                                      "AND (CDEPO IS NULL OR CDEPO <> ? OR (GDEPO IS NOT NULL AND GDEPO <> ''))"),
-                       {number, depot})
-               .toInt() == 0;
+    // The lines deleteLines removes.
+    QSqlQuery lines = m_books.exec(forCorrection ? QStringLiteral("SELECT ID, CDEPO, GDEPO FROM STOKHAREKET WHERE FISNO = ? AND DURUM = 'CIKIS'")
+                                                 : QStringLiteral("SELECT ID, CDEPO, GDEPO FROM STOKHAREKET WHERE FISNO = ? AND DURUM = 'CIKIS' "
+                                                                  "AND AYIR = 'CFISI'"),
+                                   {number});
+    RemovedIssues removed;
+    while (lines.next()) {
+        removed.ids.push_back(lines.value(0).toInt());
+        if (lines.value(1).isNull() || lines.value(1).toString() != depot || !lines.value(2).toString().trimmed().isEmpty())
+            removed.onlyLeave = false;
+    }
+    return removed;
 }
 
-CostingResult VoucherStore::recost(const QStringList &codes, const QString &soleDepot) const
+CostingResult VoucherStore::recost(const QStringList &codes, const QString &soleDepot, const std::vector<int> &removed) const
 {
-    return soleDepot.isEmpty() ? recostStockCodes(m_books, codes) : recostStockCodesOfDepot(m_books, codes, soleDepot);
+    return soleDepot.isEmpty() ? recostStockCodes(m_books, codes) : recostStockCodesOfDepot(m_books, codes, soleDepot, removed);
 }
 
 bool VoucherStore::mayRemove() const { return !VoucherKindInfo::of(m_kind).deletionNeedsRight || m_rights.sil; }
@@ -413,13 +421,12 @@ void VoucherStore::remove(const Voucher &voucher) const
     const QString number = voucher.originalNumber.isEmpty() ? voucher.number : voucher.originalNumber;
     TransactionGuard transaction(m_books);
     const QStringList codes = lockedStockCodesOf(number, {});
-    QString soleDepot = m_kind == VoucherKind::Exit ? soleIssuingDepot(voucher) : QString();
-    if (!soleDepot.isEmpty() && !linesOnlyLeave(number, soleDepot))
-        soleDepot.clear();
+    const QString soleDepot = m_kind == VoucherKind::Exit ? soleIssuingDepot(voucher) : QString();
+    const RemovedIssues removed = m_kind == VoucherKind::Exit ? removedIssues(number, false, soleDepot) : RemovedIssues{};
     deleteLines(number, false);
     m_books.exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(info.headerTable), {voucher.id});
     if (m_kind == VoucherKind::Exit) // the lots the lines drew from open again, their trace goes
-        recost(codes, soleDepot);
+        recost(codes, removed.onlyLeave ? soleDepot : QString(), removed.ids);
     transaction.commit();
 }
 

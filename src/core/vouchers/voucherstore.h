@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <stdexcept>
+#include <vector>
 
 namespace stokdepo {
 
@@ -76,9 +77,15 @@ private:
     QStringList lockedStockCodesOf(const QString &number, const QStringList &alsoLock) const;
     // The depot the exit's lines leave for no other depot, empty for a transfer or none.
     static QString soleIssuingDepot(const Voucher &voucher);
-    // Whether every issue line under `number` leaves `depot` for no other depot.
-    bool linesOnlyLeave(const QString &number, const QString &depot) const;
-    CostingResult recost(const QStringList &codes, const QString &soleDepot) const;
+    // The issue lines a correction (or a deletion) of exit `number` removes: their IDs, and whether
+    // each leaves `depot` for no other depot.
+    struct RemovedIssues {
+        std::vector<int> ids;
+        bool onlyLeave = true;
+    };
+    RemovedIssues removedIssues(const QString &number, bool forCorrection, const QString &depot) const;
+    // The costing after a save or deletion: over `soleDepot`'s lines when it is not empty.
+    CostingResult recost(const QStringList &codes, const QString &soleDepot, const std::vector<int> &removed) const;
 
     Connection &m_books;
     VoucherKind m_kind;
