@@ -93,7 +93,6 @@ static FillStatement fillStatement(const Connection &books, CountSheetKind kind,
     const auto rounded = [](const QString &expression) {
         return QStringLiteral("CAST(ROUND(CAST(%1 AS NUMERIC), 3) AS DOUBLE PRECISION)").arg(expression);
     };
-    const QString anyLine = QStringLiteral("EXISTS (SELECT 1 FROM STOKHAREKET H WHERE H.STOKKODU = S.STOKKODU)");
     QString received, issued, from, listed;
     QVariantList values{depot};
     if (books.dialect().isSqlite()) {
@@ -104,7 +103,7 @@ static FillStatement fillStatement(const Connection &books, CountSheetKind kind,
         issued = QStringLiteral("COALESCE((SELECT SUM(H.ADET) FROM STOKHAREKET H WHERE H.STOKKODU = S.STOKKODU "
                                 "AND H.CDEPO = ? AND H.TARIH <= ?), 0)");
         from = QStringLiteral("STOK S");
-        listed = anyLine;
+        listed = QStringLiteral("EXISTS (SELECT 1 FROM STOKHAREKET H WHERE H.STOKKODU = S.STOKKODU)");
         values << depot << day << depot << day;
         if (count)
             values << depot << day;
@@ -119,7 +118,10 @@ static FillStatement fillStatement(const Connection &books, CountSheetKind kind,
                               "SELECT STOKKODU, CASE WHEN TARIH <= ? THEN ADET ELSE 0 END AS GIREN, 0 AS CIKAN FROM STOKHAREKET "
                               "WHERE GDEPO = ? UNION ALL SELECT STOKKODU, 0, CASE WHEN TARIH <= ? THEN ADET ELSE 0 END FROM STOKHAREKET "
                               "WHERE CDEPO = ?) M GROUP BY STOKKODU) B ON B.STOKKODU = S.STOKKODU");
-        listed = QStringLiteral("B.STOKKODU IS NOT NULL OR ") + anyLine;
+        // OFFSET 0 keeps that look-up a probe of the stock index per card: given the connection's
+        // large work_mem the planner may otherwise hash the code of every line instead (a scan of
+        // every line), as it does once costing has left the lines' visibility map stale.
+        listed = QStringLiteral("B.STOKKODU IS NOT NULL OR EXISTS (SELECT 1 FROM STOKHAREKET H WHERE H.STOKKODU = S.STOKKODU OFFSET 0)");
         values << day << depot << day << depot;
     }
     const QString sql = QStringLiteral("SELECT CAST(? AS VARCHAR(10)) AS DEPO, %1S.STOKKODU, S.STOKADI, S.BIRIM, %2 AS MIKTAR%3 FROM %4 "
