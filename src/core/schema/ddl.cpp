@@ -76,12 +76,9 @@ QString createIndexStatement(const Table &table, const Index &index)
 bool madeOn(const Index &index, const Dialect &dialect)
 {
     switch (index.engine) {
-    case IndexEngine::SqliteOnly:
-        return dialect.isSqlite();
-    case IndexEngine::PostgresOnly:
-        return dialect.isPostgres();
-    case IndexEngine::Both:
-        break;
+    case IndexEngine::SqliteOnly: return dialect.isSqlite();
+    case IndexEngine::PostgresOnly: return dialect.isPostgres();
+    case IndexEngine::Both: break;
     }
     return true;
 }
