@@ -111,26 +111,46 @@ private Q_SLOTS:
         QCOMPARE(f.db.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK")).toInt(), 1);
     }
 
-    // Books of version 4 get the stock value's indexes on SQLite, and none on PostgreSQL (which
-    // groups without them); the step may run on books that have one already.
-    void stockValueIndexesAddedOnSqliteOnly()
+    // Indexes that suit one engine only: new books get them on that engine, older books from the
+    // step that adds them, and the other engine never; the step may run on books that have one already.
+    void engineIndexesAdded_data()
     {
+        QTest::addColumn<int>("olderVersion");
+        QTest::addColumn<QString>("suffix"); // IX_STOKHAREKET_GDEPO_<suffix>, IX_STOKHAREKET_CDEPO_<suffix>
+        QTest::addColumn<QStringList>("missing");
+        QTest::addColumn<bool>("onSqlite");
+        QTest::newRow("stock value's, SQLite only, one there already") << 4 << "DEGER" << QStringList{"CDEPO"} << true;
+        QTest::newRow("count sheet's, PostgreSQL only") << 5 << "ADET" << QStringList{"GDEPO", "CDEPO"} << false;
+        QTest::newRow("count sheet's, PostgreSQL only, one there already") << 5 << "ADET" << QStringList{"CDEPO"} << false;
+    }
+    void engineIndexesAdded()
+    {
+        QFETCH(int, olderVersion);
+        QFETCH(QString, suffix);
+        QFETCH(QStringList, missing);
+        QFETCH(bool, onSqlite);
         Fresh f;
         createSchema(f.db, SchemaPlan::company());
         const bool sqlite = f.db.dialect().isSqlite();
+        const int expected = sqlite == onSqlite ? 2 : 0;
         const auto indexes = [&] {
-            return f.db
-                .scalar(sqlite ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'IX_STOKHAREKET_%DEGER'")
-                               : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname LIKE 'ix_stokhareket_%deger'"))
-                .toInt();
+            QStringList names;
+            const QStringList wanted{QStringLiteral("IX_STOKHAREKET_GDEPO_") + suffix, QStringLiteral("IX_STOKHAREKET_CDEPO_") + suffix};
+            QSqlQuery q = f.db.exec(sqlite ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name IN (?, ?)")
+                                           : QStringLiteral("SELECT indexname FROM pg_indexes WHERE indexname IN (?, ?)"),
+                                    sqlite ? QVariantList{wanted[0], wanted[1]} : QVariantList{wanted[0].toLower(), wanted[1].toLower()});
+            while (q.next())
+                names << q.value(0).toString();
+            return names;
         };
-        QCOMPARE(indexes(), sqlite ? 2 : 0);
-        if (sqlite)
-            f.db.exec(QStringLiteral("DROP INDEX IX_STOKHAREKET_CDEPO_DEGER"));
-        f.db.exec(QStringLiteral("UPDATE schema_version SET version = 4"));
+        QCOMPARE(indexes().size(), expected);
+        for (const QString &depot : missing)
+            f.db.exec(QStringLiteral("DROP INDEX IF EXISTS IX_STOKHAREKET_%1_%2").arg(depot, suffix));
+        QCOMPARE(indexes().size(), expected == 0 ? 0 : 2 - int(missing.size()));
+        f.db.exec(QStringLiteral("UPDATE schema_version SET version = ?"), {olderVersion});
         QVERIFY(prepareOnOpen(f.db, SchemaPlan::company()));
         QCOMPARE(readSchemaVersion(f.db), SchemaPlan::company().currentVersion);
-        QCOMPARE(indexes(), sqlite ? 2 : 0);
+        QCOMPARE(indexes().size(), expected);
     }
 
     // Stock codes written with dots become digits in the cards and everything that names them; a

@@ -93,7 +93,7 @@ static FillStatement fillStatement(const Connection &books, CountSheetKind kind,
     const auto rounded = [](const QString &expression) {
         return QStringLiteral("CAST(ROUND(CAST(%1 AS NUMERIC), 3) AS DOUBLE PRECISION)").arg(expression);
     };
-    QString received, issued, from;
+    QString received, issued, from, listed;
     QVariantList values{depot};
     if (books.dialect().isSqlite()) {
         // Per card through the (stock, depot, date) indexes: a seek and the depot's own lines. (A
@@ -103,23 +103,31 @@ static FillStatement fillStatement(const Connection &books, CountSheetKind kind,
         issued = QStringLiteral("COALESCE((SELECT SUM(H.ADET) FROM STOKHAREKET H WHERE H.STOKKODU = S.STOKKODU "
                                 "AND H.CDEPO = ? AND H.TARIH <= ?), 0)");
         from = QStringLiteral("STOK S");
+        listed = QStringLiteral("EXISTS (SELECT 1 FROM STOKHAREKET H WHERE H.STOKKODU = S.STOKKODU)");
         values << depot << day << depot << day;
         if (count)
             values << depot << day;
     } else {
-        // One pass over the depot's lines, summed per card and hash-joined to the cards (a lookup
-        // per card would cost an index scan each).
+        // The depot's receipts and its issues, each read from its own depot index alone (no scan of
+        // every line), summed per card and hash-joined to the cards (a lookup per card would cost an
+        // index scan each). Each side adds 0 for the other's column, so the sums are those of the
+        // depot's lines. Only a card without a line in the depot is looked up for a line elsewhere.
         received = QStringLiteral("COALESCE(B.GIREN, 0)");
         issued = QStringLiteral("COALESCE(B.CIKAN, 0)");
-        from = QStringLiteral("STOK S LEFT JOIN (SELECT STOKKODU, SUM(CASE WHEN GDEPO = ? AND TARIH <= ? THEN ADET ELSE 0 END) AS GIREN, "
-                              "SUM(CASE WHEN CDEPO = ? AND TARIH <= ? THEN ADET ELSE 0 END) AS CIKAN FROM STOKHAREKET "
-                              "WHERE GDEPO = ? OR CDEPO = ? GROUP BY STOKKODU) B ON B.STOKKODU = S.STOKKODU");
-        values << depot << day << depot << day << depot << depot;
+        from = QStringLiteral("STOK S LEFT JOIN (SELECT STOKKODU, SUM(GIREN) AS GIREN, SUM(CIKAN) AS CIKAN FROM ("
+                              "SELECT STOKKODU, CASE WHEN TARIH <= ? THEN ADET ELSE 0 END AS GIREN, 0 AS CIKAN FROM STOKHAREKET "
+                              "WHERE GDEPO = ? UNION ALL SELECT STOKKODU, 0, CASE WHEN TARIH <= ? THEN ADET ELSE 0 END FROM STOKHAREKET "
+                              "WHERE CDEPO = ?) M GROUP BY STOKKODU) B ON B.STOKKODU = S.STOKKODU");
+        // OFFSET 0 keeps that look-up a probe of the stock index per card: given the connection's
+        // large work_mem the planner may otherwise hash the code of every line instead (a scan of
+        // every line), as it does once costing has left the lines' visibility map stale.
+        listed = QStringLiteral("B.STOKKODU IS NOT NULL OR EXISTS (SELECT 1 FROM STOKHAREKET H WHERE H.STOKKODU = S.STOKKODU OFFSET 0)");
+        values << day << depot << day << depot;
     }
     const QString sql = QStringLiteral("SELECT CAST(? AS VARCHAR(10)) AS DEPO, %1S.STOKKODU, S.STOKADI, S.BIRIM, %2 AS MIKTAR%3 FROM %4 "
-                                       "WHERE EXISTS (SELECT 1 FROM STOKHAREKET H WHERE H.STOKKODU = S.STOKKODU) ORDER BY %5, S.STOKKODU")
+                                       "WHERE %5 ORDER BY %6, S.STOKKODU")
                             .arg(count ? QStringLiteral("S.DKODU2, ") : QString(), rounded(received + QStringLiteral(" - ") + issued),
-                                 count ? QStringLiteral(", %1 AS M1").arg(rounded(received)) : QString(), from,
+                                 count ? QStringLiteral(", %1 AS M1").arg(rounded(received)) : QString(), from, listed,
                                  books.dialect().orderText(QStringLiteral("S.STOKADI")));
     return {sql, values};
 }

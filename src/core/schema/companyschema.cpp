@@ -94,11 +94,23 @@ Table stokhareket()
               {QStringLiteral("GDEPO"), QStringLiteral("STOKKODU"), QStringLiteral("TARIH"), QStringLiteral("ADET"),
                QStringLiteral("FIYAT")},
               QStringLiteral("GDEPO IS NOT NULL"),
-              true},
+              IndexEngine::SqliteOnly},
              {QStringLiteral("IX_STOKHAREKET_CDEPO_DEGER"),
               {QStringLiteral("CDEPO"), QStringLiteral("STOKKODU"), QStringLiteral("TARIH"), QStringLiteral("ADET")},
               QStringLiteral("CDEPO IS NOT NULL"),
-              true}}};
+              IndexEngine::SqliteOnly},
+             // One depot's receipts and issues up to a date (the count sheet), read on PostgreSQL from
+             // these alone instead of from every line (an INSERT ... SELECT never scans in parallel).
+             // Without FIYAT, TUTAR, KDVTUTAR and E_CIKAN, so that costing still rewrites those in place
+             // (HOT). SQLite sums per card through the (stock, depot, date) indexes instead.
+             {QStringLiteral("IX_STOKHAREKET_GDEPO_ADET"),
+              {QStringLiteral("GDEPO"), QStringLiteral("STOKKODU"), QStringLiteral("TARIH"), QStringLiteral("ADET")},
+              QStringLiteral("GDEPO IS NOT NULL"),
+              IndexEngine::PostgresOnly},
+             {QStringLiteral("IX_STOKHAREKET_CDEPO_ADET"),
+              {QStringLiteral("CDEPO"), QStringLiteral("STOKKODU"), QStringLiteral("TARIH"), QStringLiteral("ADET")},
+              QStringLiteral("CDEPO IS NOT NULL"),
+              IndexEngine::PostgresOnly}}};
     // Costing rewrites prices and consumed quantities in place; free room on each page lets
     // PostgreSQL do that without touching the indexes (a HOT update). On a freshly loaded ledger
     // (200,000 lines, two thirds of them rewritten by the first costing, all in one transaction)

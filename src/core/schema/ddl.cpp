@@ -60,7 +60,7 @@ QStringList createTableStatements(const Table &table, const Dialect &dialect)
 
     QStringList statements{create};
     for (const Index &index : table.indexes)
-        if (!index.sqliteOnly || dialect.isSqlite())
+        if (madeOn(index, dialect))
             statements << createIndexStatement(table, index);
     return statements;
 }
@@ -71,6 +71,16 @@ QString createIndexStatement(const Table &table, const Index &index)
     if (!index.where.isEmpty())
         create += QStringLiteral(" WHERE ") + index.where;
     return create;
+}
+
+bool madeOn(const Index &index, const Dialect &dialect)
+{
+    switch (index.engine) {
+    case IndexEngine::SqliteOnly: return dialect.isSqlite();
+    case IndexEngine::PostgresOnly: return dialect.isPostgres();
+    case IndexEngine::Both: break;
+    }
+    return true;
 }
 
 QString createViewStatement(const View &view) { return QStringLiteral("CREATE VIEW %1 AS %2").arg(view.name, view.sql); }

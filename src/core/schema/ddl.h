@@ -15,6 +15,8 @@ QStringList createTableStatements(const Table &table, const Dialect &dialect);
 QString createViewStatement(const View &view);
 // CREATE INDEX for one index of `table`, whatever engine it is meant for.
 QString createIndexStatement(const Table &table, const Index &index);
+// Whether `index` is made on the engine of `dialect`.
+bool madeOn(const Index &index, const Dialect &dialect);
 
 // Whether a table or view of that name exists in the connection's database.
 bool relationExists(const Connection &connection, const QString &name);

@@ -215,12 +215,14 @@ Migration addIndexes(int version, const char *table, QStringList names, const ch
             [table, names](Connection &connection) {
                 const Table &described = *companySchema().table(QLatin1String(table));
                 for (const Index &index : described.indexes) {
-                    if (!names.contains(index.name) || (index.sqliteOnly && !connection.dialect().isSqlite()))
+                    if (!names.contains(index.name) || !madeOn(index, connection.dialect()))
                         continue;
+                    // PostgreSQL keeps the name folded to lower case; folded here, since the server's
+                    // lower() follows the Turkish locale ("IX" would become "ıx").
                     const QString exists = connection.dialect().isSqlite()
                         ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND lower(name) = lower(?)")
-                        : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = lower(?) AND schemaname = current_schema()");
-                    if (connection.scalar(exists, {index.name}).toInt() == 0)
+                        : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = ? AND schemaname = current_schema()");
+                    if (connection.scalar(exists, {index.name.toLower()}).toInt() == 0)
                         connection.exec(createIndexStatement(described, index));
                 }
             },
@@ -233,13 +235,16 @@ const SchemaPlan &SchemaPlan::company()
 {
     static const SchemaPlan plan{QStringLiteral("şirket"),
                                  &companySchema(),
-                                 5,
+                                 6,
                                  {addTable(2, "CIKISLOT", "çıkışların hangi girişlerden karşılandığı"),
                                   {3, QStringLiteral("giriş tutarları kuruşa yuvarlanır"), roundReceiptAmountsToKurus, {}},
                                   stockCodesAsDigits(4),
                                   addIndexes(5, "STOKHAREKET",
                                              {QStringLiteral("IX_STOKHAREKET_GDEPO_DEGER"), QStringLiteral("IX_STOKHAREKET_CDEPO_DEGER")},
-                                             "stok değer raporunun indeksleri")}};
+                                             "stok değer raporunun indeksleri"),
+                                  addIndexes(6, "STOKHAREKET",
+                                             {QStringLiteral("IX_STOKHAREKET_GDEPO_ADET"), QStringLiteral("IX_STOKHAREKET_CDEPO_ADET")},
+                                             "sayım listesinin indeksleri")}};
     return plan;
 }
 

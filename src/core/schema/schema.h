@@ -28,11 +28,19 @@ struct Column {
     bool notNull = false;
 };
 
+// The engines an index is made on: most serve both; some suit one engine's plans only and would
+// cost the other writes for nothing (or, on PostgreSQL, its in-place updates of the columns they hold).
+enum class IndexEngine {
+    Both,
+    SqliteOnly,
+    PostgresOnly,
+};
+
 struct Index {
     QString name;
     QStringList columns;
-    QString where{};         // a partial index's condition, portable SQL; empty for every row
-    bool sqliteOnly = false; // an index that only SQLite needs (PostgreSQL groups by hashing instead)
+    QString where{}; // a partial index's condition, portable SQL; empty for every row
+    IndexEngine engine = IndexEngine::Both;
 };
 
 struct Table {
