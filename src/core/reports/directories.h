@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace stokdepo {
@@ -72,6 +74,27 @@ private:
     int m_fromBooks = 0;
     int m_noCode = -1;
     int m_emptyCode = -1; // the card of lines whose code is an empty text
+};
+
+// A report's sums per (depot place, card), in the order first met. `Sums` has `depot` and `stock`.
+template <typename Sums> class DepotCardSums {
+public:
+    // The sums of `depot` and `card`, new ones when first asked for.
+    Sums &of(int depot, int card)
+    {
+        const auto [at, added] = m_places.try_emplace(quint64(quint32(depot)) << 32 | quint32(card), std::uint32_t(m_sums.size()));
+        if (added) {
+            m_sums.emplace_back();
+            m_sums.back().depot = depot;
+            m_sums.back().stock = card;
+        }
+        return m_sums[at->second];
+    }
+    const std::vector<Sums> &all() const { return m_sums; }
+
+private:
+    std::vector<Sums> m_sums;
+    std::unordered_map<quint64, std::uint32_t> m_places;
 };
 
 } // namespace stokdepo::reports

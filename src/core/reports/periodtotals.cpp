@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <numeric>
 
-#include <unordered_map>
 #include <vector>
 
 namespace stokdepo::reports {
@@ -58,8 +57,8 @@ namespace {
 
 // What one depot received and issued of one stock in the period.
 struct InOut {
-    int depot;
-    int stock;
+    int depot = 0;
+    int stock = 0;
     double inQuantity = 0.0;
     double inAmount = 0.0;
     double outQuantity = 0.0;
@@ -81,14 +80,7 @@ Dataset inOutRemaining(const Connection &books, const Period &period, const QStr
         sql += QStringLiteral(" AND (GDEPO = ? OR CDEPO = ?)");
         values << depot << depot;
     }
-    std::vector<InOut> sums;
-    std::unordered_map<quint64, std::uint32_t> sumsOf;
-    const auto sumOf = [&](int depotPlace, int card) -> InOut & {
-        const auto [at, added] = sumsOf.try_emplace(quint64(quint32(depotPlace)) << 32 | quint32(card), std::uint32_t(sums.size()));
-        if (added)
-            sums.push_back({depotPlace, card});
-        return sums[at->second];
-    };
+    DepotCardSums<InOut> sums;
     // A depot the books do not define, or an empty code, is left out.
     const auto placeOf = [&](const RowCursor &line, int column) { return line.utf8(column).isEmpty() ? -1 : depots.placeOf(line, column); };
     {
@@ -102,12 +94,12 @@ Dataset inOutRemaining(const Connection &books, const Period &period, const QStr
             const double quantity = lines.real(3);
             const double amount = lines.real(4);
             if (into >= 0) {
-                InOut &sum = sumOf(into, card);
+                InOut &sum = sums.of(into, card);
                 sum.inQuantity += quantity;
                 sum.inAmount += amount;
             }
             if (outOf >= 0) {
-                InOut &sum = sumOf(outOf, card);
+                InOut &sum = sums.of(outOf, card);
                 sum.outQuantity += quantity;
                 sum.outAmount += amount;
             }
@@ -122,9 +114,10 @@ Dataset inOutRemaining(const Connection &books, const Period &period, const QStr
     else
         std::iota(cardPlaces.begin(), cardPlaces.end(), 0);
     std::vector<std::pair<std::pair<int, int>, std::uint32_t>> order;
-    order.reserve(sums.size());
-    for (std::uint32_t k = 0; k < std::uint32_t(sums.size()); ++k)
-        order.push_back({{sums[k].depot, cardPlaces[std::size_t(sums[k].stock)]}, k});
+    const std::vector<InOut> &summed = sums.all();
+    order.reserve(summed.size());
+    for (std::uint32_t k = 0; k < std::uint32_t(summed.size()); ++k)
+        order.push_back({{summed[k].depot, cardPlaces[std::size_t(summed[k].stock)]}, k});
     std::sort(order.begin(), order.end());
 
     Dataset rows;
@@ -139,7 +132,7 @@ Dataset inOutRemaining(const Connection &books, const Period &period, const QStr
     for (int c = 0; c < cards.count(); ++c)
         dotted[std::size_t(c)] = dottedStockCode(cards[c].code.toString());
     for (const auto &entry : order) {
-        const InOut &sum = sums[entry.second];
+        const InOut &sum = summed[entry.second];
         const DepotEntry &at = depots[sum.depot];
         const CardEntry &card = cards[sum.stock];
         const double remaining = sum.inQuantity - sum.outQuantity;

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <climits>
 #include <tuple>
-#include <unordered_map>
 
 namespace stokdepo::reports {
 
@@ -106,7 +105,7 @@ public:
                 rows.rows.push_back(DataRow{{depot.name, depot.code, noText, noNumber, noText, noText, zero, zero}, {}});
                 continue;
             }
-            const Sums &pair = m_sums[std::size_t(place.sums)];
+            const Sums &pair = m_sums.all()[std::size_t(place.sums)];
             const CardEntry &card = m_cards[pair.stock];
             const double price = pair.priceCount > 0 ? roundDecimal(pair.priceSum / double(pair.priceCount), 3) : 0.0;
             rows.rows.push_back(DataRow{{depot.name, depot.code, card.code, card.lastPrice, card.account, card.name,
@@ -118,8 +117,8 @@ public:
 
 private:
     struct Sums {
-        int depot;
-        int stock;
+        int depot = 0;
+        int stock = 0;
         double in = 0.0;
         double out = 0.0;
         double priceSum = 0.0;
@@ -150,11 +149,7 @@ private:
             const int depot = m_depots.placeOf(rows, 0);
             if (depot < 0) // a depot the books do not define
                 continue;
-            const int card = m_cards.cardOf(rows, 1);
-            const auto [at, added] = m_sumsOf.try_emplace(quint64(quint32(depot)) << 32 | quint32(card), std::uint32_t(m_sums.size()));
-            if (added)
-                m_sums.push_back({depot, card});
-            Sums &pair = m_sums[at->second];
+            Sums &pair = m_sums.of(depot, m_cards.cardOf(rows, 1));
             if (receiving) {
                 pair.in = rows.real(2);
                 pair.priceSum = rows.real(4);
@@ -180,16 +175,16 @@ private:
             if (!m_cards[c].account.isNull())
                 accountPlaces[std::size_t(c)] = filed++;
         std::vector<Place> order;
-        order.reserve(m_sums.size() + std::size_t(m_depots.count()));
-        for (int s = 0; s < int(m_sums.size()); ++s) {
-            const Sums &pair = m_sums[std::size_t(s)];
+        order.reserve(m_sums.all().size() + std::size_t(m_depots.count()));
+        for (int s = 0; s < int(m_sums.all().size()); ++s) {
+            const Sums &pair = m_sums.all()[std::size_t(s)];
             const int filedPlace = accountPlaces[std::size_t(pair.stock)];
             order.push_back(filedPlace >= 0 ? Place{filedGroup, filedPlace, pair.depot, s}
                                             : Place{unfiledGroup, codePlaces[std::size_t(pair.stock)], pair.depot, s});
         }
         if (m_stock.isEmpty()) { // every depot shows; one without lines once, without a stock
             std::vector<bool> held(std::size_t(m_depots.count()), false);
-            for (const Sums &pair : m_sums)
+            for (const Sums &pair : m_sums.all())
                 held[std::size_t(pair.depot)] = true;
             for (int d = 0; d < m_depots.count(); ++d)
                 if (!held[std::size_t(d)])
@@ -206,8 +201,7 @@ private:
     const QString m_stock;
     DepotDirectory m_depots;
     CardDirectory m_cards;
-    std::vector<Sums> m_sums;
-    std::unordered_map<quint64, std::uint32_t> m_sumsOf;
+    DepotCardSums<Sums> m_sums;
 };
 
 } // namespace
