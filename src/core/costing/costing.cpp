@@ -773,6 +773,11 @@ private:
         added.flush();
         for (const QString &create : indexes)
             m_books.exec(create);
+        // A trace filled anew leaves PostgreSQL's planner with the old table's statistics until the
+        // server gathers them again, up to a minute later; meanwhile a voucher's read of a few
+        // codes' rows was planned as a scan of the whole trace.
+        if (rebuildIndexes && m_books.dialect().isPostgres())
+            m_books.exec(QStringLiteral("ANALYZE CIKISLOT"));
     }
 
     // The issue lines whose trace is rewritten, by stock code in byte order and then by ID (a stable
