@@ -239,7 +239,8 @@ private Q_SLOTS:
     }
 
     // Books that have the tables but no version record are checked, then stamped and brought up to
-    // date; books that differ are refused with what differs, and left exactly as they were.
+    // date, with the indexes they lack; books that differ are refused with what differs, and left
+    // exactly as they were.
     void unversionedBooksAreAdoptedOrRefused_data()
     {
         QTest::addColumn<QStringList>("change");      // applied to a whole company database
@@ -248,6 +249,9 @@ private Q_SLOTS:
         QTest::newRow("without the costing trace of a later version")
             << QStringList{"DROP TABLE schema_version", "DROP TABLE CIKISLOT"} << QStringList{};
         QTest::newRow("without a view") << QStringList{"DROP TABLE schema_version", "DROP VIEW TasinirSayimDokumCetveli"} << QStringList{};
+        QTest::newRow("without some indexes")
+            << QStringList{"DROP TABLE schema_version", "DROP INDEX IX_STOKHAREKET_GIRIS", "DROP INDEX IX_CIKISLOT_STOKKODU"}
+            << QStringList{};
         QTest::newRow("a table missing") << QStringList{"DROP TABLE schema_version", "DROP TABLE ISIM"} << QStringList{"ISIM tablosu yok."};
         QTest::newRow("columns missing") << QStringList{"DROP TABLE schema_version", "DROP TABLE DEPO",
                                                         "CREATE TABLE DEPO (KODU VARCHAR(10), ADI VARCHAR(40))"}
@@ -268,6 +272,14 @@ private Q_SLOTS:
             QCOMPARE(readSchemaVersion(f.db), SchemaPlan::company().currentVersion);
             for (const char *relation : {"CIKISLOT", "TasinirSayimDokumCetveli"})
                 QVERIFY(relationExists(f.db, QLatin1String(relation)));
+            for (const char *index : {"ix_stokhareket_giris", "ix_cikislot_stokkodu"})
+                QCOMPARE(f.db
+                             .scalar(f.db.dialect().isSqlite()
+                                         ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND lower(name) = ?")
+                                         : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = ?"),
+                                     {QString::fromLatin1(index)})
+                             .toInt(),
+                         1);
             QCOMPARE(f.db.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK")).toInt(), 1);
             return;
         }

@@ -53,7 +53,27 @@ bool hasAnyTableOf(const Connection &connection, const SchemaPlan &plan)
     return false;
 }
 
+bool indexExists(const Connection &connection, const QString &name)
+{
+    // PostgreSQL keeps the name folded to lower case; folded here, since the server's lower()
+    // follows the Turkish locale ("IX" would become "ıx").
+    const QString exists = connection.dialect().isSqlite()
+        ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND lower(name) = lower(?)")
+        : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = ? AND schemaname = current_schema()");
+    return connection.scalar(exists, {name.toLower()}).toInt() > 0;
+}
+
+// Creates the indexes of `table` (those named in `names`; every one when empty) that its
+// description gives this engine and the books lack.
+void createMissingIndexes(Connection &connection, const Table &table, const QStringList &names = {})
+{
+    for (const Index &index : table.indexes)
+        if ((names.isEmpty() || names.contains(index.name)) && madeOn(index, connection.dialect()) && !indexExists(connection, index.name))
+            connection.exec(createIndexStatement(table, index));
+}
+
 // Stamps a database that has the plan's tables but no version; answers the version it matches.
+// Indexes its tables lack are made, as the steps that would have added them are skipped.
 int adoptUnversioned(Connection &connection, const SchemaPlan &plan)
 {
     const QStringList differences = unversionedDifferences(connection, plan);
@@ -71,6 +91,9 @@ int adoptUnversioned(Connection &connection, const SchemaPlan &plan)
     for (const View &view : plan.schema->views)
         if (!relationExists(connection, view.name))
             connection.exec(createViewStatement(view));
+    for (const Table &table : plan.schema->tables)
+        if (relationExists(connection, table.name))
+            createMissingIndexes(connection, table);
     writeVersion(connection, version);
     transaction.commit();
     return version;
@@ -213,18 +236,7 @@ Migration addIndexes(int version, const char *table, QStringList names, const ch
     return {version,
             QString::fromUtf8(description),
             [table, names](Connection &connection) {
-                const Table &described = *companySchema().table(QLatin1String(table));
-                for (const Index &index : described.indexes) {
-                    if (!names.contains(index.name) || !madeOn(index, connection.dialect()))
-                        continue;
-                    // PostgreSQL keeps the name folded to lower case; folded here, since the server's
-                    // lower() follows the Turkish locale ("IX" would become "ıx").
-                    const QString exists = connection.dialect().isSqlite()
-                        ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND lower(name) = lower(?)")
-                        : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = ? AND schemaname = current_schema()");
-                    if (connection.scalar(exists, {index.name.toLower()}).toInt() == 0)
-                        connection.exec(createIndexStatement(described, index));
-                }
+                createMissingIndexes(connection, *companySchema().table(QLatin1String(table)), names);
             },
             {}};
 }
