@@ -2,6 +2,7 @@
 // rights, line amounts and totals, and atomic saves.
 
 #include "core/common/money.h"
+#include "core/costing/costing.h"
 #include "core/costing/stockbalance.h"
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
@@ -400,6 +401,68 @@ private Q_SLOTS:
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM CSTOKFIS")), 0);
         QCOMPARE(db.scalar(QStringLiteral("SELECT SUM(E_CIKAN) FROM STOKHAREKET WHERE DURUM = 'GIRIS'")).toDouble(), 0.0);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM CIKISLOT")), 0);
+    }
+
+    // An exit's costing reads its own depot's lines only when the change stays in that depot; a
+    // correction into another depot, into a transfer or out of one costs every depot. Each way the
+    // books end as a whole run leaves them.
+    void exitCostingFollowsTheDepotsItTouches_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("correctedFrom");
+        QTest::addColumn<QString>("correctedTo");
+        QTest::newRow("within one depot") << "01" << "" << "01" << "";
+        QTest::newRow("into another depot") << "01" << "" << "02" << "";
+        QTest::newRow("into a transfer") << "01" << "" << "01" << "02";
+        QTest::newRow("out of a transfer") << "02" << "01" << "02" << "";
+    }
+    void exitCostingFollowsTheDepotsItTouches()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, correctedFrom);
+        QFETCH(QString, correctedTo);
+        TestCompany company;
+        Connection &db = company.books();
+        const VoucherStore entries(db, VoucherKind::Entry, Rights::all());
+        for (const auto &[depot, price] : {std::pair<const char *, double>{"01", 2}, {"02", 3}, {"01", 4}, {"02", 5}}) {
+            Voucher in = entries.startNew();
+            fillEntryHeader(in);
+            in.setField(QStringLiteral("GDEPO"), QString::fromLatin1(depot));
+            in.lines = {voucherLine(QStringLiteral("A"), 6, price), voucherLine(QStringLiteral("B"), 6, price + 1)};
+            entries.save(in);
+        }
+        const VoucherStore exits(db, VoucherKind::Exit, Rights::all());
+        const auto unchangedByWholeRun = [&] {
+            const int trace = count(db, QStringLiteral("SELECT COUNT(*) FROM CIKISLOT"));
+            const CostingResult whole = ButunCikislariDuzenle(db);
+            QCOMPARE(whole.linesRepriced + whole.lotsChanged + whole.drawsRewritten + whole.headersUpdated, 0);
+            QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM CIKISLOT")), trace);
+        };
+        Voucher earlier = exits.startNew(); // the lots the voucher below draws after
+        fillExitHeader(earlier, QStringLiteral("01"));
+        earlier.lines = {voucherLine(QStringLiteral("A"), 4, 0)};
+        exits.save(earlier);
+        unchangedByWholeRun();
+
+        Voucher out = exits.startNew();
+        fillExitHeader(out, from, to);
+        out.lines = {voucherLine(QStringLiteral("A"), 5, 0), voucherLine(QStringLiteral("B"), 7, 0)};
+        exits.save(out);
+        unchangedByWholeRun();
+
+        Voucher corrected = exits.beginCorrection(out.id);
+        fillExitHeader(corrected, correctedFrom, correctedTo);
+        corrected.lines = {voucherLine(QStringLiteral("A"), 3, 0), voucherLine(QStringLiteral("B"), 2, 0)};
+        exits.save(corrected);
+        unchangedByWholeRun();
+
+        exits.remove(earlier); // the later voucher's draws move up to the oldest lots
+        unchangedByWholeRun();
+        exits.remove(corrected);
+        unchangedByWholeRun();
+        QCOMPARE(db.scalar(QStringLiteral("SELECT SUM(E_CIKAN) FROM STOKHAREKET WHERE DURUM = 'GIRIS'")).toDouble(), 0.0);
     }
 };
 
