@@ -900,12 +900,7 @@ private:
 
 CostingResult recostStockCodes(Connection &books, const QStringList &stockCodes)
 {
-    QStringList codes = stockCodes;
-    codes.removeAll(QString());
-    codes.removeDuplicates();
-    if (codes.isEmpty())
-        return {};
-    return CostingRun(books, &codes).run({});
+    return recostStockCodesOfDepot(books, stockCodes, QString(), {});
 }
 
 CostingResult recostStockCodesOfDepot(Connection &books, const QStringList &stockCodes, const QString &depot,
@@ -916,7 +911,7 @@ CostingResult recostStockCodesOfDepot(Connection &books, const QStringList &stoc
     codes.removeDuplicates();
     if (codes.isEmpty())
         return {};
-    if (depot.isEmpty())
+    if (depot.isEmpty()) // no depot: every line of the codes
         return CostingRun(books, &codes).run({});
     return CostingRun(books, &codes, &depot, removedIssues).run({});
 }

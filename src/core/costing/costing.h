@@ -44,7 +44,7 @@ CostingResult recostStockCodes(Connection &books, const QStringList &stockCodes)
 // lines into and out of `depot` are read, walked and written, as the other depots' lots do not move.
 // A code whose walk there could reach the other depots (a line the lots do not cover, or a transfer
 // out of `depot` whose price moves) is read and walked whole. Trace rows of lines removed earlier
-// without a costing are left to a run over the whole code.
+// without a costing are left to a run over the whole code. An empty `depot`: recostStockCodes.
 CostingResult recostStockCodesOfDepot(Connection &books, const QStringList &stockCodes, const QString &depot,
                                       const std::vector<int> &removedIssues);
 // The same for every stock code.

@@ -91,6 +91,14 @@ public:
         return m_sums[at->second];
     }
     const std::vector<Sums> &all() const { return m_sums; }
+    // By depot place, of `depots`: whether the depot has sums.
+    std::vector<bool> held(int depots) const
+    {
+        std::vector<bool> held(std::size_t(depots), false);
+        for (const Sums &sums : m_sums)
+            held[std::size_t(sums.depot)] = true;
+        return held;
+    }
 
 private:
     std::vector<Sums> m_sums;

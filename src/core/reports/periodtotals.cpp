@@ -5,7 +5,6 @@
 #include "core/db/rowcursor.h"
 #include "core/reports/directories.h"
 
-#include <QSet>
 
 #include <algorithm>
 #include <numeric>
@@ -155,14 +154,12 @@ Dataset inOutRemaining(const Connection &books, const Period &period, const QStr
     // Over the whole book every depot shows, a depot without movements as one row with no stock,
     // in its place by code.
     if (period.isWhole()) {
-        QSet<QString> moved;
-        for (const DataRow &row : rows.rows)
-            moved.insert(row.values[1].toString());
+        const std::vector<bool> moved = sums.held(depots.count());
         const QVariant noText(QMetaType::fromType<QString>());
         const QVariant noNumber(QMetaType::fromType<double>());
         bool added = false;
         for (int place = 0; place < depots.count(); ++place)
-            if (!moved.contains(depots[place].code.toString())) {
+            if (!moved[std::size_t(place)]) {
                 rows.addRow({depots[place].name, depots[place].code.toString(), noText, noNumber, noText, noText, 0.0, 0.0, 0.0, 0.0,
                              0.0, 0.0, QString()});
                 added = true;

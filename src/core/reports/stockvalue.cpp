@@ -183,9 +183,7 @@ private:
                                             : Place{unfiledGroup, codePlaces[std::size_t(pair.stock)], pair.depot, s});
         }
         if (m_stock.isEmpty()) { // every depot shows; one without lines once, without a stock
-            std::vector<bool> held(std::size_t(m_depots.count()), false);
-            for (const Sums &pair : m_sums.all())
-                held[std::size_t(pair.depot)] = true;
+            const std::vector<bool> held = m_sums.held(m_depots.count());
             for (int d = 0; d < m_depots.count(); ++d)
                 if (!held[std::size_t(d)])
                     order.push_back({unfiledGroup, emptyFirst ? INT_MIN : INT_MAX, d, -1});

@@ -213,7 +213,7 @@ SaveOutcome VoucherStore::save(Voucher &voucher) const
         writeHeader(working);
         insertLines(working);
         if (m_kind == VoucherKind::Exit)
-            outcome.costing = recost(codes, removed.onlyLeave ? soleDepot : QString(), removed.ids);
+            outcome.costing = recostStockCodesOfDepot(m_books, codes, removed.onlyLeave ? soleDepot : QString(), removed.ids);
         transaction.commit();
     } catch (const DbError &error) {
         if (error.kind() == DbError::Kind::DuplicateKey) // another workstation saved this number first
@@ -280,6 +280,18 @@ void VoucherStore::writeHeader(Voucher &voucher) const
     }
 }
 
+namespace {
+
+// The issue lines under an exit's number (bound) that a correction replaces (every one) or a
+// deletion removes (the voucher's own), as "FROM ... WHERE ...".
+QString exitLines(bool forCorrection)
+{
+    return forCorrection ? QStringLiteral("FROM STOKHAREKET WHERE FISNO = ? AND DURUM = 'CIKIS'")
+                         : QStringLiteral("FROM STOKHAREKET WHERE FISNO = ? AND DURUM = 'CIKIS' AND AYIR = 'CFISI'");
+}
+
+} // namespace
+
 void VoucherStore::deleteLines(const QString &number, bool forCorrection) const
 {
     switch (m_kind) {
@@ -287,10 +299,7 @@ void VoucherStore::deleteLines(const QString &number, bool forCorrection) const
         m_books.exec(QStringLiteral("DELETE FROM STOKHAREKET WHERE FISNO = ? AND DURUM = 'GIRIS' AND AYIR = 'GFISI'"), {number});
         break;
     case VoucherKind::Exit:
-        // A correction replaces every issue line under the number; a deletion only the voucher's own.
-        m_books.exec(forCorrection ? QStringLiteral("DELETE FROM STOKHAREKET WHERE FISNO = ? AND DURUM = 'CIKIS'")
-                                   : QStringLiteral("DELETE FROM STOKHAREKET WHERE FISNO = ? AND DURUM = 'CIKIS' AND AYIR = 'CFISI'"),
-                     {number});
+        m_books.exec(QStringLiteral("DELETE ") + exitLines(forCorrection), {number});
         break;
     case VoucherKind::Request: m_books.exec(QStringLiteral("DELETE FROM ISTEKHAREKET WHERE FISNO = ?"), {number}); break;
     }
@@ -303,7 +312,7 @@ QStringList VoucherStore::stockCodesOf(const QString &number) const
         return codes;
     // The lines a correction (or, for entries, a deletion) replaces; see deleteLines.
     QSqlQuery rows = m_books.exec(m_kind == VoucherKind::Exit
-                                      ? QStringLiteral("SELECT DISTINCT STOKKODU FROM STOKHAREKET WHERE FISNO = ? AND DURUM = 'CIKIS'")
+                                      ? QStringLiteral("SELECT DISTINCT STOKKODU ") + exitLines(true)
                                       : QStringLiteral("SELECT DISTINCT STOKKODU FROM STOKHAREKET WHERE FISNO = ? AND DURUM = 'GIRIS' "
                                                        "AND AYIR = 'GFISI'"),
                                   {number});
@@ -389,11 +398,7 @@ QString VoucherStore::soleIssuingDepot(const Voucher &voucher)
 
 VoucherStore::RemovedIssues VoucherStore::removedIssues(const QString &number, bool forCorrection, const QString &depot) const
 {
-    // The lines deleteLines removes.
-    QSqlQuery lines = m_books.exec(forCorrection ? QStringLiteral("SELECT ID, CDEPO, GDEPO FROM STOKHAREKET WHERE FISNO = ? AND DURUM = 'CIKIS'")
-                                                 : QStringLiteral("SELECT ID, CDEPO, GDEPO FROM STOKHAREKET WHERE FISNO = ? AND DURUM = 'CIKIS' "
-                                                                  "AND AYIR = 'CFISI'"),
-                                   {number});
+    QSqlQuery lines = m_books.exec(QStringLiteral("SELECT ID, CDEPO, GDEPO ") + exitLines(forCorrection), {number});
     RemovedIssues removed;
     while (lines.next()) {
         removed.ids.push_back(lines.value(0).toInt());
@@ -401,11 +406,6 @@ VoucherStore::RemovedIssues VoucherStore::removedIssues(const QString &number, b
             removed.onlyLeave = false;
     }
     return removed;
-}
-
-CostingResult VoucherStore::recost(const QStringList &codes, const QString &soleDepot, const std::vector<int> &removed) const
-{
-    return soleDepot.isEmpty() ? recostStockCodes(m_books, codes) : recostStockCodesOfDepot(m_books, codes, soleDepot, removed);
 }
 
 bool VoucherStore::mayRemove() const { return !VoucherKindInfo::of(m_kind).deletionNeedsRight || m_rights.sil; }
@@ -426,7 +426,7 @@ void VoucherStore::remove(const Voucher &voucher) const
     deleteLines(number, false);
     m_books.exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(info.headerTable), {voucher.id});
     if (m_kind == VoucherKind::Exit) // the lots the lines drew from open again, their trace goes
-        recost(codes, removed.onlyLeave ? soleDepot : QString(), removed.ids);
+        recostStockCodesOfDepot(m_books, codes, removed.onlyLeave ? soleDepot : QString(), removed.ids);
     transaction.commit();
 }
 

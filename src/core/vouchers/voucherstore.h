@@ -84,8 +84,6 @@ private:
         bool onlyLeave = true;
     };
     RemovedIssues removedIssues(const QString &number, bool forCorrection, const QString &depot) const;
-    // The costing after a save or deletion: over `soleDepot`'s lines when it is not empty.
-    CostingResult recost(const QStringList &codes, const QString &soleDepot, const std::vector<int> &removed) const;
 
     Connection &m_books;
     VoucherKind m_kind;
