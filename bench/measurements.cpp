@@ -6,6 +6,7 @@
 #include "core/db/connection.h"
 #include "core/db/transaction.h"
 #include "core/masterdata/stocksearch.h"
+#include "core/schema/migrations.h"
 #include "core/vouchers/voucherlist.h"
 #include "core/vouchers/voucherstore.h"
 #include "gui/widgets/gridtablemodel.h"
@@ -135,6 +136,8 @@ void measure(const Options &o, QTextStream &out)
     Connection books(QStringLiteral("bench"));
     books.arm();
     books.open(o.server, o.database);
+    // Books an older build generated are brought up to this one's schema, as the program does.
+    prepareOnOpen(books, SchemaPlan::company());
     if (o.server.engine == Engine::PostgreSQL)
         serverPid = books.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
     const QString engine = o.server.engine == Engine::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL");

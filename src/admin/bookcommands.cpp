@@ -1,4 +1,4 @@
-// A company's books as a whole: backup, restore, year-end.
+// A company's books as a whole: backup, restore, year-end, the running totals.
 
 #include "admin/adminsupport.h"
 #include "admin/commandtables.h"
@@ -9,6 +9,8 @@
 #include "core/common/refusal.h"
 #include "core/company/databases.h"
 #include "core/db/connection.h"
+#include "core/db/transaction.h"
+#include "core/schema/depotstocktotals.h"
 
 #include <QLocale>
 
@@ -71,6 +73,38 @@ int yearEnd(const Invocation &invocation, CommandIo &io)
     return 0;
 }
 
+// Checks the depot and stock totals PostgreSQL keeps against the lines; with --rebuild fills them
+// anew. Answers 1 when they differ and were left so.
+int totals(const Invocation &invocation, CommandIo &io)
+{
+    const ConnectionSettings settings = settingsOf(invocation);
+    Connection books(QStringLiteral("bag"));
+    QString companyName;
+    openBooks(books, invocation, settings, &companyName);
+    if (!keepsDepotStockTotals(books)) {
+        io.out << QStringLiteral("%1: SQLite defterleri ambar ve stok toplamı tutmaz; raporlar satırları toplar.\n").arg(companyName);
+        return 0;
+    }
+    if (invocation.has(QStringLiteral("--rebuild"))) {
+        TransactionGuard transaction(books);
+        rebuildDepotStockTotals(books);
+        transaction.commit();
+        io.out << QStringLiteral("%1: ambar ve stok toplamları hareket satırlarından yeniden dolduruldu.\n").arg(companyName);
+        return 0;
+    }
+    const QStringList differences = depotStockTotalsDifferences(books);
+    if (differences.isEmpty()) {
+        io.out << QStringLiteral("%1: ambar ve stok toplamları hareket satırlarıyla aynı.\n").arg(companyName);
+        return 0;
+    }
+    io.out << QStringLiteral("%1: %2 ambar ve stok toplamı hareket satırlarından farklı (\"totals --rebuild\" düzeltir):\n")
+                  .arg(companyName)
+                  .arg(differences.size());
+    for (const QString &difference : differences)
+        io.out << QStringLiteral("  ") << difference << '\n';
+    return 1;
+}
+
 } // namespace
 
 std::vector<CommandSpec> bookCommands()
@@ -101,6 +135,13 @@ std::vector<CommandSpec> bookCommands()
           {QStringLiteral("year"), QStringLiteral("YIL"), QStringLiteral("Yeni çalışma yılı (ör. 2027).")},
           {QStringLiteral("db"), QStringLiteral("YENIVERITABANI"), QStringLiteral("Yeni yılın veritabanının adı (tek sözcük).")}},
          yearEnd},
+        {{QStringLiteral("totals")},
+         {QStringLiteral("[--db VERITABANI] [--rebuild]")},
+         QStringLiteral("PostgreSQL'in ambar ve stok başına tuttuğu hareket toplamlarını (stok değer raporu bunları okur)\n"
+                        "hareket satırlarıyla karşılaştırır; farkları yazar ve 1 ile döner. --rebuild ile toplamları satırlardan\n"
+                        "yeniden doldurur (bu arada yazanlar bekler)."),
+         {kDb, {QStringLiteral("rebuild"), QString(), QStringLiteral("Toplamları hareket satırlarından yeniden doldurur.")}},
+         totals},
     };
 }
 

@@ -10,6 +10,6 @@ namespace stokdepo::admin {
 std::vector<CommandSpec> companyCommands(); // init, company add, user add, demo, migrate, templates
 std::vector<CommandSpec> stockCommands();   // stock search, recost, voucher add, delete, list and lines
 std::vector<CommandSpec> reportCommands();  // report (a layout, or a user SQL report)
-std::vector<CommandSpec> bookCommands();    // backup, restore, year-end
+std::vector<CommandSpec> bookCommands();    // backup, restore, year-end, totals
 
 } // namespace stokdepo::admin

@@ -502,6 +502,17 @@ private Q_SLOTS:
             qPrintable(o.out));
         QVERIFY(books.scalar(QStringLiteral("SELECT COUNT(*) FROM CIKISLOT")).toInt() > 0);
 
+        // The running totals agree with the demo's lines; a difference is told and mended.
+        o = admin(ini, {QStringLiteral("totals")});
+        QVERIFY2(o.exitCode == 0, qPrintable(o.out + o.err));
+        if (books.dialect().isPostgres()) {
+            books.exec(QStringLiteral("UPDATE DEPOSTOKTOPLAM SET CIKAN = CIKAN + 1 WHERE STOKKODU = (SELECT MIN(STOKKODU) FROM DEPOSTOKTOPLAM)"));
+            o = admin(ini, {QStringLiteral("totals")});
+            QVERIFY2(o.exitCode == 1 && o.out.contains(QStringLiteral("CIKAN ")), qPrintable(o.out + o.err));
+            QVERIFY2(admin(ini, {QStringLiteral("totals"), QStringLiteral("--rebuild")}).exitCode == 0, qPrintable(o.out + o.err));
+            QCOMPARE(admin(ini, {QStringLiteral("totals")}).exitCode, 0);
+        }
+
         o = admin(ini, {QStringLiteral("demo")});
         QVERIFY2(o.exitCode == 0, qPrintable(o.out + o.err));
         for (const QString &table : tables)

@@ -2,8 +2,11 @@
 // keys, defaults, the view, and Turkish text order and matching.
 
 #include "core/company/databases.h"
+#include "core/costing/costing.h"
 #include "core/db/dberror.h"
+#include "core/db/transaction.h"
 #include "core/schema/ddl.h"
+#include "core/schema/depotstocktotals.h"
 #include "core/schema/migrations.h"
 #include "core/schema/schema.h"
 #include "support/testdatabases.h"
@@ -140,6 +143,62 @@ private Q_SLOTS:
         // New report definitions are active.
         db.exec(QStringLiteral("INSERT INTO RAPOR (RAPORADI) VALUES (?)"), {QStringLiteral("STOKLISTE")});
         QCOMPARE(db.scalar(QStringLiteral("SELECT AKTIF FROM RAPOR")).toInt(), 1);
+    }
+
+    // PostgreSQL keeps running totals per depot and stock: whatever writes the lines, and however,
+    // the totals stay the lines' sums.
+    void runningTotalsFollowEveryWrite()
+    {
+        TestCompany company;
+        Connection &db = company.books();
+        if (!keepsDepotStockTotals(db))
+            QSKIP("SQLite books sum their lines when asked");
+        const auto agree = [&](const char *after) {
+            const QStringList differences = depotStockTotalsDifferences(db);
+            QVERIFY2(differences.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(after), differences.join(QStringLiteral("; ")))));
+        };
+        db.exec(QStringLiteral("INSERT INTO DEPO (KODU, ADI) VALUES ('01', 'Merkez'), ('02', 'Kırtasiye')"));
+        db.exec(QStringLiteral("INSERT INTO STOK (STOKKODU, STOKADI) VALUES ('15001001', 'Kağıt'), ('15002001', 'Kalem')"));
+        db.exec(QStringLiteral(
+            "INSERT INTO STOKHAREKET (FISNO, TARIH, STOKKODU, GDEPO, CDEPO, ADET, FIYAT, DURUM, AYIR) VALUES "
+            "('G1', '2026-03-01', '15001001', '01', NULL, 10, 10, 'GIRIS', 'GFISI'), ('G1', '2026-03-01', '15002001', '01', NULL, 5, 7, 'GIRIS', 'GFISI'), "
+            "('G2', '2026-03-02', '15001001', '01', NULL, 30, 20, 'GIRIS', 'GFISI'), ('G3', '2026-03-03', '15001001', '02', NULL, 2, NULL, 'GIRIS', 'GFISI'), "
+            "('C1', '2026-03-10', '15001001', NULL, '01', 4, 12.5, 'CIKIS', 'CFISI'), ('C2', '2026-03-12', '15001001', '02', '01', 6, 15, 'CIKIS', 'CFISI'), "
+            "('G4', NULL, '15002001', '02', NULL, 3, 1, 'GIRIS', 'GFISI'), ('G5', '2026-03-04', NULL, '01', NULL, 9, 1, 'GIRIS', 'GFISI')"));
+        agree("lines added");
+        const char *const changes[][2] = {
+            {"UPDATE STOKHAREKET SET ADET = 12 WHERE FISNO = 'G1' AND STOKKODU = '15001001'", "a quantity"},
+            {"UPDATE STOKHAREKET SET FIYAT = 16.25 WHERE FISNO = 'C2'", "a transfer's price"},
+            {"UPDATE STOKHAREKET SET FIYAT = 13, TUTAR = 52 WHERE FISNO = 'C1'", "an issue's price"},
+            {"UPDATE STOKHAREKET SET FIYAT = NULL WHERE FISNO = 'G2'", "a price taken away"},
+            {"UPDATE STOKHAREKET SET GDEPO = '02' WHERE FISNO = 'G2'", "a receipt moved to another depot"},
+            {"UPDATE STOKHAREKET SET CDEPO = '02', GDEPO = '01' WHERE FISNO = 'C2'", "a transfer turned round"},
+            {"UPDATE STOKHAREKET SET STOKKODU = '15003001' WHERE STOKKODU = '15002001'", "a stock code changed"},
+            {"UPDATE STOKHAREKET SET TARIH = '2026-03-05' WHERE FISNO = 'G4'", "a date given"},
+            {"UPDATE STOKHAREKET SET TARIH = NULL WHERE FISNO = 'G3'", "a date taken away"},
+            {"UPDATE STOKHAREKET SET STOKKODU = '15001001' WHERE FISNO = 'G5'", "a stock code given"},
+            {"DELETE FROM STOKHAREKET WHERE FISNO = 'G4'", "the only line of a pair deleted"},
+            {"DELETE FROM STOKHAREKET WHERE FISNO = 'G1' AND STOKKODU = '15003001'", "the last line of a code deleted"}};
+        for (const auto &change : changes) {
+            db.exec(QString::fromUtf8(change[0]));
+            agree(change[1]);
+        }
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM DEPOSTOKTOPLAM WHERE SATIR > 0 AND STOKKODU = '15003001'")).toInt(), 0);
+        ButunCikislariDuzenle(db); // prices the issue and the transfer anew
+        agree("a costing run");
+
+        // A difference is told, and a rebuild mends it.
+        db.exec(QStringLiteral("UPDATE DEPOSTOKTOPLAM SET GIREN = GIREN + 1 WHERE DEPO = '01' AND STOKKODU = '15001001'"));
+        QCOMPARE(depotStockTotalsDifferences(db).size(), 1);
+        QVERIFY(depotStockTotalsDifferences(db).constFirst().startsWith(QStringLiteral("01 / 15001001: GIREN ")));
+        {
+            TransactionGuard transaction(db);
+            rebuildDepotStockTotals(db);
+            transaction.commit();
+        }
+        agree("a rebuild");
+        db.exec(QStringLiteral("TRUNCATE STOKHAREKET"));
+        agree("the lines emptied");
     }
 
     void datesRoundTripAsDates()

@@ -4,6 +4,7 @@
 #include "core/db/connection.h"
 #include "core/db/rowcursor.h"
 #include "core/reports/directories.h"
+#include "core/schema/depotstocktotals.h"
 
 #include <algorithm>
 #include <climits>
@@ -88,8 +89,15 @@ public:
 
     Dataset rows(const QString &name, const QDate &date)
     {
-        readSide(true, date);
-        readSide(false, date);
+        if (keepsDepotStockTotals(m_books)) {
+            readTotals(date);
+            // Lines without a stock code have no totals of their own.
+            readSide(true, date, QStringLiteral(" AND STOKKODU IS NULL"));
+            readSide(false, date, QStringLiteral(" AND STOKKODU IS NULL"));
+        } else {
+            readSide(true, date);
+            readSide(false, date);
+        }
         Dataset rows;
         rows.name = name;
         for (const ReportField &field : stockValueFields())
@@ -131,19 +139,31 @@ private:
         int sums; // -1: a depot without lines
     };
 
-    // One side's sums, added to the (depot, stock) pairs.
-    void readSide(bool receiving, const QDate &date)
+    // The chosen depot and stock as conditions on `depotColumns` (one of them must hold the depot)
+    // and STOKKODU, after `values`.
+    QString narrowed(const QStringList &depotColumns, QVariantList &values) const
     {
         QString condition;
-        QVariantList values{date};
         if (!m_depot.isEmpty()) {
-            condition += receiving ? QStringLiteral(" AND GDEPO = ?") : QStringLiteral(" AND CDEPO = ?");
-            values << m_depot;
+            QStringList either;
+            for (const QString &column : depotColumns) {
+                either << column + QStringLiteral(" = ?");
+                values << m_depot;
+            }
+            condition += QStringLiteral(" AND (%1)").arg(either.join(QStringLiteral(" OR ")));
         }
         if (!m_stock.isEmpty()) {
             condition += QStringLiteral(" AND STOKKODU = ?");
             values << m_stock;
         }
+        return condition;
+    }
+
+    // One side's sums, added to the (depot, stock) pairs.
+    void readSide(bool receiving, const QDate &date, const QString &only = QString())
+    {
+        QVariantList values{date};
+        const QString condition = narrowed({receiving ? QStringLiteral("GDEPO") : QStringLiteral("CDEPO")}, values) + only;
         RowCursor rows(m_books, sideSums(receiving, condition), values);
         while (rows.next()) {
             const int depot = m_depots.placeOf(rows, 0);
@@ -157,6 +177,43 @@ private:
             } else {
                 pair.out = rows.real(3);
             }
+        }
+    }
+
+    // The pairs from the running totals, less what the lines after the date brought or took. The
+    // price average is over every date and comes whole (sum / count, as the statement divides).
+    void readTotals(const QDate &date)
+    {
+        QVariantList values;
+        const QString condition = narrowed({QStringLiteral("DEPO")}, values);
+        RowCursor totals(m_books,
+                         QStringLiteral("SELECT DEPO, STOKKODU, GIREN - CIKAN, FTOPLAM / NULLIF(FSAYI, 0) FROM DEPOSTOKTOPLAM "
+                                        "WHERE SATIR > 0") + condition,
+                         values);
+        while (totals.next()) {
+            const int depot = m_depots.placeOf(totals, 0);
+            if (depot < 0)
+                continue;
+            Sums &pair = m_sums.of(depot, m_cards.cardOf(totals, 1));
+            pair.in = totals.real(2);
+            if (!totals.isNull(3)) {
+                pair.priceSum = totals.real(3);
+                pair.priceCount = 1;
+            }
+        }
+        QVariantList later{date};
+        const QString laterCondition = narrowed({QStringLiteral("GDEPO"), QStringLiteral("CDEPO")}, later);
+        RowCursor lines(m_books,
+                        QStringLiteral("SELECT GDEPO, CDEPO, STOKKODU, ADET FROM STOKHAREKET WHERE TARIH > ? AND STOKKODU IS NOT NULL") +
+                            laterCondition,
+                        later);
+        while (lines.next()) {
+            const int card = m_cards.cardOf(lines, 2);
+            const double quantity = lines.real(3);
+            if (const int into = m_depots.placeOf(lines, 0); into >= 0)
+                m_sums.of(into, card).in -= quantity;
+            if (const int outOf = m_depots.placeOf(lines, 1); outOf >= 0)
+                m_sums.of(outOf, card).out -= quantity;
         }
     }
 

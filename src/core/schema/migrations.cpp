@@ -4,6 +4,7 @@
 #include "core/db/dberror.h"
 #include "core/db/transaction.h"
 #include "core/schema/ddl.h"
+#include "core/schema/depotstocktotals.h"
 #include "core/schema/roundedamounts.h"
 
 #include <QSqlQuery>
@@ -94,6 +95,8 @@ int adoptUnversioned(Connection &connection, const SchemaPlan &plan)
     for (const Table &table : plan.schema->tables)
         if (relationExists(connection, table.name))
             createMissingIndexes(connection, table);
+    if (plan.completeSchema)
+        plan.completeSchema(connection);
     writeVersion(connection, version);
     transaction.commit();
     return version;
@@ -138,6 +141,8 @@ void createSchema(Connection &connection, const SchemaPlan &plan)
             connection.exec(statement);
     for (const View &view : plan.schema->views)
         connection.exec(createViewStatement(view));
+    if (plan.completeSchema)
+        plan.completeSchema(connection);
     writeVersion(connection, plan.currentVersion);
     transaction.commit();
 }
@@ -247,7 +252,7 @@ const SchemaPlan &SchemaPlan::company()
 {
     static const SchemaPlan plan{QStringLiteral("şirket"),
                                  &companySchema(),
-                                 6,
+                                 7,
                                  {addTable(2, "CIKISLOT", "çıkışların hangi girişlerden karşılandığı"),
                                   {3, QStringLiteral("giriş tutarları kuruşa yuvarlanır"), roundReceiptAmountsToKurus, {}},
                                   stockCodesAsDigits(4),
@@ -256,7 +261,9 @@ const SchemaPlan &SchemaPlan::company()
                                              "stok değer raporunun indeksleri"),
                                   addIndexes(6, "STOKHAREKET",
                                              {QStringLiteral("IX_STOKHAREKET_GDEPO_ADET"), QStringLiteral("IX_STOKHAREKET_CDEPO_ADET")},
-                                             "sayım listesinin indeksleri")}};
+                                             "sayım listesinin indeksleri"),
+                                  {7, QStringLiteral("ambar ve stok başına hareket toplamları"), installDepotStockTotals, {}}},
+                                 installDepotStockTotals};
     return plan;
 }
 

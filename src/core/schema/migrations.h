@@ -26,6 +26,9 @@ struct SchemaPlan {
     const Schema *schema;
     int currentVersion;
     std::vector<Migration> migrations; // ordered by version, the last one == currentVersion
+    // What the tables alone do not make (PostgreSQL's running totals and their triggers): made on a
+    // new database and on adopting one without a version, where no step would make it.
+    std::function<void(Connection &)> completeSchema{};
 
     static const SchemaPlan &companyList();
     static const SchemaPlan &company();
