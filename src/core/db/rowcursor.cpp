@@ -26,6 +26,7 @@ public:
     virtual double real(int column) const = 0;
     virtual QString text(int column) const = 0;
     virtual QByteArray utf8(int column) const = 0;
+    virtual int rowCount() const { return -1; }
 };
 
 namespace {
@@ -68,6 +69,7 @@ public:
         m_rows = m_result ? PQntuples(m_result) : 0;
     }
     bool next() override { return ++m_row < m_rows; }
+    int rowCount() const override { return m_rows; }
     bool isNull(int column) const override { return PQgetisnull(m_result, m_row, column) != 0; }
     int integer(int column) const override
     {
@@ -121,6 +123,7 @@ RowCursor::RowCursor(const Connection &connection, const QString &sql, const QVa
 RowCursor::~RowCursor() = default;
 
 bool RowCursor::next() { return m_source->next(); }
+int RowCursor::rowCount() const { return m_source->rowCount(); }
 bool RowCursor::isNull(int column) const { return m_source->isNull(column); }
 int RowCursor::integer(int column) const { return m_source->integer(column); }
 double RowCursor::real(int column) const { return m_source->real(column); }

@@ -23,6 +23,9 @@ public:
     RowCursor &operator=(const RowCursor &) = delete;
 
     bool next();
+    // How many rows the statement gave, where the engine tells before they are read (PostgreSQL);
+    // -1 on SQLite.
+    int rowCount() const;
     bool isNull(int column) const;
     int integer(int column) const;
     double real(int column) const;  // null reads as 0

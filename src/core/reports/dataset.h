@@ -16,6 +16,16 @@ namespace stokdepo::reports {
 
 struct Dataset;
 
+// A row's values, each copied once (a braced list copies every value twice: into the list, then
+// out of it), for reports that build hundreds of thousands of rows.
+template <typename... Values> QVector<QVariant> rowValues(const Values &...values)
+{
+    QVector<QVariant> row;
+    row.reserve(qsizetype(sizeof...(values)));
+    (row.emplaceBack(values), ...);
+    return row;
+}
+
 // One row of a dataset: a value per field of its dataset, and the detail rows that belong to it,
 // each detail dataset under its own name (the lines of a voucher under its header row).
 struct DataRow {

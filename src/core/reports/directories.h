@@ -5,8 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace stokdepo {
@@ -77,18 +77,41 @@ private:
 };
 
 // A report's sums per (depot place, card), in the order first met. `Sums` has `depot` and `stock`.
+// Every line of a report asks for its pair, so the pairs are found in an open-addressing table of
+// (pair, index) slots instead of a node-based map (an allocation per pair, a pointer chase per look-up).
 template <typename Sums> class DepotCardSums {
 public:
     // The sums of `depot` and `card`, new ones when first asked for.
     Sums &of(int depot, int card)
     {
-        const auto [at, added] = m_places.try_emplace(quint64(quint32(depot)) << 32 | quint32(card), std::uint32_t(m_sums.size()));
-        if (added) {
-            m_sums.emplace_back();
-            m_sums.back().depot = depot;
-            m_sums.back().stock = card;
+        if (m_indexed < m_sums.size() || m_slots.empty())
+            indexAdded();
+        const quint64 key = keyOf(depot, card);
+        std::size_t slot = placeOf(key);
+        if (m_slots[slot].index == kFree) {
+            m_slots[slot] = {key, std::uint32_t(m_sums.size())};
+            add(depot, card);
+            m_indexed = m_sums.size();
+            if (m_sums.size() * 2 > m_slots.size()) {
+                grow(m_slots.size() * 2);
+                slot = placeOf(key);
+            }
         }
-        return m_sums[at->second];
+        return m_sums[m_slots[slot].index];
+    }
+    // New sums for a pair the caller knows is not here yet (the rows of a statement grouped by
+    // depot and stock), without looking it up; of() finds it later.
+    Sums &add(int depot, int card)
+    {
+        m_sums.emplace_back();
+        m_sums.back().depot = depot;
+        m_sums.back().stock = card;
+        return m_sums.back();
+    }
+    void reserve(int pairs)
+    {
+        if (pairs > 0)
+            m_sums.reserve(std::size_t(pairs));
     }
     const std::vector<Sums> &all() const { return m_sums; }
     // By depot place, of `depots`: whether the depot has sums.
@@ -101,8 +124,50 @@ public:
     }
 
 private:
+    static constexpr std::uint32_t kFree = 0xffffffffu;
+    struct Slot {
+        quint64 key = 0;
+        std::uint32_t index = kFree;
+    };
+
+    static quint64 keyOf(int depot, int card) { return quint64(quint32(depot)) << 32 | quint32(card); }
+
+    // Makes room for and finds again the pairs add() brought.
+    void indexAdded()
+    {
+        std::size_t size = std::max<std::size_t>(m_slots.size(), 1024);
+        while (m_sums.size() * 2 > size)
+            size *= 2;
+        if (size != m_slots.size())
+            grow(size);
+        for (; m_indexed < m_sums.size(); ++m_indexed) {
+            const Sums &pair = m_sums[m_indexed];
+            const quint64 key = keyOf(pair.depot, pair.stock);
+            m_slots[placeOf(key)] = {key, std::uint32_t(m_indexed)};
+        }
+    }
+
+    // The slot of `key`, or the free one where it belongs.
+    std::size_t placeOf(quint64 key) const
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t slot = std::size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+        while (m_slots[slot].index != kFree && m_slots[slot].key != key)
+            slot = (slot + 1) & mask;
+        return slot;
+    }
+    void grow(std::size_t size)
+    {
+        std::vector<Slot> old(size);
+        old.swap(m_slots);
+        for (const Slot &taken : old)
+            if (taken.index != kFree)
+                m_slots[placeOf(taken.key)] = taken;
+    }
+
     std::vector<Sums> m_sums;
-    std::unordered_map<quint64, std::uint32_t> m_places;
+    std::vector<Slot> m_slots;  // a power of two, at most half taken
+    std::size_t m_indexed = 0; // the pairs in m_slots: the first ones
 };
 
 } // namespace stokdepo::reports

@@ -135,21 +135,10 @@ Dataset inOutRemaining(const Connection &books, const Period &period, const QStr
         const DepotEntry &at = depots[sum.depot];
         const CardEntry &card = cards[sum.stock];
         const double remaining = sum.inQuantity - sum.outQuantity;
-        QVector<QVariant> row(13);
-        row[0] = at.name;
-        row[1] = at.code;
-        row[2] = card.code;
-        row[3] = card.lastPrice;
-        row[4] = card.account;
-        row[5] = card.name;
-        row[6] = sum.inQuantity;
-        row[7] = sum.inAmount;
-        row[8] = sum.outQuantity;
-        row[9] = sum.outAmount;
-        row[10] = remaining;
-        row[11] = remaining * card.lastPrice.toDouble();
-        row[12] = dotted[std::size_t(sum.stock)];
-        rows.rows.push_back(DataRow{std::move(row), {}});
+        rows.rows.push_back(DataRow{rowValues(at.name, at.code, card.code, card.lastPrice, card.account, card.name, sum.inQuantity,
+                                              sum.inAmount, sum.outQuantity, sum.outAmount, remaining,
+                                              remaining * card.lastPrice.toDouble(), dotted[std::size_t(sum.stock)]),
+                                    {}});
     }
     // Over the whole book every depot shows, a depot without movements as one row with no stock,
     // in its place by code.

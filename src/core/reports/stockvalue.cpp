@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <tuple>
 
 namespace stokdepo::reports {
 
@@ -109,16 +108,13 @@ public:
         const QVariant noNumber(QMetaType::fromType<double>());
         for (const Place &place : order) {
             const DepotEntry &depot = m_depots[place.depot];
-            if (place.sums < 0) {
-                rows.rows.push_back(DataRow{{depot.name, depot.code, noText, noNumber, noText, noText, zero, zero}, {}});
+            if (place.card < 0) {
+                rows.rows.push_back(DataRow{rowValues(depot.name, depot.code, noText, noNumber, noText, noText, zero, zero), {}});
                 continue;
             }
-            const Sums &pair = m_sums.all()[std::size_t(place.sums)];
-            const CardEntry &card = m_cards[pair.stock];
-            const double price = pair.priceCount > 0 ? roundDecimal(pair.priceSum / double(pair.priceCount), 3) : 0.0;
-            rows.rows.push_back(DataRow{{depot.name, depot.code, card.code, card.lastPrice, card.account, card.name,
-                                         QVariant(roundDecimal(pair.in - pair.out, 3)), QVariant(price)},
-                                        {}});
+            const CardEntry &card = m_cards[place.card];
+            rows.rows.push_back(
+                DataRow{rowValues(depot.name, depot.code, card.code, card.lastPrice, card.account, card.name, place.balance, place.price), {}});
         }
         return rows;
     }
@@ -132,11 +128,19 @@ private:
         double priceSum = 0.0;
         qint64 priceCount = 0;
     };
+    // A row of the list, with what it shows of its pair (read in the pairs' order, before sorting,
+    // rather than looked up in the sorted order).
     struct Place {
-        int group;
-        int place;
+        Place(int group, int place, int depot, int card, double balance = 0.0, double price = 0.0)
+            : order(quint64(group) << 63 | quint64(quint32(place) ^ 0x80000000u) << 31 | quint64(quint32(depot))), depot(depot),
+              card(card), balance(balance), price(price)
+        {
+        }
+        quint64 order; // the group, then the card's place (signed), then the depot (below 2^31): one comparison
         int depot;
-        int sums; // -1: a depot without lines
+        int card; // -1: a depot without lines
+        double balance;
+        double price;
     };
 
     // The chosen depot and stock as conditions on `depotColumns` (one of them must hold the depot)
@@ -190,11 +194,12 @@ private:
                          QStringLiteral("SELECT DEPO, STOKKODU, GIREN - CIKAN, FTOPLAM / NULLIF(FSAYI, 0) FROM DEPOSTOKTOPLAM "
                                         "WHERE SATIR > 0") + condition,
                          values);
+        m_sums.reserve(totals.rowCount());
         while (totals.next()) {
             const int depot = m_depots.placeOf(totals, 0);
             if (depot < 0)
                 continue;
-            Sums &pair = m_sums.of(depot, m_cards.cardOf(totals, 1));
+            Sums &pair = m_sums.add(depot, m_cards.cardOf(totals, 1)); // one row per pair
             pair.in = totals.real(2);
             if (!totals.isNull(3)) {
                 pair.priceSum = totals.real(3);
@@ -233,21 +238,20 @@ private:
                 accountPlaces[std::size_t(c)] = filed++;
         std::vector<Place> order;
         order.reserve(m_sums.all().size() + std::size_t(m_depots.count()));
-        for (int s = 0; s < int(m_sums.all().size()); ++s) {
-            const Sums &pair = m_sums.all()[std::size_t(s)];
+        for (const Sums &pair : m_sums.all()) {
             const int filedPlace = accountPlaces[std::size_t(pair.stock)];
-            order.push_back(filedPlace >= 0 ? Place{filedGroup, filedPlace, pair.depot, s}
-                                            : Place{unfiledGroup, codePlaces[std::size_t(pair.stock)], pair.depot, s});
+            const double balance = roundDecimal(pair.in - pair.out, 3);
+            const double price = pair.priceCount > 0 ? roundDecimal(pair.priceSum / double(pair.priceCount), 3) : 0.0;
+            order.push_back(filedPlace >= 0 ? Place{filedGroup, filedPlace, pair.depot, pair.stock, balance, price}
+                                            : Place{unfiledGroup, codePlaces[std::size_t(pair.stock)], pair.depot, pair.stock, balance, price});
         }
         if (m_stock.isEmpty()) { // every depot shows; one without lines once, without a stock
             const std::vector<bool> held = m_sums.held(m_depots.count());
             for (int d = 0; d < m_depots.count(); ++d)
                 if (!held[std::size_t(d)])
-                    order.push_back({unfiledGroup, emptyFirst ? INT_MIN : INT_MAX, d, -1});
+                    order.push_back(Place{unfiledGroup, emptyFirst ? INT_MIN : INT_MAX, d, -1});
         }
-        std::sort(order.begin(), order.end(), [](const Place &a, const Place &b) {
-            return std::tie(a.group, a.place, a.depot) < std::tie(b.group, b.place, b.depot);
-        });
+        std::sort(order.begin(), order.end(), [](const Place &a, const Place &b) { return a.order < b.order; });
         return order;
     }
 
