@@ -7,6 +7,7 @@
 #include "core/costing/costinglocks.h"
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
+#include "core/schema/depotstocktotals.h"
 #include "core/settings/settings.h"
 #include "core/vouchers/voucherstore.h"
 #include "support/testdatabases.h"
@@ -111,8 +112,8 @@ void waitForWaiters(Connection &db, int count)
     }
 }
 
-// Every lot drawn at most its quantity, its E_CIKAN the sum of its traced draws, and a fresh full
-// costing finds nothing to change.
+// Every lot drawn at most its quantity, its E_CIKAN the sum of its traced draws, a fresh full
+// costing finds nothing to change, and the running totals (PostgreSQL) are the lines' sums.
 void checkLotsDrawnOnce(Connection &db, double drawnInAll)
 {
     QSqlQuery lots = db.exec(QStringLiteral("SELECT H.ID, H.ADET, H.E_CIKAN, (SELECT COALESCE(SUM(L.ADET), 0) FROM CIKISLOT L "
@@ -130,6 +131,8 @@ void checkLotsDrawnOnce(Connection &db, double drawnInAll)
     QCOMPARE(sum, drawnInAll);
     const CostingResult fresh = ButunCikislariDuzenle(db);
     QCOMPARE(fresh.linesRepriced + fresh.lotsChanged + fresh.drawsRewritten + fresh.headersUpdated, 0);
+    const QStringList differences = depotStockTotalsDifferences(db);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
 }
 
 // Lets a number of threads go at once: each waits at the line until all have come.

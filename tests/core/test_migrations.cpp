@@ -5,6 +5,7 @@
 #include "core/db/dberror.h"
 #include "core/db/transaction.h"
 #include "core/schema/ddl.h"
+#include "core/schema/depotstocktotals.h"
 #include "core/schema/migrations.h"
 #include "support/testdatabases.h"
 
@@ -109,6 +110,37 @@ private Q_SLOTS:
         QCOMPARE(readSchemaVersion(f.db), SchemaPlan::company().currentVersion);
         QVERIFY(relationExists(f.db, QStringLiteral("CIKISLOT")));
         QCOMPARE(f.db.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK")).toInt(), 1);
+    }
+
+    // Books from before the running totals (PostgreSQL) get them, filled from the lines they hold,
+    // whether they are brought up step by step or adopted without a version.
+    void runningTotalsComeWithTheUpgrade_data()
+    {
+        QTest::addColumn<QString>("stamp");
+        QTest::newRow("version 6") << QStringLiteral("UPDATE schema_version SET version = 6");
+        QTest::newRow("no version") << QStringLiteral("DROP TABLE schema_version");
+    }
+    void runningTotalsComeWithTheUpgrade()
+    {
+        QFETCH(QString, stamp);
+        Fresh f;
+        createSchema(f.db, SchemaPlan::company());
+        if (!keepsDepotStockTotals(f.db))
+            QSKIP("SQLite books keep no totals");
+        f.db.exec(QStringLiteral("DROP FUNCTION DEPOSTOKTOPLAM_SATIRLAR() CASCADE"));
+        f.db.exec(QStringLiteral("DROP FUNCTION DEPOSTOKTOPLAM_SATIR() CASCADE"));
+        f.db.exec(QStringLiteral("DROP TABLE DEPOSTOKTOPLAM"));
+        f.db.exec(stamp);
+        f.db.exec(QStringLiteral("INSERT INTO STOKHAREKET (FISNO, TARIH, STOKKODU, GDEPO, CDEPO, ADET, FIYAT, DURUM) VALUES "
+                                 "('G1', '2026-03-01', '150010101', '01', NULL, 10, 2, 'GIRIS'), "
+                                 "('C1', '2026-03-02', '150010101', '02', '01', 4, 2, 'CIKIS')"));
+
+        QVERIFY(prepareOnOpen(f.db, SchemaPlan::company()));
+        QCOMPARE(readSchemaVersion(f.db), SchemaPlan::company().currentVersion);
+        QCOMPARE(f.db.scalar(QStringLiteral("SELECT GIREN - CIKAN FROM DEPOSTOKTOPLAM WHERE DEPO = '01'")).toDouble(), 6.0);
+        f.db.exec(QStringLiteral("DELETE FROM STOKHAREKET WHERE FISNO = 'C1'")); // the triggers are there too
+        QVERIFY(depotStockTotalsDifferences(f.db).isEmpty());
+        QCOMPARE(f.db.scalar(QStringLiteral("SELECT GIREN - CIKAN FROM DEPOSTOKTOPLAM WHERE DEPO = '01'")).toDouble(), 10.0);
     }
 
     // Indexes that suit one engine only: new books get them on that engine, older books from the
