@@ -41,12 +41,13 @@ QString summedFromLines()
         .arg(pairChanges(QStringLiteral("STOKHAREKET"), 1));
 }
 
-// A column in the totals' own byte order: the keys are only ever compared for equality, and the
-// server's Turkish collation made every look-up dearer.
+// The keys in byte order: they are only ever compared for equality, and the server's Turkish
+// collation made every look-up dearer. Room on each page lets a total change in place (HOT): a
+// costing run moves tens of thousands of transfer prices, and the table doubled without it.
 const QString kCreateTable = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS DEPOSTOKTOPLAM (DEPO VARCHAR(2) COLLATE \"C\" NOT NULL, STOKKODU VARCHAR(20) COLLATE \"C\" NOT NULL, "
     "SATIR BIGINT NOT NULL DEFAULT 0, GIREN DOUBLE PRECISION NOT NULL DEFAULT 0, CIKAN DOUBLE PRECISION NOT NULL DEFAULT 0, "
-    "FTOPLAM DOUBLE PRECISION NOT NULL DEFAULT 0, FSAYI BIGINT NOT NULL DEFAULT 0, PRIMARY KEY (DEPO, STOKKODU))");
+    "FTOPLAM DOUBLE PRECISION NOT NULL DEFAULT 0, FSAYI BIGINT NOT NULL DEFAULT 0, PRIMARY KEY (DEPO, STOKKODU)) WITH (fillfactor = 80)");
 
 QString statementTriggerFunction()
 {
@@ -68,21 +69,36 @@ QString rowTriggerFunction()
         .arg(addChanges(pairChanges(row("OLD"), -1) + QStringLiteral(" UNION ALL ") + pairChanges(row("NEW"), 1)));
 }
 
+// A received line's new price alone (a costing run prices transfers): one pair's price sum and count.
+const QString kPriceTriggerFunction = QStringLiteral(
+    "CREATE OR REPLACE FUNCTION DEPOSTOKTOPLAM_FIYAT() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+    "UPDATE DEPOSTOKTOPLAM SET FTOPLAM = FTOPLAM + COALESCE(NEW.FIYAT, 0) - COALESCE(OLD.FIYAT, 0), "
+    "FSAYI = FSAYI + CASE WHEN NEW.FIYAT IS NULL THEN 0 ELSE 1 END - CASE WHEN OLD.FIYAT IS NULL THEN 0 ELSE 1 END "
+    "WHERE DEPO = NEW.GDEPO AND STOKKODU = NEW.STOKKODU; RETURN NULL; END $$");
+
+// What of a line the totals count, but its price.
+const QString kCountedOld = QStringLiteral("(OLD.GDEPO, OLD.CDEPO, OLD.STOKKODU, OLD.ADET, OLD.TARIH IS NULL)");
+const QString kCountedNew = QStringLiteral("(NEW.GDEPO, NEW.CDEPO, NEW.STOKKODU, NEW.ADET, NEW.TARIH IS NULL)");
+
 const QStringList kTriggers{QStringLiteral("DEPOSTOKTOPLAM_EKLENEN"), QStringLiteral("DEPOSTOKTOPLAM_SILINEN"),
-                            QStringLiteral("DEPOSTOKTOPLAM_DEGISEN"), QStringLiteral("DEPOSTOKTOPLAM_BOSALAN")};
+                            QStringLiteral("DEPOSTOKTOPLAM_DEGISEN"), QStringLiteral("DEPOSTOKTOPLAM_FIYATI"),
+                            QStringLiteral("DEPOSTOKTOPLAM_BOSALAN")};
 
 const QStringList kCreateTriggers{
     QStringLiteral("CREATE TRIGGER DEPOSTOKTOPLAM_EKLENEN AFTER INSERT ON STOKHAREKET REFERENCING NEW TABLE AS YENI "
                    "FOR EACH STATEMENT EXECUTE FUNCTION DEPOSTOKTOPLAM_SATIRLAR()"),
     QStringLiteral("CREATE TRIGGER DEPOSTOKTOPLAM_SILINEN AFTER DELETE ON STOKHAREKET REFERENCING OLD TABLE AS ESKI "
                    "FOR EACH STATEMENT EXECUTE FUNCTION DEPOSTOKTOPLAM_SATIRLAR()"),
-    // Per row, and only for a change that counts: the trigger is never called for the lot and price
-    // columns a costing run rewrites by the hundred thousand, nor for an issue's new price.
-    QStringLiteral("CREATE TRIGGER DEPOSTOKTOPLAM_DEGISEN AFTER UPDATE OF GDEPO, CDEPO, STOKKODU, ADET, FIYAT, TARIH ON STOKHAREKET "
-                   "FOR EACH ROW WHEN ((OLD.GDEPO, OLD.CDEPO, OLD.STOKKODU, OLD.ADET, OLD.TARIH IS NULL) IS DISTINCT FROM "
-                   "(NEW.GDEPO, NEW.CDEPO, NEW.STOKKODU, NEW.ADET, NEW.TARIH IS NULL) "
-                   "OR (OLD.FIYAT IS DISTINCT FROM NEW.FIYAT AND (OLD.GDEPO IS NOT NULL OR NEW.GDEPO IS NOT NULL))) "
-                   "EXECUTE FUNCTION DEPOSTOKTOPLAM_SATIR()"),
+    // Per row, and only for a change that counts: neither is called for the lot and price columns a
+    // costing run rewrites by the hundred thousand, nor for an issue's new price; a transfer's new
+    // price takes the short way.
+    QStringLiteral("CREATE TRIGGER DEPOSTOKTOPLAM_DEGISEN AFTER UPDATE OF GDEPO, CDEPO, STOKKODU, ADET, TARIH ON STOKHAREKET "
+                   "FOR EACH ROW WHEN (%1 IS DISTINCT FROM %2) EXECUTE FUNCTION DEPOSTOKTOPLAM_SATIR()")
+        .arg(kCountedOld, kCountedNew),
+    QStringLiteral("CREATE TRIGGER DEPOSTOKTOPLAM_FIYATI AFTER UPDATE OF FIYAT ON STOKHAREKET FOR EACH ROW WHEN (%1 IS NOT DISTINCT FROM %2 "
+                   "AND OLD.FIYAT IS DISTINCT FROM NEW.FIYAT AND NEW.GDEPO IS NOT NULL AND NEW.STOKKODU IS NOT NULL) "
+                   "EXECUTE FUNCTION DEPOSTOKTOPLAM_FIYAT()")
+        .arg(kCountedOld, kCountedNew),
     QStringLiteral("CREATE TRIGGER DEPOSTOKTOPLAM_BOSALAN AFTER TRUNCATE ON STOKHAREKET FOR EACH STATEMENT EXECUTE FUNCTION DEPOSTOKTOPLAM_SATIRLAR()")};
 
 } // namespace
@@ -96,6 +112,7 @@ void installDepotStockTotals(Connection &books)
     books.exec(kCreateTable);
     books.exec(statementTriggerFunction());
     books.exec(rowTriggerFunction());
+    books.exec(kPriceTriggerFunction);
     for (const QString &trigger : kTriggers)
         if (books.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_trigger WHERE tgrelid = CAST('stokhareket' AS regclass) AND tgname = ?"),
                          {trigger.toLower()})
