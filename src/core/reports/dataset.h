@@ -6,6 +6,9 @@
 #include <QVariant>
 #include <QVector>
 
+#include <cstddef>
+#include <exception>
+#include <thread>
 #include <vector>
 
 namespace stokdepo {
@@ -32,6 +35,41 @@ struct DataRow {
     QVector<QVariant> values;
     std::vector<Dataset> details;
 };
+
+// Puts `count` rows in `rows`, the values of row i made by `make(i)`. Making the values of a few
+// hundred thousand rows (a copy of each text, an allocation per row) is a good part of a large
+// report's time, so with many rows a second thread makes the second half; `make` must only read
+// what it shares.
+template <typename Make> void fillRows(std::vector<DataRow> &rows, std::size_t count, const Make &make)
+{
+    rows.resize(count);
+    const auto fill = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            rows[i].values = make(i);
+    };
+    if (count < 20000 || std::thread::hardware_concurrency() < 2) {
+        fill(0, count);
+        return;
+    }
+    const std::size_t half = count / 2;
+    std::exception_ptr failed;
+    std::thread second([&] {
+        try {
+            fill(half, count);
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    });
+    try {
+        fill(0, half);
+    } catch (...) {
+        second.join();
+        throw;
+    }
+    second.join();
+    if (failed)
+        std::rethrow_exception(failed);
+}
 
 // What a template reads under one name ("DMQSFYAZ", "DMQSTOKHARE", "DMSIRKET", ...): field names
 // in the schema's spelling and the rows in order.

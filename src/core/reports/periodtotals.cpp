@@ -126,20 +126,17 @@ Dataset inOutRemaining(const Connection &books, const Period &period, const QStr
                     QStringLiteral("MUHASEBEKODU"), QStringLiteral("STOKADI"),    QStringLiteral("GIRENADET"), QStringLiteral("GIRENTUTAR"),
                     QStringLiteral("CIKANADET"),    QStringLiteral("CIKANTUTAR"), QStringLiteral("KALANADET"), QStringLiteral("KALANTUTAR"),
                     QStringLiteral("TASINIRKODU")};
-    rows.rows.reserve(order.size());
     std::vector<QVariant> dotted(std::size_t(cards.count())); // TASINIRKODU, once per card
     for (int c = 0; c < cards.count(); ++c)
         dotted[std::size_t(c)] = dottedStockCode(cards[c].code.toString());
-    for (const auto &entry : order) {
-        const InOut &sum = summed[entry.second];
+    fillRows(rows.rows, order.size(), [&](std::size_t i) {
+        const InOut &sum = summed[order[i].second];
         const DepotEntry &at = depots[sum.depot];
         const CardEntry &card = cards[sum.stock];
         const double remaining = sum.inQuantity - sum.outQuantity;
-        rows.rows.push_back(DataRow{rowValues(at.name, at.code, card.code, card.lastPrice, card.account, card.name, sum.inQuantity,
-                                              sum.inAmount, sum.outQuantity, sum.outAmount, remaining,
-                                              remaining * card.lastPrice.toDouble(), dotted[std::size_t(sum.stock)]),
-                                    {}});
-    }
+        return rowValues(at.name, at.code, card.code, card.lastPrice, card.account, card.name, sum.inQuantity, sum.inAmount,
+                         sum.outQuantity, sum.outAmount, remaining, remaining * card.lastPrice.toDouble(), dotted[std::size_t(sum.stock)]);
+    });
     // Over the whole book every depot shows, a depot without movements as one row with no stock,
     // in its place by code.
     if (period.isWhole()) {

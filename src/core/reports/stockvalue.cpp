@@ -102,20 +102,17 @@ public:
         for (const ReportField &field : stockValueFields())
             rows.fields << field.name;
         const std::vector<Place> order = ordered();
-        rows.rows.reserve(order.size());
         const QVariant zero(0.0);
         const QVariant noText(QMetaType::fromType<QString>());
         const QVariant noNumber(QMetaType::fromType<double>());
-        for (const Place &place : order) {
+        fillRows(rows.rows, order.size(), [&](std::size_t i) {
+            const Place &place = order[i];
             const DepotEntry &depot = m_depots[place.depot];
-            if (place.card < 0) {
-                rows.rows.push_back(DataRow{rowValues(depot.name, depot.code, noText, noNumber, noText, noText, zero, zero), {}});
-                continue;
-            }
+            if (place.card < 0)
+                return rowValues(depot.name, depot.code, noText, noNumber, noText, noText, zero, zero);
             const CardEntry &card = m_cards[place.card];
-            rows.rows.push_back(
-                DataRow{rowValues(depot.name, depot.code, card.code, card.lastPrice, card.account, card.name, place.balance, place.price), {}});
-        }
+            return rowValues(depot.name, depot.code, card.code, card.lastPrice, card.account, card.name, place.balance, place.price);
+        });
         return rows;
     }
 
