@@ -7,7 +7,6 @@
 #include "core/schema/depotstocktotals.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace stokdepo::reports {
 
@@ -125,15 +124,9 @@ private:
         double priceSum = 0.0;
         qint64 priceCount = 0;
     };
-    // A row of the list, with what it shows of its pair (read in the pairs' order, before sorting,
-    // rather than looked up in the sorted order).
+    // A row of the list, with what it shows of its pair (read in the pairs' order, before ordering,
+    // rather than looked up in the list's order).
     struct Place {
-        Place(int group, int place, int depot, int card, double balance = 0.0, double price = 0.0)
-            : order(quint64(group) << 63 | quint64(quint32(place) ^ 0x80000000u) << 31 | quint64(quint32(depot))), depot(depot),
-              card(card), balance(balance), price(price)
-        {
-        }
-        quint64 order; // the group, then the card's place (signed), then the depot (below 2^31): one comparison
         int depot;
         int card; // -1: a depot without lines
         double balance;
@@ -221,34 +214,63 @@ private:
 
     // The statement's order: cards with an account code by their place in the account plan, the
     // others (and a depot without lines, as no code) by their code where the engine puts empty
-    // account codes, first on SQLite and last on PostgreSQL; within a card by depot code.
+    // account codes, first on SQLite and last on PostgreSQL; within a card by depot code. The cards
+    // are ranked once, then the rows dealt out to their card's place (sorting 300,000 rows cost
+    // more than everything after reading them).
     std::vector<Place> ordered() const
     {
         const bool emptyFirst = m_books.dialect().isSqlite();
-        const int filedGroup = emptyFirst ? 1 : 0;
-        const int unfiledGroup = emptyFirst ? 0 : 1;
+        const quint64 filedGroup = emptyFirst ? 1 : 0;
+        const quint64 unfiledGroup = emptyFirst ? 0 : 1;
         const std::vector<int> codePlaces = m_cards.placesByCode(emptyFirst);
-        std::vector<int> accountPlaces(std::size_t(m_cards.count()), -1); // the cards come in the plan's order
+        const std::size_t cards = std::size_t(m_cards.count());
+        std::vector<quint64> cardOrder(cards); // group, place (signed), card
         int filed = 0;
-        for (int c = 0; c < m_cards.fromBooks(); ++c)
-            if (!m_cards[c].account.isNull())
-                accountPlaces[std::size_t(c)] = filed++;
-        std::vector<Place> order;
-        order.reserve(m_sums.all().size() + std::size_t(m_depots.count()));
+        for (std::size_t c = 0; c < cards; ++c) {
+            const bool inPlan = int(c) < m_cards.fromBooks() && !m_cards[int(c)].account.isNull(); // the plan's order
+            const int place = inPlan ? filed++ : codePlaces[c];
+            cardOrder[c] = (inPlan ? filedGroup : unfiledGroup) << 63 | quint64(quint32(place) ^ 0x80000000u) << 31 | quint64(c);
+        }
+        std::sort(cardOrder.begin(), cardOrder.end());
+        // Buckets: each card's at its rank, after (SQLite) or before (PostgreSQL) the one of the
+        // depots without lines, which lines without a stock code share (neither has a code).
+        const std::size_t depotsWithoutLines = emptyFirst ? 0 : cards;
+        std::vector<std::size_t> bucketOfCard(cards);
+        for (std::size_t rank = 0; rank < cards; ++rank)
+            bucketOfCard[std::size_t(cardOrder[rank] & 0x7fffffffu)] = emptyFirst ? rank + 1 : rank;
+        if (m_cards.noCode() >= 0)
+            bucketOfCard[std::size_t(m_cards.noCode())] = depotsWithoutLines;
+
+        std::vector<Place> rows;
+        std::vector<std::size_t> buckets; // of each row
+        rows.reserve(m_sums.all().size() + std::size_t(m_depots.count()));
+        buckets.reserve(rows.capacity());
         for (const Sums &pair : m_sums.all()) {
-            const int filedPlace = accountPlaces[std::size_t(pair.stock)];
             const double balance = roundDecimal(pair.in - pair.out, 3);
             const double price = pair.priceCount > 0 ? roundDecimal(pair.priceSum / double(pair.priceCount), 3) : 0.0;
-            order.push_back(filedPlace >= 0 ? Place{filedGroup, filedPlace, pair.depot, pair.stock, balance, price}
-                                            : Place{unfiledGroup, codePlaces[std::size_t(pair.stock)], pair.depot, pair.stock, balance, price});
+            rows.push_back({pair.depot, pair.stock, balance, price});
+            buckets.push_back(bucketOfCard[std::size_t(pair.stock)]);
         }
         if (m_stock.isEmpty()) { // every depot shows; one without lines once, without a stock
             const std::vector<bool> held = m_sums.held(m_depots.count());
             for (int d = 0; d < m_depots.count(); ++d)
-                if (!held[std::size_t(d)])
-                    order.push_back(Place{unfiledGroup, emptyFirst ? INT_MIN : INT_MAX, d, -1});
+                if (!held[std::size_t(d)]) {
+                    rows.push_back({d, -1, 0.0, 0.0});
+                    buckets.push_back(depotsWithoutLines);
+                }
         }
-        std::sort(order.begin(), order.end(), [](const Place &a, const Place &b) { return a.order < b.order; });
+        std::vector<std::size_t> starts(cards + 2, 0);
+        for (const std::size_t bucket : buckets)
+            ++starts[bucket + 1];
+        for (std::size_t b = 1; b < starts.size(); ++b)
+            starts[b] += starts[b - 1];
+        std::vector<Place> order(rows.size());
+        std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            order[next[buckets[r]]++] = rows[r];
+        for (std::size_t b = 0; b + 1 < starts.size(); ++b) // a card's few depots, by code
+            std::sort(order.begin() + std::ptrdiff_t(starts[b]), order.begin() + std::ptrdiff_t(starts[b + 1]),
+                      [](const Place &a, const Place &b) { return a.depot < b.depot; });
         return order;
     }
 
