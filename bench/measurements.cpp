@@ -185,8 +185,8 @@ void measure(const Options &o, QTextStream &out)
                                   "KDVTUTAR = (FIYAT * 1.01 + 0.01) * ADET * KDVORAN / 100 WHERE DURUM = 'CIKIS'"));
         books.exec(QStringLiteral("DELETE FROM CIKISLOT"));
         t.commit();
-        if (!sqlite)
-            books.exec(QStringLiteral("VACUUM ANALYZE STOKHAREKET"));
+        if (!sqlite) // what autovacuum would have done by the time a clerk re-costs the books
+            books.exec(QStringLiteral("VACUUM ANALYZE STOKHAREKET, DEPOSTOKTOPLAM"));
     };
     const bool voucherOnly = o.only == QLatin1String("voucher");
     if (o.only != QLatin1String("unchanged") && !voucherOnly) {
